@@ -1,0 +1,28 @@
+# Helpers shared by the module CMakeLists files.
+include(GoogleTest)
+
+# burrow_add_subdirectories(<dir>...): add each listed folder that exists, so modules
+# can land one at a time.
+function(burrow_add_subdirectories)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# burrow_add_test(<name> SOURCES <files...> LIBS <targets...>): a GoogleTest executable
+# whose cases CTest discovers when the tests run, not at build time.
+function(burrow_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    BURROW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    BURROW_CONTENT_DIR="${BURROW_CONTENT_DIR}")
+  if(TARGET burrow)
+    target_compile_definitions(${name} PRIVATE BURROW_BINARY="$<TARGET_FILE:burrow>")
+    add_dependencies(${name} burrow)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,122 @@
+// burrow: the game's command line, the frame loop and the automation script.
+#include "app/frame_stats.h"
+#include "app/options.h"
+#include "app/script.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+using namespace burrow;
+using namespace burrow::app;
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+std::filesystem::path DefaultContentRoot(const char* argv0) {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  const auto dir = error ? std::filesystem::path(argv0).parent_path() : exe.parent_path();
+  return dir / "content";
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string FirstScene(Resources& resources) {
+  const auto text = resources.ReadText("project", ".json");
+  if (!text) return "StartScene";
+  const auto project = nlohmann::json::parse(*text, nullptr, false);
+  if (project.is_object() && project.contains("firstScene") && project["firstScene"].is_string())
+    return project["firstScene"].get<std::string>();
+  log::Error("content project.json: \"firstScene\" missing; starting \"StartScene\"");
+  return "StartScene";
+}
+
+int Fail(const std::string& message, int code) {
+  std::cerr << "burrow: " << message << "\n";
+  if (code == 2) std::cerr << "Try 'burrow --help'.\n";
+  return code;
+}
+
+int Run(const Options& options, const char* argv0) {
+  std::vector<ScriptCommand> commands;
+  if (options.script) {
+    const auto text = ReadFile(*options.script);
+    if (!text) return Fail("cannot read script " + options.script->string(), 2);
+    auto parse = ParseScript(*text);
+    if (parse.error) return Fail(options.script->string() + ": " + *parse.error, 2);
+    commands = std::move(parse.commands);
+  }
+  if (!options.headless) {
+    return Fail("a window needs the renderer, which this build does not have yet; run with --headless", 2);
+  }
+
+  EngineConfig config;
+  config.contentRoot = options.content.value_or(DefaultContentRoot(argv0));
+  // Headless runs step a fixed time so they are reproducible.
+  config.fixedStep = options.dt ? options.dt : std::optional<double>(1.0 / 60.0);
+  config.seed = options.seed;
+  Engine engine(config);
+
+  std::unique_ptr<ScriptRunner> script;
+  if (options.script) {
+    script = std::make_unique<ScriptRunner>(engine, std::move(commands));
+    if (const auto unknown = script->CheckCommands()) return Fail(options.script->string() + ": " + *unknown, 2);
+    // First input step of every frame.
+    engine.AddFrameStep(FramePhase::Input, "script", [&] { script->Step(); });
+  }
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  if (!engine.scenes().LoadScene(FirstScene(engine.resources()))) return Fail("cannot load the first scene", 1);
+
+  FrameStats stats;
+  auto last = std::chrono::steady_clock::now();
+  while (!g_stop && !engine.quitRequested()) {
+    if (options.frames && engine.time().frameCount() >= *options.frames) break;
+    if (options.seconds && engine.time().unscaledTime() + 1e-9 >= *options.seconds) break;
+    const auto begin = std::chrono::steady_clock::now();
+    engine.Frame(std::chrono::duration<double>(begin - last).count());
+    last = begin;
+    stats.Record(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    if (script && script->status() == ScriptRunner::Status::Failed) {
+      std::cerr << "burrow: " << script->failure() << "\n";
+      return 3;
+    }
+    if (script && script->status() == ScriptRunner::Status::Quit) break;
+  }
+  if (options.stats) log::Info(stats.Summary());
+  return engine.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = ParseOptions(argc, argv);
+  if (const auto* error = std::get_if<OptionsError>(&parsed)) return Fail(error->message, 2);
+  const Options& options = std::get<Options>(parsed);
+  if (options.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  try {
+    return Run(options, argv[0]);
+  } catch (const std::exception& e) {
+    return Fail(std::string("fatal: ") + e.what(), 1);
+  }
+}

@@ -1,0 +1,103 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace burrow::app {
+namespace {
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParsePositive(std::string_view text) {
+  const auto value = ParseNumber<double>(text);
+  if (!value || !std::isfinite(*value) || *value <= 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "Usage: burrow [options]\n"
+         "  --headless        no window, no rendering, dummy audio device\n"
+         "  --offscreen       render through SDL's offscreen driver (no X server)\n"
+         "  --size WxH        window size (default 1280x720)\n"
+         "  --dt S            fixed frame time in seconds (default 1/60 when headless)\n"
+         "  --frames N        stop after N frames\n"
+         "  --seconds S       stop after S seconds of unscaled game time\n"
+         "  --seed N          seed of the engine's random numbers\n"
+         "  --prefs PATH      preferences store file\n"
+         "  --content DIR     resources root (default: content beside the binary)\n"
+         "  --script FILE     run an automation script\n"
+         "  --stats           print frame-time and memory figures at exit\n"
+         "  --help            show this help\n";
+}
+
+std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string_view(argv[++i]);
+    };
+    auto missing = [&] { return OptionsError{std::string(arg) + " needs a value"}; };
+    auto invalid = [&](std::string_view v) { return OptionsError{"invalid value for " + std::string(arg) + ": '" + std::string(v) + "'"}; };
+
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--offscreen") {
+      options.offscreen = true;
+    } else if (arg == "--stats") {
+      options.stats = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--size") {
+      const auto v = value();
+      if (!v) return missing();
+      const auto x = v->find('x');
+      const auto w = x == std::string_view::npos ? std::nullopt : ParseNumber<int>(v->substr(0, x));
+      const auto h = x == std::string_view::npos ? std::nullopt : ParseNumber<int>(v->substr(x + 1));
+      if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384) return invalid(*v);
+      options.width = *w;
+      options.height = *h;
+    } else if (arg == "--dt") {
+      const auto v = value();
+      if (!v) return missing();
+      options.dt = ParsePositive(*v);
+      if (!options.dt || *options.dt > 1.0) return invalid(*v);
+    } else if (arg == "--frames") {
+      const auto v = value();
+      if (!v) return missing();
+      options.frames = ParseNumber<long>(*v);
+      if (!options.frames || *options.frames < 0) return invalid(*v);
+    } else if (arg == "--seconds") {
+      const auto v = value();
+      if (!v) return missing();
+      options.seconds = ParsePositive(*v);
+      if (!options.seconds) return invalid(*v);
+    } else if (arg == "--seed") {
+      const auto v = value();
+      if (!v) return missing();
+      options.seed = ParseNumber<std::uint64_t>(*v);
+      if (!options.seed) return invalid(*v);
+    } else if (arg == "--prefs" || arg == "--content" || arg == "--script") {
+      const auto v = value();
+      if (!v || v->empty()) return missing();
+      auto& target = arg == "--prefs" ? options.prefs : arg == "--content" ? options.content : options.script;
+      target = std::filesystem::path(std::string(*v));
+    } else {
+      return OptionsError{"unknown option '" + std::string(arg) + "'"};
+    }
+  }
+  if (options.headless && options.offscreen) return OptionsError{"--headless and --offscreen exclude each other"};
+  return options;
+}
+
+}  // namespace burrow::app

@@ -1,0 +1,35 @@
+// The command line of the game.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace burrow::app {
+
+struct Options {
+  bool headless = false;
+  bool offscreen = false;
+  int width = 1280;
+  int height = 720;
+  std::optional<double> dt;
+  std::optional<long> frames;
+  std::optional<double> seconds;
+  std::optional<std::uint64_t> seed;
+  std::optional<std::filesystem::path> prefs;
+  std::optional<std::filesystem::path> content;
+  std::optional<std::filesystem::path> script;
+  bool stats = false;
+  bool help = false;
+};
+
+struct OptionsError {
+  std::string message;
+};
+
+std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* argv);
+const char* UsageText();
+
+}  // namespace burrow::app

@@ -1,0 +1,12 @@
+#include "platform/engine/component.h"
+#include "platform/engine/world.h"
+
+namespace burrow {
+
+RoutineId Behaviour::StartRoutine(Routine routine) { return world().routines().Start(*this, std::move(routine)); }
+
+void Behaviour::StopRoutine(RoutineId id) { world().routines().Stop(id); }
+
+void Behaviour::StopAllRoutines() { world().routines().StopAll(*this); }
+
+}  // namespace burrow

@@ -1,0 +1,102 @@
+// Components live on nodes. A Component wakes, is enabled and disabled with its node and is
+// told when destroyed; a Behaviour also starts once and takes part in the per-frame updates.
+// Components can expose named message handlers (animation events, native callbacks).
+#pragma once
+
+#include "platform/engine/handle.h"
+#include "platform/engine/routine.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace burrow {
+
+class Node;
+class Transform;
+class World;
+class ContentFields;
+
+// Declares a component's type name, used by content files and error lines.
+#define BURROW_COMPONENT(Type)                                   \
+ public:                                                         \
+  static constexpr std::string_view kTypeName = #Type;           \
+  std::string_view TypeName() const override { return kTypeName; }
+
+class Component : public Object {
+ public:
+  using MessageHandler = std::function<void(std::string_view argument)>;
+
+  ~Component() override = default;
+
+  virtual std::string_view TypeName() const = 0;
+
+  Node& node() const { return *node_; }
+  Transform& transform() const;
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, awake and on an active node: the state in which it receives updates.
+  bool isActiveAndEnabled() const { return live_; }
+
+  // Reads the component's fields from content; throws ContentError on a bad field.
+  virtual void Deserialize(const ContentFields& fields);
+
+  // True when a handler for `method` was called.
+  bool ReceiveMessage(std::string_view method, std::string_view argument);
+  bool HasMessageHandler(std::string_view method) const;
+
+ protected:
+  Component() = default;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Exposes a by-name handler; a message without argument passes an empty string.
+  void OnMessage(std::string method, MessageHandler handler);
+  void OnMessage(std::string method, std::function<void()> handler);
+
+ private:
+  friend class World;
+  friend class Node;
+
+  struct NamedHandler {
+    std::string method;
+    MessageHandler handler;
+  };
+
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;  // OnEnable ran without a matching OnDisable
+  bool destroyRequested_ = false;
+  std::vector<NamedHandler> handlers_;
+};
+
+class Behaviour : public Component {
+ public:
+  bool started() const { return started_; }
+
+  // Runs `routine` up to its first wait, then once per frame until it ends, this behaviour
+  // is destroyed or its node deactivated.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+ protected:
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+
+ private:
+  friend class World;
+  bool started_ = false;
+  bool queuedForStart_ = false;
+  std::size_t updateSlot_ = 0;
+};
+
+}  // namespace burrow

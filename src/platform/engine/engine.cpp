@@ -1,0 +1,79 @@
+#include "platform/engine/engine.h"
+
+#include "platform/engine/log.h"
+
+namespace burrow {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      time_(config_.fixedStep),
+      random_(config_.seed.value_or(std::random_device{}())),
+      resources_(config_.contentRoot, registry_, world_),
+      scenes_(world_, resources_, registry_),
+      routines_(time_) {
+  if (g_current) throw EngineError("only one engine may run at a time");
+  g_current = this;
+  world_.SetRoutineScheduler(&routines_);
+  RegisterEngineComponents(registry_);
+}
+
+Engine::~Engine() {
+  world_.SetRoutineScheduler(nullptr);
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) throw EngineError("no engine is running");
+  return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::AddFrameStep(FramePhase phase, std::string name, std::function<void()> step) {
+  steps_.push_back({phase, std::move(name), std::move(step)});
+}
+
+void Engine::RunPhase(FramePhase phase) {
+  for (std::size_t i = 0; i < steps_.size(); ++i)
+    if (steps_[i].phase == phase) World::GuardStep(steps_[i].name, steps_[i].run);
+}
+
+void Engine::Frame(double measuredSeconds) {
+  time_.BeginFrame(measuredSeconds);
+  scenes_.Update();
+  RunPhase(FramePhase::Input);
+  world_.RunStarts();
+  world_.RunUpdates();
+  routines_.Step();
+  RunPhase(FramePhase::Animation);
+  RunPhase(FramePhase::Navigation);
+  RunPhase(FramePhase::Physics);
+  world_.RunLateUpdates();
+  RunPhase(FramePhase::Tweens);
+  world_.FlushDestroyed();
+  RunPhase(FramePhase::Render);
+}
+
+bool Engine::SendMessage(std::string_view nodeName, std::string_view method, std::string_view argument) {
+  const Handle<Node> node = world_.Find(nodeName);
+  if (!node) {
+    log::Error("message {} to '{}': no active node of that name", method, nodeName);
+    return false;
+  }
+  if (node->SendMessage(method, argument) == 0) {
+    log::Error("message {} to '{}': no component handles it", method, nodeName);
+    return false;
+  }
+  return true;
+}
+
+void Engine::RequestQuit(int exitCode) {
+  if (!quitCode_) quitCode_ = exitCode;
+}
+
+void RegisterEngineComponents(ComponentRegistry&) {}
+
+}  // namespace burrow

@@ -1,0 +1,146 @@
+// The World owns every node and runs the component lifecycle:
+//   wake when added to an active node (or when the node first becomes active), enable and
+//   disable with the node, start once before the first update, update and late update in
+//   creation order, destroyed at the end of the frame.
+// Every callback runs inside the failure boundary (Guard): an exception is logged as an
+// error naming the callback, the component and its node, and the frame goes on.
+#pragma once
+
+#include "platform/engine/handle.h"
+#include "platform/engine/node.h"
+#include "platform/engine/scene.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace burrow {
+
+class Behaviour;
+class RoutineScheduler;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Creation. A node made under no parent becomes a root of the active scene.
+  Node& CreateNode(std::string name, Node* parent = nullptr);
+  // A node outside every scene, inactive in hierarchy until attached (templates are built so).
+  Node& CreateDetachedNode(std::string name);
+  // Places a detached tree as a root of `scene`; it wakes there if active.
+  void AttachRoot(Node& root, Scene& scene);
+
+  // Destruction: deferred to the end of the frame, or at once.
+  void Destroy(Node& node);
+  void Destroy(Component& component);
+  void DestroyImmediate(Node& node);
+  void DestroyImmediate(Component& component);
+  void FlushDestroyed();
+
+  // Scenes.
+  Scene& CreateScene(std::string name);
+  Scene* activeScene() const { return activeScene_; }
+  void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+  Scene& persistentScene() { return *persistentScene_; }
+  // Moves the root of `node`'s hierarchy into the persistent scene.
+  void MarkPersistent(Node& node);
+  // Destroys every non-persistent scene with its nodes, at once.
+  void UnloadNonPersistentScenes();
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+
+  // Finds over the active nodes of all loaded scenes; an empty handle when none.
+  Handle<Node> Find(std::string_view name) const;
+  Handle<Node> FindWithTag(std::string_view tag) const;
+  std::vector<Handle<Node>> FindAllWithTag(std::string_view tag) const;
+
+  // Frame phases driven by the Engine.
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+
+  std::size_t nodeCount() const { return nodes_.size(); }
+  std::size_t behaviourCount() const { return behaviours_.size() - freeBehaviourSlots_; }
+
+  // The failure boundary: runs `body`, logging any exception as "<callback> of <Type> on
+  // '<node>' failed: <what>". Returns false when it threw.
+  template <class F>
+  static bool Guard(std::string_view callback, const Component* component, F&& body);
+  template <class F>
+  static bool GuardStep(std::string_view step, F&& body);
+
+  // Routines of behaviours; set by the Engine (a bare World runs none).
+  RoutineScheduler& routines() const;
+  void SetRoutineScheduler(RoutineScheduler* scheduler) { routines_ = scheduler; }
+
+ private:
+  friend class Node;
+  friend class Component;
+
+  void Register(Node& node);
+  void IndexName(Node& node);
+  void UnindexName(Node& node);
+  void IndexTag(Node& node);
+  void UnindexTag(Node& node);
+  void AddToScene(Node& node, Scene& scene);
+  void RemoveFromScene(Node& node);
+  void SetSceneRecursive(Node& node, Scene* scene);
+  void RefreshActive(Node& node);
+  void Adopt(Component& component);
+  void ActivateComponent(Component& component);
+  void DeactivateComponent(Component& component);
+  void DestroyTree(Node& node);
+  void ReleaseComponent(Component& component);
+  void Free(Node& node);
+  void CompactBehaviours();
+  static void LogFailure(std::string_view callback, const Component* component, const char* what);
+
+  std::vector<std::unique_ptr<Node>> nodes_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  Scene* persistentScene_ = nullptr;
+
+  // Updated behaviours in creation order; destroyed ones leave a null slot until compaction.
+  std::vector<Behaviour*> behaviours_;
+  std::size_t freeBehaviourSlots_ = 0;
+  std::vector<Handle<Behaviour>> pendingStart_;
+
+  std::vector<Handle<Node>> destroyNodes_;
+  std::vector<Handle<Component>> destroyComponents_;
+
+  std::unordered_map<std::string, std::vector<Node*>> byName_;
+  std::unordered_map<std::string, std::vector<Node*>> byTag_;
+  RoutineScheduler* routines_ = nullptr;
+};
+
+template <class F>
+bool World::Guard(std::string_view callback, const Component* component, F&& body) {
+  try {
+    body();
+    return true;
+  } catch (const std::exception& e) {
+    LogFailure(callback, component, e.what());
+  } catch (...) {
+    LogFailure(callback, component, "unknown exception");
+  }
+  return false;
+}
+
+template <class F>
+bool World::GuardStep(std::string_view step, F&& body) {
+  try {
+    body();
+    return true;
+  } catch (const std::exception& e) {
+    LogFailure(step, nullptr, e.what());
+  } catch (...) {
+    LogFailure(step, nullptr, "unknown exception");
+  }
+  return false;
+}
+
+}  // namespace burrow

@@ -1,0 +1,46 @@
+// What the UI hands the renderer each frame: textured, coloured quads in screen pixels
+// (origin bottom-left, y up), in draw order. Consecutive quads on the same texture form one
+// batch, so a whole canvas usually costs a few draw calls.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace burrow {
+
+// CPU pixels the renderer uploads once and again whenever `version` changes
+// (font atlases grow; sprites never change).
+struct UiTexture {
+  int width = 0;
+  int height = 0;
+  int channels = 4;  // 1: coverage only (font atlas), 4: RGBA (sprites)
+  std::vector<std::uint8_t> pixels;
+  std::uint64_t version = 0;
+};
+
+struct UiVertex {
+  glm::vec2 position;  // screen pixels
+  glm::vec2 uv;
+  glm::vec4 colour;    // premultiplied by nothing: straight alpha
+};
+
+struct UiBatch {
+  const UiTexture* texture = nullptr;  // nullptr: plain colour
+  std::vector<UiVertex> vertices;      // four per quad: bottom-left, bottom-right, top-right, top-left
+};
+
+struct UiDrawList {
+  std::vector<UiBatch> batches;
+
+  void Clear() { batches.clear(); }
+  // Appends a quad, joining the last batch when it uses the same texture.
+  void AddQuad(const UiTexture* texture, const UiVertex (&corners)[4]) {
+    if (batches.empty() || batches.back().texture != texture) batches.push_back({texture, {}});
+    auto& vertices = batches.back().vertices;
+    vertices.insert(vertices.end(), std::begin(corners), std::end(corners));
+  }
+};
+
+}  // namespace burrow

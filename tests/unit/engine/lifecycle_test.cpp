@@ -1,0 +1,152 @@
+#include "engine_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace burrow::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class LifecycleTest : public EngineTest {};
+
+TEST_F(LifecycleTest, FirstFrameRunsAwakeEnableStartUpdateLateUpdateInOrder) {
+  std::vector<std::string> journal;
+  Node& node = world().CreateNode("A");
+  node.AddComponent<Recorder>(&journal, "a");
+  node.AddComponent<Recorder>(&journal, "b");
+  EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"));
+  journal.clear();
+  engine_.Frame();
+  EXPECT_THAT(journal, ElementsAre("a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, InactiveNodeWakesWhenFirstActivatedAndStartsOnce) {
+  std::vector<std::string> journal;
+  Node& parent = world().CreateNode("Parent");
+  parent.SetActive(false);
+  Node& child = world().CreateNode("Child", &parent);
+  child.AddComponent<Recorder>(&journal, "c");
+  Frames(2);
+  EXPECT_TRUE(journal.empty());
+  parent.SetActive(true);
+  EXPECT_THAT(journal, ElementsAre("c.Awake", "c.OnEnable"));
+  engine_.Frame();
+  parent.SetActive(false);
+  parent.SetActive(true);
+  journal.clear();
+  engine_.Frame();
+  EXPECT_THAT(journal, ElementsAre("c.Update", "c.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourIsNotUpdatedAndStartWaitsForEnable) {
+  std::vector<std::string> journal;
+  Node& node = world().CreateNode("A");
+  auto& recorder = node.AddComponent<Recorder>(&journal, "a");
+  recorder.SetEnabled(false);
+  journal.clear();
+  Frames(2);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(recorder.started());
+  recorder.SetEnabled(true);
+  engine_.Frame();
+  EXPECT_THAT(journal, ElementsAre("a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsAndUpdatesNextFrame) {
+  std::vector<std::string> journal;
+  Node& node = world().CreateNode("A");
+  auto& spawner = node.AddComponent<Recorder>(&journal, "a");
+  spawner.onUpdate = [&] {
+    if (engine_.time().frameCount() == 1) node.AddComponent<Recorder>(&journal, "late");
+  };
+  engine_.Frame();
+  EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "late.Awake", "late.OnEnable",
+                                   "a.LateUpdate"));
+  journal.clear();
+  engine_.Frame();
+  EXPECT_THAT(journal, ElementsAre("late.Start", "a.Update", "late.Update", "a.LateUpdate", "late.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameAndHandlesTurnFalse) {
+  std::vector<std::string> journal;
+  Node& parent = world().CreateNode("Parent");
+  Node& child = world().CreateNode("Child", &parent);
+  auto& recorder = child.AddComponent<Recorder>(&journal, "c");
+  Handle<Node> parentHandle(&parent);
+  Handle<Node> childHandle(&child);
+  Handle<Recorder> recorderHandle(&recorder);
+  engine_.Frame();
+  journal.clear();
+
+  recorder.onUpdate = [&] { world().Destroy(parent); };
+  engine_.Frame();
+  // The frame finished normally (late update ran) before the tree went.
+  EXPECT_THAT(journal, ElementsAre("c.Update", "c.LateUpdate", "c.OnDisable", "c.OnDestroy"));
+  EXPECT_FALSE(parentHandle);
+  EXPECT_FALSE(childHandle);
+  EXPECT_FALSE(recorderHandle);
+  EXPECT_FALSE(world().Find("Child"));
+  EXPECT_THROW(childHandle->name(), EngineError);
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsNode) {
+  std::vector<std::string> journal;
+  Node& node = world().CreateNode("A");
+  auto& recorder = node.AddComponent<Recorder>(&journal, "a");
+  engine_.Frame();
+  world().Destroy(recorder);
+  EXPECT_TRUE(node.GetComponent<Recorder>() == nullptr) << "a component marked for destruction is not found";
+  engine_.Frame();
+  EXPECT_TRUE(node.components().empty());
+  EXPECT_EQ(world().behaviourCount(), 0u);
+}
+
+TEST_F(LifecycleTest, OneThrowingUpdateDoesNotStopTheOthers) {
+  std::vector<std::string> journal;
+  Node& node = world().CreateNode("Faulty");
+  auto& faulty = node.AddComponent<Recorder>(&journal, "f");
+  node.AddComponent<Recorder>(&journal, "g");
+  faulty.onUpdate = [] { throw EngineError("boom"); };
+  Frames(2);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "g.Update"), 2);
+  EXPECT_EQ(log_.Matching("[error] Update of Recorder on 'Faulty' failed: boom").size(), 2u);
+}
+
+TEST_F(LifecycleTest, UsingADestroyedHandleInACallbackFailsThatCallbackOnly) {
+  std::vector<std::string> journal;
+  Handle<Node> gone(&world().CreateNode("Gone"));
+  world().DestroyImmediate(*gone);
+  Node& node = world().CreateNode("User");
+  auto& user = node.AddComponent<Recorder>(&journal, "u");
+  user.onStart = [&] { gone->SetActive(true); };
+  engine_.Frame();
+  EXPECT_TRUE(log_.Contains("[error] Start of Recorder on 'User' failed: handle to a destroyed"));
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "u.Update"), 1);
+}
+
+TEST_F(LifecycleTest, EmptyHandleRaisesAndTestsFalse) {
+  Handle<Node> empty;
+  EXPECT_FALSE(empty);
+  EXPECT_THROW(empty->name(), EngineError);
+  EXPECT_TRUE(world().CreateNode("A").GetComponent<Recorder>() == nullptr);
+}
+
+TEST_F(LifecycleTest, TimeScaleZeroStopsScaledTimeButNotUnscaled) {
+  engine_.time().SetTimeScale(0);
+  Frames(60);
+  EXPECT_FLOAT_EQ(engine_.time().deltaTime(), 0);
+  EXPECT_FLOAT_EQ(engine_.time().time(), 0);
+  EXPECT_NEAR(engine_.time().unscaledTime(), 1.0, 1e-4);
+  EXPECT_NEAR(engine_.time().realtimeSinceStartup(), 1.0, 1e-4);
+  EXPECT_EQ(engine_.time().frameCount(), 60);
+}
+
+TEST_F(LifecycleTest, RandomRangeExcludesTheMaximum) {
+  std::set<int> seen;
+  for (int i = 0; i < 1000; ++i) seen.insert(engine_.random().Range(0, 3));
+  EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
+  EXPECT_EQ(engine_.random().Range(5, 5), 5);
+}
+
+}  // namespace
+}  // namespace burrow::testing

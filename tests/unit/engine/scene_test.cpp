@@ -1,0 +1,99 @@
+#include "engine_fixture.h"
+
+#include "platform/engine/async_operation.h"
+
+namespace burrow::testing {
+namespace {
+
+class SceneTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    engine_.registry().Register<Recorder>();
+    WriteContent("Scenes/First.json", R"({"name": "First", "nodes": [
+        {"name": "Canvas", "tag": "Canvas"},
+        {"name": "Keeper", "components": [{"type": "Recorder"}]}]})");
+    WriteContent("Scenes/Second.json", R"({"name": "Second", "nodes": [
+        {"name": "Canvas", "tag": "Canvas", "children": [{"name": "Panel"}]}]})");
+    WriteContent("Scenes/Broken.json", R"({"name": "Broken", "nodes": [{"name": 3}]})");
+  }
+};
+
+TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
+  ASSERT_TRUE(engine_.scenes().LoadScene("First"));
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "First");
+  Handle<Node> firstCanvas = world().FindWithTag("Canvas");
+
+  auto load = engine_.scenes().LoadSceneAsync("Second");
+  load->SetAllowSceneActivation(false);
+  for (int i = 0; i < 200 && load->progress() < 0.9f; ++i) {
+    engine_.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Frames(5);
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+  EXPECT_FALSE(load->isDone());
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "First");
+  EXPECT_TRUE(firstCanvas);
+
+  load->SetAllowSceneActivation(true);
+  engine_.Frame();
+  EXPECT_TRUE(load->isDone());
+  EXPECT_TRUE(load->succeeded());
+  EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "Second");
+  EXPECT_FALSE(firstCanvas) << "the old scene's nodes are destroyed";
+  EXPECT_TRUE(world().Find("Panel"));
+}
+
+TEST_F(SceneTest, PersistentNodesSurviveSceneLoads) {
+  ASSERT_TRUE(engine_.scenes().LoadScene("First"));
+  Handle<Node> keeper = world().Find("Keeper");
+  world().MarkPersistent(*keeper);
+  Handle<Node> canvas = world().FindWithTag("Canvas");
+  ASSERT_TRUE(engine_.scenes().LoadScene("Second"));
+  EXPECT_TRUE(keeper);
+  EXPECT_TRUE(keeper->GetComponent<Recorder>());
+  EXPECT_FALSE(canvas);
+  EXPECT_TRUE(world().Find("Keeper"));
+  ASSERT_TRUE(engine_.scenes().LoadScene("First"));
+  EXPECT_EQ(world().FindAllWithTag("Canvas").size(), 1u);
+}
+
+TEST_F(SceneTest, BadOrMissingSceneFailsTheLoadAndKeepsTheCurrentScene) {
+  ASSERT_TRUE(engine_.scenes().LoadScene("First"));
+  EXPECT_FALSE(engine_.scenes().LoadScene("Broken"));
+  EXPECT_TRUE(log_.Contains("[error] cannot load scene \"Broken\": Scenes/Broken.json#/nodes/0/name: expected a string"));
+  auto missing = engine_.scenes().LoadSceneAsync("Nowhere");
+  missing->SetAllowSceneActivation(false);
+  for (int i = 0; i < 200 && !missing->isDone(); ++i) {
+    engine_.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(missing->isDone());
+  EXPECT_FALSE(missing->succeeded());
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "First");
+  EXPECT_TRUE(world().Find("Keeper"));
+}
+
+Routine AwaitLoad(std::shared_ptr<AsyncOperation> load, bool& seen) {
+  co_await load;
+  seen = true;
+}
+
+TEST_F(SceneTest, RoutineCanAwaitAnAsyncLoad) {
+  ASSERT_TRUE(engine_.scenes().LoadScene("First"));
+  Node& host = world().CreateNode("Host");
+  world().MarkPersistent(host);
+  auto& recorder = host.AddComponent<Recorder>();
+  bool seen = false;
+  recorder.StartRoutine(AwaitLoad(engine_.scenes().LoadSceneAsync("Second"), seen));
+  for (int i = 0; i < 500 && !seen; ++i) {
+    engine_.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "Second");
+}
+
+}  // namespace
+}  // namespace burrow::testing
