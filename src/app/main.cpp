@@ -1,5 +1,6 @@
 // burrow: the game's command line, the frame loop and the automation script.
 #include "app/frame_stats.h"
+#include "app/modules.h"
 #include "app/options.h"
 #include "app/script.h"
 #include "platform/engine/engine.h"
@@ -75,9 +76,13 @@ int Run(const Options& options, const char* argv0) {
   std::unique_ptr<ScriptRunner> script;
   if (options.script) {
     script = std::make_unique<ScriptRunner>(engine, std::move(commands));
-    if (const auto unknown = script->CheckCommands()) return Fail(options.script->string() + ": " + *unknown, 2);
     // First input step of every frame.
     engine.AddFrameStep(FramePhase::Input, "script", [&] { script->Step(); });
+  }
+  ModuleContext modules{engine, options, script.get()};
+  InstallModules(modules);
+  if (script) {
+    if (const auto unknown = script->CheckCommands()) return Fail(options.script->string() + ": " + *unknown, 2);
   }
 
   std::signal(SIGINT, OnSignal);

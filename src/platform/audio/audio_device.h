@@ -1,0 +1,57 @@
+// The audio device and its mixing channels: the service every AudioPlayer plays through.
+//
+// One device is open per process (SDL_mixer's state is global). It must outlive the players
+// and clips made with it. When it cannot open, it logs one error line and stays silent:
+// players made on it accept every call and play nothing, and clips still load with their
+// names, so game logic that asks what is playing behaves as it would with sound.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace burrow {
+
+struct AudioDeviceOptions {
+  // The SDL audio driver: empty lets SDL choose (honouring SDL_AUDIODRIVER). "dummy" plays
+  // to no speaker but still mixes in real time, so a clip is "playing" for as long as it
+  // would be aloud: headless runs and tests use it.
+  std::string driver;
+  int frequency = 44100;
+  int mixing_channels = 32;  // more are added when that many one-shots overlap
+
+  static AudioDeviceOptions Headless() { return {.driver = "dummy"}; }
+};
+
+class AudioDevice {
+ public:
+  explicit AudioDevice(const AudioDeviceOptions& options = {});
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  bool IsOpen() const { return open_; }
+  // The output rate, and the rate clips are converted to when they load; 0 when silent.
+  int Frequency() const { return frequency_; }
+  int MixingChannels() const { return static_cast<int>(channels_.size()); }
+
+  // Channel bookkeeping for AudioPlayer. A player reserves one channel for its own clip and
+  // borrows free ones for one-shots; a borrowed channel is free again once it falls silent.
+  // All return -1 when the device is silent (or, for Borrow, when every channel is busy).
+  int ReserveChannel();
+  void ReleaseChannel(int channel);
+  int BorrowChannel(int owner);
+  bool IsBorrowedBy(int channel, int owner) const;
+
+ private:
+  struct Channel {
+    bool reserved = false;
+    int borrower = -1;
+  };
+  bool Grow();
+
+  bool open_ = false;
+  int frequency_ = 0;
+  std::vector<Channel> channels_;
+};
+
+}  // namespace burrow

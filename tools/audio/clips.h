@@ -1,0 +1,31 @@
+// The game's clips, synthesised from nothing but fixed seeds: the same bytes on every run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "wav_file.h"
+
+namespace burrow::audiogen {
+
+// Looping music: the menu tune and the hiding heartbeat.
+Sound StartSceneBg();
+Sound Breathe();
+// Jingles for the end of a match.
+Sound GameWin();
+Sound GameOver();
+// Sound effects.
+Sound OpenDoor();
+Sound RingDown();
+Sound DisAppear();
+Sound Appear();
+
+struct Clip {
+  std::string name;  // the file is Audios/<name>.wav
+  Sound sound;
+};
+
+// Every clip the game plays, in a fixed order.
+std::vector<Clip> SynthesiseClips();
+
+}  // namespace burrow::audiogen
