@@ -1,0 +1,81 @@
+// Touches, pointer motion and keys for the game. Every source (SDL events, the automation
+// script) pushes raw events into one queue; BeginFrame drains it at the start of the frame,
+// so the game sees one consistent state for the whole frame. Positions are screen pixels,
+// origin bottom-left, y up. On desktop the mouse is finger 0 while no touch screen speaks.
+#pragma once
+
+#include "platform/engine/math.h"
+
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace burrow {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0};
+  Vec2 deltaPosition{0};  // movement since the last frame
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 pressPosition{0};  // where the finger went down
+};
+
+// One raw event, in arrival order. Finger ids are small numbers; the SDL feed maps its
+// device ids to the lowest free one, as phones number their fingers.
+struct InputEvent {
+  enum class Kind { PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown, KeyUp };
+  Kind kind = Kind::PointerMove;
+  int finger = 0;
+  Vec2 position{0};
+  std::string key;  // lower-case key name ("a", "escape", "space", "left") for key events
+};
+
+class Input {
+ public:
+  // Thread-compatible, main thread only: sources push between frames.
+  void Push(InputEvent event);
+  void PointerDown(int finger, Vec2 position);
+  void PointerMove(int finger, Vec2 position);
+  void PointerUp(int finger, Vec2 position);
+
+  // Drains the queue into this frame's state. A finger changes phase at most once a frame
+  // (a down and an up queued together become Began this frame and Ended the next), so no
+  // press is lost to a fast tap.
+  void BeginFrame();
+
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  // The touch at `index` (0 .. touchCount-1); raises EngineError outside that range.
+  const Touch& GetTouch(int index) const;
+  const std::vector<Touch>& touches() const { return touches_; }
+  // The touch of that finger this frame, if any.
+  const Touch* FindTouch(int fingerId) const;
+
+  // This frame's pointer movement in pixels (finger 0, or the mouse): "Mouse X" / "Mouse Y".
+  Vec2 pointerDelta() const { return pointerDelta_; }
+  float GetAxis(std::string_view name) const;
+
+  // Keys by lower-case name.
+  bool GetKey(std::string_view key) const;
+  bool GetKeyDown(std::string_view key) const;
+  bool GetKeyUp(std::string_view key) const;
+
+  bool hasPendingEvents() const { return !queue_.empty(); }
+  void Clear();
+
+ private:
+  bool Apply(const InputEvent& event);
+
+  std::deque<InputEvent> queue_;
+  std::vector<Touch> touches_;
+  Vec2 pointerDelta_{0};
+  std::set<std::string, std::less<>> held_;
+  std::set<std::string, std::less<>> pressed_;
+  std::set<std::string, std::less<>> released_;
+};
+
+}  // namespace burrow

@@ -1,0 +1,89 @@
+// The placement of a UI node inside its parent's rectangle: anchors (fractions of the
+// parent's rect), a pivot (fraction of the own rect), an anchored position (pivot relative to
+// the anchors' reference point) and a size delta (size beyond the anchors' span). The node's
+// Transform stays the truth for position: the anchored position is read from and written to
+// its local position, so code that moves a UI node through its Transform (a joystick knob)
+// and code that sets anchored positions agree. On a screen-space canvas a UI node's world
+// position is its screen position in pixels (origin bottom-left, y up).
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+
+namespace burrow {
+
+// An axis-aligned rectangle, min is the bottom-left corner.
+struct UiRect {
+  Vec2 min{0};
+  Vec2 max{0};
+  Vec2 size() const { return max - min; }
+  Vec2 center() const { return (min + max) * 0.5f; }
+  bool Contains(const Vec2& point) const {
+    return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
+  }
+};
+
+class RectTransform : public Component {
+  BURROW_COMPONENT(RectTransform)
+ public:
+  // Content fields: "anchorMin", "anchorMax", "pivot" ([x, y] fractions), "anchoredPosition",
+  // "sizeDelta" ([x, y] pixels).
+  void Deserialize(const ContentFields& fields) override;
+
+  const Vec2& anchorMin() const { return anchorMin_; }
+  const Vec2& anchorMax() const { return anchorMax_; }
+  const Vec2& pivot() const { return pivot_; }
+  const Vec2& sizeDelta() const { return sizeDelta_; }
+  Vec2 anchoredPosition() const;
+
+  void SetAnchorMin(const Vec2& anchor);
+  void SetAnchorMax(const Vec2& anchor);
+  void SetAnchors(const Vec2& min, const Vec2& max);
+  void SetPivot(const Vec2& pivot);  // keeps the rect where it is on screen
+  void SetSizeDelta(const Vec2& size);
+  void SetAnchoredPosition(const Vec2& position);
+  // Sets the size along both axes whatever the anchors (sizeDelta adjusted).
+  void SetSize(const Vec2& size);
+
+  // The rect in the node's own coordinates (the pivot is the origin).
+  UiRect rect() const;
+  Vec2 size() const { return rect().size(); }
+  // The rect's corners in world (= screen) space: bottom-left, bottom-right, top-right, top-left.
+  void GetWorldCorners(Vec3 (&corners)[4]) const;
+  // The screen-space bounds of the rect (the corners' bounding box).
+  UiRect screenRect() const;
+
+  // The screen point in this rect's local coordinates (pivot origin, pixels). False when the
+  // node's transform cannot be inverted (a zero scale).
+  bool ScreenPointToLocalPoint(const Vec2& screen, Vec2& local) const;
+  bool ContainsScreenPoint(const Vec2& screen) const;
+
+  // Re-applies the anchors after the parent's rect changed (a screen resize): the anchored
+  // position stays, the node moves with its anchors. The UI system calls it top-down each frame.
+  void SyncToParent();
+
+ protected:
+  void Awake() override;
+
+ private:
+  // The parent's rect in the parent's local coordinates (the screen for a canvas root).
+  UiRect ParentRect() const;
+  Vec2 AnchorReference() const;
+  void Place();
+
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 sizeDelta_{100, 100};
+  // Anchor reference point the local position was last placed against.
+  Vec2 placedReference_{0};
+  bool placed_ = false;
+  Vec2 pendingAnchoredPosition_{0};
+  bool hasPendingPosition_ = false;
+};
+
+// The joystick's conversion: a screen point in the local coordinates of `rect` (pivot at the
+// origin). False when the rect's transform is degenerate.
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vec2& screen, Vec2& local);
+
+}  // namespace burrow

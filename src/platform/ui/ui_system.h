@@ -1,0 +1,85 @@
+// The UI service: the screen size, the canvases in draw order, layout, ray casts, sprite
+// and font atlases, and the frame's draw list for the renderer. Reach it with
+// Engine::Service<UiSystem>() (InstallUi adds it).
+#pragma once
+
+#include "platform/engine/math.h"
+#include "platform/render/ui_draw_list.h"
+#include "platform/ui/sprite.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace burrow {
+
+class Canvas;
+class Graphic;
+class GlyphCache;
+class Node;
+class Resources;
+class SpriteAtlas;
+class UiFonts;
+
+inline constexpr Vec2 kDefaultScreenSize{1280, 720};
+
+class UiSystem {
+ public:
+  // `resources` locates sprites; `fontPath` empty: the system CJK font.
+  explicit UiSystem(Resources& resources, std::string fontPath = {});
+  ~UiSystem();
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  // The screen (window drawable) size in pixels; canvases follow it.
+  Vec2 screenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 size);
+
+  // Root canvases, in draw order.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+  std::vector<Canvas*> canvases() const;
+
+  // Applies anchors top-down (after a resize or a parent's size change).
+  void Layout();
+
+  // The ray-cast targets under a screen point, topmost first: active, enabled graphics that
+  // want hits and whose canvas groups all block ray casts.
+  std::vector<Graphic*> RaycastAll(const Vec2& screen) const;
+  Graphic* Raycast(const Vec2& screen) const;
+
+  // Builds the frame's draw list (canvases in order, each tree in sibling order) and returns it.
+  const UiDrawList& BuildDrawList();
+  // The list built last.
+  const UiDrawList& drawList() const { return drawList_; }
+
+  std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
+  // A 1×1 white region in the sprite atlas, so plain-colour images batch with sprites.
+  const Sprite& whiteSprite();
+  // The UI font; raises EngineError naming the cause when no CJK font is installed.
+  GlyphCache& font();
+  // The texture of a font atlas page, refreshed from the atlas when it changed.
+  const UiTexture* fontTexture(int page);
+
+ private:
+  struct CanvasEntry {
+    Canvas* canvas;
+    unsigned long order;
+  };
+  template <class Visit>
+  void WalkDrawOrder(Visit&& visit) const;
+
+  Resources& resources_;
+  std::string fontPath_;
+  Vec2 screenSize_ = kDefaultScreenSize;
+  std::vector<CanvasEntry> canvases_;
+  unsigned long nextCanvasOrder_ = 0;
+  UiDrawList drawList_;
+  std::unique_ptr<SpriteAtlas> sprites_;
+  std::unique_ptr<UiFonts> fonts_;
+};
+
+}  // namespace burrow
