@@ -86,6 +86,9 @@ json ParseJson(const std::string& file, std::string_view text) {
       const json again = json::parse(text);
     } catch (const json::parse_error& e) {
       throw ContentError(file, "", fmt::format("invalid JSON at byte {}", e.byte));
+    } catch (const json::exception& e) {
+      // Numbers too large for any type come out as out_of_range, not parse_error.
+      throw ContentError(file, "", fmt::format("invalid JSON: {}", e.what()));
     }
     throw ContentError(file, "", "invalid JSON");
   }

@@ -77,6 +77,7 @@ TEST_F(ContentTest, ErrorsNameTheFileAndPointerAndFailOnlyThatLoad) {
       {R"({"name": "X", "children": [{"template": "Bad"}]})",
        "[error] content Bad.json#/children/0/template: templates nest too deeply"},
       {R"({"name": "X", "children": [ })", "[error] content Bad.json#: invalid JSON at byte"},
+      {R"({"name": "X", "position": [1e999, 0, 0]})", "[error] content Bad.json#: invalid JSON"},
       {R"([1, 2])", "[error] content Bad.json#: a node must be an object, not array"},
       {R"({"name": "X", "components": [{"type": "Probe", "colour": "#12345"}]})",
        "[error] content Bad.json#/components/0/colour: expected a colour"},
