@@ -5,11 +5,17 @@ namespace burrow {
 class Engine;
 }
 
+namespace burrow::app {
+struct ModuleContext;
+}
+
 namespace burrow::tween {
 
 class TweenSystem;
 
 // Idempotent: a second call returns the system already installed.
 TweenSystem& InstallTweens(Engine& engine);
+// The game binary's form.
+void InstallTweens(app::ModuleContext& context);
 
 }  // namespace burrow::tween

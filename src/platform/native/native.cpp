@@ -1,0 +1,94 @@
+#include "platform/native/native.h"
+
+#include "platform/engine/engine.h"
+#include "platform/native/android_native_layer.h"
+#include "platform/native/desktop_native_layer.h"
+#include "platform/native/native_install.h"
+#include "platform/native/native_mailbox.h"
+#include "platform/native/recording_native_layer.h"
+
+namespace burrow::native {
+namespace {
+
+// Marks an engine whose frames already deliver the mailbox.
+struct DeliveryStep {};
+
+}  // namespace
+
+NativeLayer& Layer() { return Engine::Current().Service<NativeLayer>(); }
+void Call(std::string_view method) { Layer().Call(method); }
+void Call(std::string_view method, std::string_view argument) { Layer().Call(method, argument); }
+
+void PostMessage(NativeMessage message) { NativeMailbox::Process().Post(std::move(message)); }
+
+// ---------------------------------------------------------------- mailbox
+
+NativeMailbox& NativeMailbox::Process() {
+  static NativeMailbox mailbox;
+  return mailbox;
+}
+
+void NativeMailbox::Post(NativeMessage message) {
+  std::lock_guard lock(mutex_);
+  queue_.push_back(std::move(message));
+}
+
+std::size_t NativeMailbox::Deliver(Engine& engine) {
+  std::vector<NativeMessage> due;
+  {
+    std::lock_guard lock(mutex_);
+    due.swap(queue_);
+  }
+  // Engine::SendMessage logs a missing node; each handler runs inside the failure boundary.
+  for (const NativeMessage& message : due) engine.SendMessage(message.node, message.method, message.argument);
+  return due.size();
+}
+
+std::size_t NativeMailbox::pending() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+void NativeMailbox::Clear() {
+  std::lock_guard lock(mutex_);
+  queue_.clear();
+}
+
+// ---------------------------------------------------------------- install
+
+namespace {
+
+std::shared_ptr<NativeLayer> MakeLayer(Engine& engine, Backend backend) {
+  switch (backend) {
+    case Backend::Recorder:
+      return std::make_shared<RecordingNativeLayer>();
+    case Backend::Desktop:
+      return std::make_shared<DesktopNativeLayer>(engine);
+    case Backend::Platform:
+      break;
+  }
+#ifdef __ANDROID__
+  return MakeAndroidNativeLayer();
+#else
+  return std::make_shared<DesktopNativeLayer>(engine);
+#endif
+}
+
+}  // namespace
+
+NativeLayer& InstallNative(Engine& engine, NativeOptions options) {
+  NativeLayer& layer = engine.AddService<NativeLayer>(MakeLayer(engine, options.backend));
+  if (!engine.TryService<DeliveryStep>()) {
+    engine.AddService(std::make_shared<DeliveryStep>());
+    // Whatever an earlier engine of this process left unread is not for this one.
+    NativeMailbox::Process().Clear();
+    engine.AddFrameStep(FramePhase::Input, "native callbacks", [&engine] { NativeMailbox::Process().Deliver(engine); });
+  }
+  return layer;
+}
+
+RecordingNativeLayer& InstallNativeRecorder(Engine& engine) {
+  return static_cast<RecordingNativeLayer&>(InstallNative(engine, {Backend::Recorder}));
+}
+
+}  // namespace burrow::native

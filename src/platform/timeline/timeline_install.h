@@ -1,0 +1,20 @@
+// Plugs timelines into an engine: the PlayableDirector content component and the director
+// system's step at the animation phase.
+#pragma once
+
+namespace burrow {
+class Engine;
+}
+
+namespace burrow::app {
+struct ModuleContext;
+}
+
+namespace burrow::timeline {
+
+// Idempotent.
+void InstallTimeline(Engine& engine);
+// The game binary's form.
+void InstallTimeline(app::ModuleContext& context);
+
+}  // namespace burrow::timeline
