@@ -1,0 +1,126 @@
+#include "tools/models/gltf_writer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+#include <fstream>
+
+namespace burrow::models {
+
+namespace {
+
+using nlohmann::json;
+
+std::string Base64(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::uint32_t chunk = (bytes[i] << 16) | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
+                                (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    out += kAlphabet[(chunk >> 18) & 63];
+    out += kAlphabet[(chunk >> 12) & 63];
+    out += i + 1 < bytes.size() ? kAlphabet[(chunk >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kAlphabet[chunk & 63] : '=';
+  }
+  return out;
+}
+
+// One buffer for the whole model; each call appends a view (4-byte aligned) and its accessor.
+class BufferBuilder {
+ public:
+  explicit BufferBuilder(json& document) : document_(document) {}
+
+  template <class T>
+  int Add(const std::vector<T>& values, int componentType, const char* type, int target, json extra = json::object()) {
+    while (bytes_.size() % 4) bytes_.push_back(0);
+    const std::size_t offset = bytes_.size();
+    bytes_.resize(offset + values.size() * sizeof(T));
+    std::memcpy(bytes_.data() + offset, values.data(), values.size() * sizeof(T));
+    json view = {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", values.size() * sizeof(T)}, {"target", target}};
+    document_["bufferViews"].push_back(view);
+    json accessor = {{"bufferView", document_["bufferViews"].size() - 1},
+                     {"componentType", componentType},
+                     {"count", values.size()},
+                     {"type", type}};
+    accessor.update(extra);
+    document_["accessors"].push_back(accessor);
+    return static_cast<int>(document_["accessors"].size() - 1);
+  }
+
+  void Finish() {
+    document_["buffers"] = json::array(
+        {{{"byteLength", bytes_.size()}, {"uri", "data:application/octet-stream;base64," + Base64(bytes_)}}});
+  }
+
+ private:
+  json& document_;
+  std::vector<std::uint8_t> bytes_;
+};
+
+constexpr int kFloat = 5126;
+constexpr int kUnsignedInt = 5125;
+constexpr int kArrayBuffer = 34962;
+constexpr int kElementArrayBuffer = 34963;
+
+glm::vec3 Mirror(glm::vec3 v) { return {-v.x, v.y, v.z}; }
+
+}  // namespace
+
+std::string GltfText(const Model& model) {
+  json document = {{"asset", {{"version", "2.0"}, {"generator", "burrow models tool"}}},
+                   {"scene", 0},
+                   {"scenes", json::array({{{"nodes", json::array({0})}}})},
+                   {"nodes", json::array({{{"name", model.name}, {"mesh", 0}}})},
+                   {"bufferViews", json::array()},
+                   {"accessors", json::array()},
+                   {"materials", json::array()}};
+  BufferBuilder buffer(document);
+  json primitives = json::array();
+  for (const Part& part : model.parts) {
+    std::vector<glm::vec3> positions, normals;
+    glm::vec3 low(1e30f), high(-1e30f);
+    for (const auto& p : part.positions) {
+      positions.push_back(Mirror(p));
+      low = glm::min(low, positions.back());
+      high = glm::max(high, positions.back());
+    }
+    for (const auto& n : part.normals) normals.push_back(Mirror(n));
+    std::vector<std::uint32_t> indices = part.indices;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+
+    const json bounds = {{"min", {low.x, low.y, low.z}}, {"max", {high.x, high.y, high.z}}};
+    const int position = buffer.Add(positions, kFloat, "VEC3", kArrayBuffer, bounds);
+    const int normal = buffer.Add(normals, kFloat, "VEC3", kArrayBuffer);
+    const int uv = buffer.Add(part.uvs, kFloat, "VEC2", kArrayBuffer);
+    const int index = buffer.Add(indices, kUnsignedInt, "SCALAR", kElementArrayBuffer);
+    document["materials"].push_back(
+        {{"name", part.material},
+         {"pbrMetallicRoughness",
+          {{"baseColorFactor", {part.colour.r, part.colour.g, part.colour.b, part.colour.a}},
+           {"metallicFactor", 0.0},
+           {"roughnessFactor", 0.8}}}});
+    primitives.push_back({{"attributes", {{"POSITION", position}, {"NORMAL", normal}, {"TEXCOORD_0", uv}}},
+                          {"indices", index},
+                          {"material", document["materials"].size() - 1}});
+  }
+  document["meshes"] = json::array({{{"name", model.name}, {"primitives", primitives}}});
+  buffer.Finish();
+  return document.dump(1);
+}
+
+bool WriteGltf(const Model& model, const std::filesystem::path& file) {
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  const std::filesystem::path temporary = file.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << GltfText(model);
+    if (!out.flush()) return false;
+  }
+  std::filesystem::rename(temporary, file, error);
+  return !error;
+}
+
+}  // namespace burrow::models

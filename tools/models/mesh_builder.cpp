@@ -1,0 +1,200 @@
+#include "tools/models/mesh_builder.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace burrow::models {
+
+namespace {
+
+std::uint32_t AddVertex(Part& part, const glm::vec3& position, const glm::vec3& normal, const glm::vec2& uv) {
+  part.positions.push_back(position);
+  part.normals.push_back(glm::normalize(normal));
+  part.uvs.push_back(uv);
+  return static_cast<std::uint32_t>(part.positions.size() - 1);
+}
+
+// Adds the triangle wound so that its face looks the way its vertex normals do, which is
+// simpler to get right than tracking the winding of every generated strip.
+void AddTriangle(Part& part, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  const glm::vec3 face = glm::cross(part.positions[b] - part.positions[a], part.positions[c] - part.positions[a]);
+  if (glm::dot(face, face) < 1e-14f) return;  // degenerate at a pole
+  const glm::vec3 normals = part.normals[a] + part.normals[b] + part.normals[c];
+  if (glm::dot(face, normals) < 0) std::swap(b, c);
+  part.indices.insert(part.indices.end(), {a, b, c});
+}
+
+void AddQuad(Part& part, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+  AddTriangle(part, a, b, c);
+  AddTriangle(part, a, c, d);
+}
+
+glm::vec2 ProfileNormal(const ProfilePoint& from, const ProfilePoint& to) {
+  const glm::vec2 along(to.radius - from.radius, to.height - from.height);
+  const float length = glm::length(along);
+  return length > 0 ? glm::vec2(along.y, -along.x) / length : glm::vec2(1, 0);
+}
+
+glm::vec3 AnyPerpendicular(const glm::vec3& v) {
+  const glm::vec3 other = std::abs(v.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+  return glm::normalize(glm::cross(v, other));
+}
+
+}  // namespace
+
+void Part::Append(const Part& other, const glm::mat4& transform) {
+  const auto base = static_cast<std::uint32_t>(positions.size());
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+  for (std::size_t i = 0; i < other.positions.size(); ++i) {
+    positions.push_back(glm::vec3(transform * glm::vec4(other.positions[i], 1)));
+    normals.push_back(glm::normalize(normalMatrix * other.normals[i]));
+    uvs.push_back(other.uvs[i]);
+  }
+  // A mirroring transform turns faces inside out; keep them facing their normals.
+  const bool mirrored = glm::determinant(glm::mat3(transform)) < 0;
+  for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
+    const std::uint32_t a = base + other.indices[i], b = base + other.indices[i + 1], c = base + other.indices[i + 2];
+    indices.insert(indices.end(), {a, mirrored ? c : b, mirrored ? b : c});
+  }
+}
+
+void Part::FlipFaces() {
+  for (auto& normal : normals) normal = -normal;
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+}
+
+Part Lathe(const std::vector<ProfilePoint>& profile, int segments, bool hardProfile) {
+  Part part;
+  if (profile.size() < 2 || segments < 3) return part;
+  const float step = glm::two_pi<float>() / static_cast<float>(segments);
+  // One ring of vertices at profile point `p` with the profile normal `n` (radius, height).
+  const auto ring = [&](const ProfilePoint& p, glm::vec2 n, float v) {
+    const auto first = static_cast<std::uint32_t>(part.positions.size());
+    for (int j = 0; j <= segments; ++j) {
+      const float angle = step * static_cast<float>(j);
+      const glm::vec3 radial(std::cos(angle), std::sin(angle), 0);
+      AddVertex(part, radial * p.radius + glm::vec3(0, 0, p.height), radial * n.x + glm::vec3(0, 0, n.y),
+                {static_cast<float>(j) / static_cast<float>(segments), v});
+    }
+    return first;
+  };
+  const auto strip = [&](std::uint32_t lower, std::uint32_t upper) {
+    for (int j = 0; j < segments; ++j) {
+      const auto u = static_cast<std::uint32_t>(j);
+      AddQuad(part, lower + u, lower + u + 1, upper + u + 1, upper + u);
+    }
+  };
+  float length = 0;
+  for (std::size_t i = 1; i < profile.size(); ++i)
+    length += glm::distance(glm::vec2(profile[i].radius, profile[i].height),
+                            glm::vec2(profile[i - 1].radius, profile[i - 1].height));
+  float walked = 0;
+  std::uint32_t previous = 0;
+  for (std::size_t i = 0; i < profile.size(); ++i) {
+    const float v = length > 0 ? walked / length : 0;
+    if (i + 1 < profile.size())
+      walked += glm::distance(glm::vec2(profile[i + 1].radius, profile[i + 1].height),
+                              glm::vec2(profile[i].radius, profile[i].height));
+    if (hardProfile) {
+      if (i + 1 == profile.size()) break;
+      const glm::vec2 n = ProfileNormal(profile[i], profile[i + 1]);
+      const float nextV = length > 0 ? walked / length : 1;
+      strip(ring(profile[i], n, v), ring(profile[i + 1], n, nextV));
+      continue;
+    }
+    glm::vec2 n(0);
+    if (i > 0) n += ProfileNormal(profile[i - 1], profile[i]);
+    if (i + 1 < profile.size()) n += ProfileNormal(profile[i], profile[i + 1]);
+    if (glm::dot(n, n) < 1e-12f) n = ProfileNormal(profile[i > 0 ? i - 1 : i], profile[i > 0 ? i : i + 1]);
+    const std::uint32_t current = ring(profile[i], glm::normalize(n), v);
+    if (i > 0) strip(previous, current);
+    previous = current;
+  }
+  return part;
+}
+
+Part Box(const glm::vec3& centre, const glm::vec3& size) {
+  Part part;
+  const glm::vec3 half = size * 0.5f;
+  const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int axis = 0; axis < 3; ++axis) {
+    for (const float sign : {1.0f, -1.0f}) {
+      const glm::vec3 n = axes[axis] * sign;
+      const glm::vec3 a = axes[(axis + 1) % 3] * half[(axis + 1) % 3];
+      const glm::vec3 b = axes[(axis + 2) % 3] * half[(axis + 2) % 3];
+      const glm::vec3 face = centre + n * half[axis];
+      const std::uint32_t c0 = AddVertex(part, face - a - b, n, {0, 0});
+      const std::uint32_t c1 = AddVertex(part, face + a - b, n, {1, 0});
+      const std::uint32_t c2 = AddVertex(part, face + a + b, n, {1, 1});
+      const std::uint32_t c3 = AddVertex(part, face - a + b, n, {0, 1});
+      AddQuad(part, c0, c1, c2, c3);
+    }
+  }
+  return part;
+}
+
+Part Tube(const std::vector<glm::vec3>& path, float radius, int segments) {
+  Part part;
+  if (path.size() < 2 || segments < 3) return part;
+  // Frames carried along the path (parallel transport), so the tube does not twist.
+  glm::vec3 tangent = glm::normalize(path[1] - path[0]);
+  glm::vec3 normal = AnyPerpendicular(tangent);
+  std::vector<std::uint32_t> rings;
+  for (std::size_t k = 0; k < path.size(); ++k) {
+    const glm::vec3 next = k + 1 < path.size() ? glm::normalize(path[k + 1] - path[k]) : tangent;
+    const glm::vec3 here = glm::normalize(tangent + next);
+    normal = glm::normalize(normal - here * glm::dot(normal, here));
+    const glm::vec3 binormal = glm::cross(here, normal);
+    rings.push_back(static_cast<std::uint32_t>(part.positions.size()));
+    for (int j = 0; j <= segments; ++j) {
+      const float angle = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(segments);
+      const glm::vec3 out = normal * std::cos(angle) + binormal * std::sin(angle);
+      AddVertex(part, path[k] + out * radius, out,
+                {static_cast<float>(j) / static_cast<float>(segments), static_cast<float>(k) / static_cast<float>(path.size() - 1)});
+    }
+    tangent = next;
+  }
+  for (std::size_t k = 0; k + 1 < rings.size(); ++k)
+    for (int j = 0; j < segments; ++j) {
+      const auto u = static_cast<std::uint32_t>(j);
+      AddQuad(part, rings[k] + u, rings[k] + u + 1, rings[k + 1] + u + 1, rings[k + 1] + u);
+    }
+  // Caps: a fan at each end facing along the path.
+  for (const bool start : {true, false}) {
+    const std::size_t k = start ? 0 : path.size() - 1;
+    const glm::vec3 facing = glm::normalize(start ? path[0] - path[1] : path[k] - path[k - 1]);
+    const std::uint32_t centre = AddVertex(part, path[k], facing, {0.5f, 0.5f});
+    const std::uint32_t first = static_cast<std::uint32_t>(part.positions.size());
+    for (int j = 0; j <= segments; ++j) AddVertex(part, part.positions[rings[start ? 0 : rings.size() - 1] + j], facing, {0, 0});
+    for (int j = 0; j < segments; ++j) AddTriangle(part, centre, first + j, first + j + 1);
+  }
+  return part;
+}
+
+std::vector<glm::vec3> Arc(const glm::vec3& centre, const glm::vec3& u, const glm::vec3& v, float radius,
+                           float fromDegrees, float toDegrees, int steps) {
+  std::vector<glm::vec3> points;
+  for (int i = 0; i <= steps; ++i) {
+    const float t = glm::radians(fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / static_cast<float>(steps));
+    points.push_back(centre + (u * std::cos(t) + v * std::sin(t)) * radius);
+  }
+  return points;
+}
+
+Model Merge(std::string name, const std::vector<Part>& parts) {
+  Model model{std::move(name), {}};
+  std::map<std::string, std::size_t> slot;
+  for (const Part& part : parts) {
+    const auto [it, added] = slot.try_emplace(part.material, model.parts.size());
+    if (added) {
+      model.parts.push_back({part.material, part.colour, {}, {}, {}, {}});
+    }
+    model.parts[it->second].Append(part);
+  }
+  return model;
+}
+
+}  // namespace burrow::models

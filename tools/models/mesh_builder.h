@@ -1,0 +1,58 @@
+// Meshes for the generated models, built in engine space (left-handed, y up; a model that is
+// placed with Euler (-90, 0, 0) is built with z up and its front towards -y). Triangles wind
+// clockwise seen from the front, as the renderer expects. A mesh is a list of parts, one
+// material each.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace burrow::models {
+
+struct Part {
+  std::string material;  // the part's role, e.g. "Glaze": the template picks the material
+  glm::vec4 colour{1};   // a suggestion for the material's colour
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec3> normals;
+  std::vector<glm::vec2> uvs;
+  std::vector<std::uint32_t> indices;
+
+  void Append(const Part& other, const glm::mat4& transform = glm::mat4(1));
+  // Flips a part built inside out (a lathe profile walked the other way).
+  void FlipFaces();
+};
+
+struct Model {
+  std::string name;
+  std::vector<Part> parts;
+};
+
+// A point of a lathe profile: radius from the axis and height along it.
+struct ProfilePoint {
+  float radius;
+  float height;
+};
+
+// Surface of revolution about the z axis; the profile runs from bottom to top along the
+// outside, so faces look away from the axis. `segments` 4 or 8 give angular shapes.
+// Normals are smooth around and along the profile unless `hardProfile` is set, which gives
+// each profile step its own ring of vertices (crisp rims and lids).
+Part Lathe(const std::vector<ProfilePoint>& profile, int segments, bool hardProfile = false);
+
+// Axis-aligned box with flat faces.
+Part Box(const glm::vec3& centre, const glm::vec3& size);
+
+// A tube of `radius` along a polyline (handles and spouts), capped at both ends.
+Part Tube(const std::vector<glm::vec3>& path, float radius, int segments);
+
+// Points along a circular arc in the plane spanned by `u` and `v` around `centre`.
+std::vector<glm::vec3> Arc(const glm::vec3& centre, const glm::vec3& u, const glm::vec3& v, float radius,
+                           float fromDegrees, float toDegrees, int steps);
+
+// Merges parts of the same material into one (fewer submeshes, fewer draw calls).
+Model Merge(std::string name, const std::vector<Part>& parts);
+
+}  // namespace burrow::models
