@@ -1,5 +1,6 @@
 #include "tools/models/gltf_writer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cstring>
@@ -37,7 +38,8 @@ class BufferBuilder {
     const std::size_t offset = bytes_.size();
     bytes_.resize(offset + values.size() * sizeof(T));
     std::memcpy(bytes_.data() + offset, values.data(), values.size() * sizeof(T));
-    json view = {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", values.size() * sizeof(T)}, {"target", target}};
+    json view = {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", values.size() * sizeof(T)}};
+    if (target) view["target"] = target;  // none for inverse bind matrices
     document_["bufferViews"].push_back(view);
     json accessor = {{"bufferView", document_["bufferViews"].size() - 1},
                      {"componentType", componentType},
@@ -59,11 +61,34 @@ class BufferBuilder {
 };
 
 constexpr int kFloat = 5126;
+constexpr int kUnsignedShort = 5123;
 constexpr int kUnsignedInt = 5125;
 constexpr int kArrayBuffer = 34962;
 constexpr int kElementArrayBuffer = 34963;
 
 glm::vec3 Mirror(glm::vec3 v) { return {-v.x, v.y, v.z}; }
+
+// Bones become nodes 1..n after the mesh node, with the skin that binds them.
+void AddSkeleton(const Model& model, json& document, BufferBuilder& buffer) {
+  std::vector<glm::mat4> inverseBinds;
+  for (std::size_t i = 0; i < model.bones.size(); ++i) {
+    const Bone& bone = model.bones[i];
+    const glm::vec3 local = Mirror(bone.position);
+    json node = {{"name", bone.name}, {"translation", {local.x, local.y, local.z}}};
+    json children = json::array();
+    for (std::size_t j = 0; j < model.bones.size(); ++j)
+      if (model.bones[j].parent == static_cast<int>(i)) children.push_back(j + 1);
+    if (!children.empty()) node["children"] = children;
+    document["nodes"].push_back(node);
+    inverseBinds.push_back(glm::translate(glm::mat4(1), -Mirror(model.BindPosition(static_cast<int>(i)))));
+  }
+  json joints = json::array();
+  for (std::size_t i = 0; i < model.bones.size(); ++i) joints.push_back(i + 1);
+  document["skins"] = json::array(
+      {{{"joints", joints}, {"skeleton", 1}, {"inverseBindMatrices", buffer.Add(inverseBinds, kFloat, "MAT4", 0)}}});
+  document["nodes"][0]["skin"] = 0;
+  document["scenes"][0]["nodes"].push_back(1);
+}
 
 }  // namespace
 
@@ -76,6 +101,7 @@ std::string GltfText(const Model& model) {
                    {"accessors", json::array()},
                    {"materials", json::array()}};
   BufferBuilder buffer(document);
+  if (!model.bones.empty()) AddSkeleton(model, document, buffer);
   json primitives = json::array();
   for (const Part& part : model.parts) {
     std::vector<glm::vec3> positions, normals;
@@ -100,7 +126,14 @@ std::string GltfText(const Model& model) {
           {{"baseColorFactor", {part.colour.r, part.colour.g, part.colour.b, part.colour.a}},
            {"metallicFactor", 0.0},
            {"roughnessFactor", 0.8}}}});
-    primitives.push_back({{"attributes", {{"POSITION", position}, {"NORMAL", normal}, {"TEXCOORD_0", uv}}},
+    json attributes = {{"POSITION", position}, {"NORMAL", normal}, {"TEXCOORD_0", uv}};
+    if (!part.joints.empty()) {
+      std::vector<glm::u16vec4> joints;
+      for (const auto joint : part.joints) joints.emplace_back(joint, 0, 0, 0);
+      attributes["JOINTS_0"] = buffer.Add(joints, kUnsignedShort, "VEC4", kArrayBuffer);
+      attributes["WEIGHTS_0"] = buffer.Add(std::vector<glm::vec4>(joints.size(), {1, 0, 0, 0}), kFloat, "VEC4", kArrayBuffer);
+    }
+    primitives.push_back({{"attributes", attributes},
                           {"indices", index},
                           {"material", document["materials"].size() - 1}});
   }

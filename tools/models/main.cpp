@@ -1,21 +1,36 @@
-// burrow_models_gen OUT_DIR: writes the generated models under OUT_DIR/Models.
+// burrow_models_gen OUT_DIR: writes the generated models and character clips under OUT_DIR
+// (the content root): Models/Props, Models/Characters and Animations.
+#include "tools/models/characters.h"
 #include "tools/models/gltf_writer.h"
 #include "tools/models/props.h"
 
 #include <cstdio>
+#include <fstream>
+
+namespace {
+
+bool WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  using namespace burrow::models;
   if (argc != 2) {
     std::fprintf(stderr, "usage: burrow_models_gen OUT_DIR\n");
     return 2;
   }
-  const std::filesystem::path out = std::filesystem::path(argv[1]) / "Models";
-  for (const auto& model : burrow::models::Props()) {
-    const auto file = out / "Props" / (model.name + ".gltf");
-    if (!burrow::models::WriteGltf(model, file)) {
-      std::fprintf(stderr, "burrow_models_gen: cannot write %s\n", file.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  const std::filesystem::path root = argv[1];
+  bool ok = true;
+  for (const auto& model : Props()) ok &= WriteGltf(model, root / "Models/Props" / (model.name + ".gltf"));
+  for (const auto& model : Rabbits()) ok &= WriteGltf(model, root / "Models/Characters" / (model.name + ".gltf"));
+  for (const auto& model : Seekers()) ok &= WriteGltf(model, root / "Models/Characters" / (model.name + ".gltf"));
+  for (const auto& file : CharacterClips()) ok &= WriteText(root / (file.path + ".json"), file.clip.dump(1));
+  if (!ok) std::fprintf(stderr, "burrow_models_gen: cannot write under %s\n", root.c_str());
+  return ok ? 0 : 1;
 }

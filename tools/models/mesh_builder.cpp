@@ -52,6 +52,7 @@ void Part::Append(const Part& other, const glm::mat4& transform) {
     positions.push_back(glm::vec3(transform * glm::vec4(other.positions[i], 1)));
     normals.push_back(glm::normalize(normalMatrix * other.normals[i]));
     uvs.push_back(other.uvs[i]);
+    if (!other.joints.empty()) joints.push_back(other.joints[i]);
   }
   // A mirroring transform turns faces inside out; keep them facing their normals.
   const bool mirrored = glm::determinant(glm::mat3(transform)) < 0;
@@ -113,6 +114,28 @@ Part Lathe(const std::vector<ProfilePoint>& profile, int segments, bool hardProf
     if (i > 0) strip(previous, current);
     previous = current;
   }
+  return part;
+}
+
+Part Sphere(float radius, int segments) {
+  std::vector<ProfilePoint> profile;
+  const int rings = segments / 2;
+  for (int i = 0; i <= rings; ++i) {
+    const float t = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(rings);
+    profile.push_back({radius * std::sin(t), -radius * std::cos(t)});
+  }
+  return Lathe(profile, segments);
+}
+
+Part Placed(const Part& part, const glm::mat4& transform) {
+  Part placed{part.material, part.colour, {}, {}, {}, {}, {}};
+  placed.Append(part, transform);
+  return placed;
+}
+
+Part Coloured(Part part, std::string material, const glm::vec4& colour) {
+  part.material = std::move(material);
+  part.colour = colour;
   return part;
 }
 
@@ -184,13 +207,25 @@ std::vector<glm::vec3> Arc(const glm::vec3& centre, const glm::vec3& u, const gl
   return points;
 }
 
+glm::vec3 Model::BindPosition(int index) const {
+  glm::vec3 position(0);
+  for (int bone = index; bone >= 0; bone = bones[static_cast<std::size_t>(bone)].parent)
+    position += bones[static_cast<std::size_t>(bone)].position;
+  return position;
+}
+
+Part Rigged(Part part, int bone) {
+  part.joints.assign(part.positions.size(), static_cast<std::uint16_t>(bone));
+  return part;
+}
+
 Model Merge(std::string name, const std::vector<Part>& parts) {
-  Model model{std::move(name), {}};
+  Model model{std::move(name), {}, {}};
   std::map<std::string, std::size_t> slot;
   for (const Part& part : parts) {
     const auto [it, added] = slot.try_emplace(part.material, model.parts.size());
     if (added) {
-      model.parts.push_back({part.material, part.colour, {}, {}, {}, {}});
+      model.parts.push_back({part.material, part.colour, {}, {}, {}, {}, {}});
     }
     model.parts[it->second].Append(part);
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdint>
 #include <string>
@@ -19,15 +20,29 @@ struct Part {
   std::vector<glm::vec3> normals;
   std::vector<glm::vec2> uvs;
   std::vector<std::uint32_t> indices;
+  // Skinned models only: the bone that moves each vertex (rigid skinning, one bone a vertex).
+  std::vector<std::uint16_t> joints;
 
   void Append(const Part& other, const glm::mat4& transform = glm::mat4(1));
   // Flips a part built inside out (a lathe profile walked the other way).
   void FlipFaces();
 };
 
+// A bone of a skinned model; bones are listed parents first, and `position` is the bind
+// pose relative to the parent (bones carry no rotation at bind).
+struct Bone {
+  std::string name;
+  int parent = -1;
+  glm::vec3 position{0};
+};
+
 struct Model {
   std::string name;
   std::vector<Part> parts;
+  std::vector<Bone> bones;  // empty for a static model
+
+  // Where bone `index` sits in model space at bind.
+  glm::vec3 BindPosition(int index) const;
 };
 
 // A point of a lathe profile: radius from the axis and height along it.
@@ -42,6 +57,9 @@ struct ProfilePoint {
 // each profile step its own ring of vertices (crisp rims and lids).
 Part Lathe(const std::vector<ProfilePoint>& profile, int segments, bool hardProfile = false);
 
+// A UV sphere about the origin (a lathe of a half circle).
+Part Sphere(float radius, int segments = 20);
+
 // Axis-aligned box with flat faces.
 Part Box(const glm::vec3& centre, const glm::vec3& size);
 
@@ -51,6 +69,14 @@ Part Tube(const std::vector<glm::vec3>& path, float radius, int segments);
 // Points along a circular arc in the plane spanned by `u` and `v` around `centre`.
 std::vector<glm::vec3> Arc(const glm::vec3& centre, const glm::vec3& u, const glm::vec3& v, float radius,
                            float fromDegrees, float toDegrees, int steps);
+
+// Shapes are built about the origin; these place and label them.
+inline glm::mat4 At(float x, float y, float z) { return glm::translate(glm::mat4(1), {x, y, z}); }
+Part Placed(const Part& part, const glm::mat4& transform);
+Part Coloured(Part part, std::string material, const glm::vec4& colour);
+
+// The part moved wholly by `bone`.
+Part Rigged(Part part, int bone);
 
 // Merges parts of the same material into one (fewer submeshes, fewer draw calls).
 Model Merge(std::string name, const std::vector<Part>& parts);

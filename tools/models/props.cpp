@@ -1,7 +1,5 @@
 #include "tools/models/props.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <cmath>
 
 namespace burrow::models {
@@ -22,34 +20,9 @@ const glm::vec4 kSteel{0.55f, 0.57f, 0.60f, 1};
 const glm::vec4 kWalnut{0.42f, 0.26f, 0.15f, 1};
 const glm::vec4 kLilac{0.72f, 0.62f, 0.86f, 1};
 
-Part Coloured(Part part, const char* material, const glm::vec4& colour) {
-  part.material = material;
-  part.colour = colour;
-  return part;
-}
-
-// A part moved into place: lathes and boxes are built about the origin.
-Part Placed(const Part& part, const glm::mat4& transform) {
-  Part placed{part.material, part.colour, {}, {}, {}, {}};
-  placed.Append(part, transform);
-  return placed;
-}
-
-glm::mat4 At(float x, float y, float z) { return glm::translate(glm::mat4(1), {x, y, z}); }
-
 // Turns a lathe built along z to face -y (speaker cones, lenses).
 glm::mat4 FacingFront(float x, float y, float z) {
   return glm::rotate(At(x, y, z), glm::radians(90.0f), glm::vec3(1, 0, 0));
-}
-
-Part Sphere(float radius, int segments = 20) {
-  std::vector<ProfilePoint> profile;
-  const int rings = segments / 2;
-  for (int i = 0; i <= rings; ++i) {
-    const float t = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(rings);
-    profile.push_back({radius * std::sin(t), -radius * std::cos(t)});
-  }
-  return Lathe(profile, segments);
 }
 
 Part Disc(float radius, float thickness, int segments = kRound) {
