@@ -70,8 +70,8 @@ Model Character(const Look& look) {
       "Belly", look.oddity == Oddity::Snout ? look.fur : look.belly, kTail);
   for (const float side : {-1.0f, 1.0f}) {
     const int leg = side < 0 ? kLegL : kLegR;
-    add(Ellipsoid({0.14f * side, 0.24f, -0.04f}, {0.09f, 0.13f, 0.15f}), "Fur", look.fur, leg);
-    add(Ellipsoid({0.13f * side, 0.045f, 0.07f}, {0.065f, 0.045f, 0.15f}), "Fur", look.fur, leg);
+    add(Ellipsoid({0.14f * side, 0.20f, -0.04f}, {0.095f, 0.16f, 0.15f}), "Fur", look.fur, leg);
+    add(Ellipsoid({0.13f * side, 0.05f, 0.07f}, {0.07f, 0.05f, 0.16f}), "Fur", look.fur, leg);
     add(Ellipsoid({0.13f * side, 0.48f, 0.18f}, {0.05f, 0.09f, 0.05f}, Turn(-20, {1, 0, 0})), "Fur", look.fur,
         side < 0 ? kArmL : kArmR);
   }
@@ -161,7 +161,7 @@ std::vector<Model> Rabbits() {
       {"Rabbit_Ab4", {0.14f, 0.20f, 0.46f, 1}, {0.35f, 0.45f, 0.75f, 1}, glowRed, {0.9f, 0.5f, 0.1f, 1}, 0.30f, 0, 0, 1, 1,
        Oddity::Spikes, {0.95f, 0.55f, 0.1f, 1}},
       {"Rabbit_Ab5", {0.72f, 0.10f, 0.12f, 1}, {0.25f, 0.05f, 0.06f, 1}, {1.0f, 0.9f, 0.2f, 1}, kBlack, 0.50f, 30, 30, 1, 1,
-       Oddity::Horns, kBlack},
+       Oddity::Horns, {0.95f, 0.92f, 0.80f, 1}},
   };
   std::vector<Model> models;
   for (const Look& look : looks) models.push_back(Character(look));
