@@ -4,10 +4,12 @@
 #include "platform/native/native_install.h"
 #include "platform/timeline/timeline_install.h"
 #include "platform/tween/tween_install.h"
+#include "shell/shell_module.h"
 
 namespace burrow::app {
 
 void InstallModules(ModuleContext& context) {
+  shell::InstallShell(context);  // after audio and UI: its content uses their components
   tween::InstallTweens(context);
   timeline::InstallTimeline(context);
   native::InstallNative(context);

@@ -1,0 +1,60 @@
+// The loading screen: loads the next engine scene in the background with its activation
+// held, shows progress as a filled bar and a percentage, holds the finished scene for one
+// real second at "100%", then lets it in. A tip from a table of five rotates meanwhile.
+#pragma once
+
+#include "platform/engine/async_operation.h"
+#include "platform/engine/component.h"
+#include "platform/engine/routine.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace burrow {
+class Image;
+class Text;
+}  // namespace burrow
+
+namespace burrow::shell {
+
+struct TipMsgList {
+  static inline std::map<std::string, std::string> TipMsgs;
+  // Assigns the five tips; calling it again overwrites the same five.
+  static void AddTipMsgs();
+};
+
+// The label for a load progress: "0%" to "89%"; from 0.9 on the step shows "100%" instead.
+std::string ProgressLabel(float progress);
+
+class AsyncProgressBar : public Behaviour {
+  BURROW_COMPONENT(AsyncProgressBar)
+ public:
+  // Content fields: "loadingBar" and "loadingText" (names of descendants with a filled
+  // Image and a Text), "showTime" (seconds per tip, default 3).
+  void Deserialize(const ContentFields& fields) override;
+
+  std::string nextSceneName;
+  Handle<Image> loadingBar;
+  Handle<Text> loadingText;
+  std::shared_ptr<AsyncOperation> operation;
+  Handle<Text> TipMsgText;
+  std::int32_t RandomValue = 1;
+  float ShowTimer = 0;
+  float ShowTime = 3;
+
+  Routine AsyncLoading();
+  void ShowTipMsg();
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  void DrawTip();
+  std::string loadingBarName_ = "LoadingBar";
+  std::string loadingTextName_ = "LoadingText";
+};
+
+}  // namespace burrow::shell

@@ -1,0 +1,34 @@
+// Music and sounds through the entry node's two sources: one music track at a time, sounds
+// as overlapping one-shots.
+#pragma once
+
+#include "platform/audio/audio_source.h"
+#include "shell/instance_base.h"
+
+#include <string>
+
+namespace burrow::shell {
+
+
+class AudioManager : public MonoInstanceBase<AudioManager> {
+  BURROW_COMPONENT(AudioManager)
+ public:
+  Handle<AudioSource> SoundAudio;
+  Handle<AudioSource> MusicAudio;
+
+  // Nothing when music is playing already, whatever the track: stop it first to switch.
+  void PlayMusic(const std::string& path);
+  void StopMusic();
+  void SetMusicVolume(float volume);
+  // Once, over whatever else sounds; the sound source's own clip stays.
+  void PlaySound(const std::string& path);
+  // Cuts every sound still playing.
+  void StopSound();
+  void SetSoundVolume(float volume);
+
+  bool MusicIsPlaying() const;
+  // The music source's clip name, "" without a clip.
+  std::string MusicClipName() const;
+};
+
+}  // namespace burrow::shell

@@ -1,0 +1,40 @@
+#include "shell/find_tool.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace burrow::shell {
+namespace {
+
+void Walk(Node& node, const std::function<void(Node&)>& visit) {
+  visit(node);
+  // A copy: a visitor may add nodes.
+  const std::vector<Node*> children = node.children();
+  for (Node* child : children)
+    if (child->activeSelf()) Walk(*child, visit);
+}
+
+}  // namespace
+
+void ForEachActiveInTree(Node& root, const std::function<void(Node&)>& visit) { Walk(root, visit); }
+
+Handle<Node> FindTool::ToFindChild(Node& parent, std::string_view childName) {
+  Count = 0;
+  Node* found = nullptr;
+  ForEachActiveInTree(parent, [&](Node& node) {
+    if (node.name() != childName) return;
+    found = &node;
+    ++Count;
+  });
+  if (Count == 1) return Handle<Node>(found);
+  // The parent in its default text form, which shows its name.
+  if (Count > 1)
+    log::Error("{}下存在同名的孩子{}", parent.name(), childName);
+  else
+    log::Error("没有在{}下找到孩子{}", parent.name(), childName);
+  return {};
+}
+
+Handle<Node> FindUITool::FindCanvas(std::string_view name) { return Engine::Current().world().Find(name); }
+
+}  // namespace burrow::shell

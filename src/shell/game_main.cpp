@@ -1,0 +1,42 @@
+#include "shell/game_main.h"
+
+#include "platform/engine/node.h"
+#include "platform/engine/world.h"
+#include "shell/audio_manager.h"
+#include "platform/audio/audio_source.h"
+#include "shell/scenes.h"
+#include "shell/timer_call_back_system.h"
+#include "shell/ui_widget_tool.h"
+
+namespace burrow::shell {
+
+void GameMain::Awake() {
+  if (IsExist) {
+    duplicate_ = true;
+    world().Destroy(node());
+    return;
+  }
+  world().MarkPersistent(node());
+}
+
+void GameMain::Start() {
+  if (IsExist || duplicate_) return;
+  SceneController = std::make_unique<shell::SceneController>();
+  AudioManager = Handle<shell::AudioManager>(&node().AddComponent<shell::AudioManager>());
+  node().AddComponent<UIWidgetTool>();
+  node().AddComponent<TimerCallBackSystem>();
+  const auto sources = node().GetComponents<AudioSource>();
+  if (sources.size() < 2) throw EngineError("the entry node needs two audio sources (music, then sound)");
+  AudioManager->MusicAudio = sources[0];
+  AudioManager->SoundAudio = sources[1];
+  SceneController->SetScene(std::make_shared<StartScene>(*SceneController), false);
+  IsExist = true;
+}
+
+void GameMain::Update() {
+  // A duplicate waits for its deferred destruction; so does an entry whose start failed.
+  if (duplicate_ || !SceneController) return;
+  SceneController->UpdateLogic();
+}
+
+}  // namespace burrow::shell

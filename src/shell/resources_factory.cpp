@@ -1,0 +1,35 @@
+#include "shell/resources_factory.h"
+
+#include "platform/audio/audio_service.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace burrow::shell {
+
+ResourcesFactory& ResourcesFactory::GetInstance() {
+  if (!Instance) Instance = std::make_unique<ResourcesFactory>();
+  return *Instance;
+}
+
+Handle<Node> ResourcesFactory::GetNode(const std::string& path, const Vec3& pos, const Quat& rotation) const {
+  return Engine::Current().resources().Instantiate(path, pos, rotation);
+}
+
+Handle<Node> ResourcesFactory::GetNode(const std::string& path) const {
+  return Engine::Current().resources().Instantiate(path);
+}
+
+Handle<Node> ResourcesFactory::GetUIPanel(const std::string& path, Node& canvas) const {
+  return Engine::Current().resources().Instantiate(path, &canvas, false);
+}
+
+std::shared_ptr<const AudioClip> ResourcesFactory::GetAudioClip(const std::string& path) const {
+  AudioService* audio = Engine::Current().TryService<AudioService>();
+  if (!audio) {
+    log::Error("audio clip \"{}\": no audio service", path);
+    return nullptr;
+  }
+  return audio->LoadClip(path);
+}
+
+}  // namespace burrow::shell

@@ -1,0 +1,39 @@
+// Content by path from the built-in resources ("StartScenePanel/StartPanel"): nothing is
+// cached or released by the game. The two factories share an empty base.
+#pragma once
+
+#include "platform/engine/handle.h"
+#include "platform/engine/math.h"
+
+#include <memory>
+#include <string>
+
+namespace burrow {
+class Node;
+class AudioClip;
+}  // namespace burrow
+
+namespace burrow::shell {
+
+class IAssetsFactory {
+ public:
+  virtual ~IAssetsFactory() = default;
+};
+
+class ResourcesFactory : public IAssetsFactory {
+ public:
+  static inline std::unique_ptr<ResourcesFactory> Instance;
+  static ResourcesFactory& GetInstance();
+
+  // Each yields an empty handle (the engine logs why) when the template is missing or bad.
+  // At a world position and rotation.
+  Handle<Node> GetNode(const std::string& path, const Vec3& pos, const Quat& rotation) const;
+  // With the template's own placement.
+  Handle<Node> GetNode(const std::string& path) const;
+  // Under `canvas` as its last child, keeping the template's local placement.
+  Handle<Node> GetUIPanel(const std::string& path, Node& canvas) const;
+  // Null (with an error line) when the clip is missing.
+  std::shared_ptr<const AudioClip> GetAudioClip(const std::string& path) const;
+};
+
+}  // namespace burrow::shell

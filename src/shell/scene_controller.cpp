@@ -1,0 +1,48 @@
+#include "shell/scene_controller.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "shell/async_progress_bar.h"
+#include "shell/scene_lookup.h"
+
+namespace burrow::shell {
+
+void IScene::Start() { Canvas = FindSceneCanvas(); }
+
+void SceneController::SetScene(std::shared_ptr<IScene> scene, bool isLoad) {
+  if (!scene) throw EngineError("SetScene needs a scene state");
+  StartCount = 0;
+  // Held here: the old state's End may run the very handler that asked for this switch.
+  if (const std::shared_ptr<IScene> old = Scene) old->End();
+  Scene = scene;
+  if (!isLoad) {
+    ++StartCount;
+    log::Info("scene {} started", scene->SceneName);
+    scene->Start();
+    return;
+  }
+  log::Info("loading scene {}", scene->SceneName);
+  Node& canvas = FindSceneCanvas().Get();
+  Handle<Node> panel = Engine::Current().resources().Instantiate("LoadingTool/BgPanel", &canvas, false);
+  if (!panel) throw EngineError("the loading screen \"LoadingTool/BgPanel\" could not be built");
+  loadPanel = panel;
+  const Handle<AsyncProgressBar> progress = panel->GetComponent<AsyncProgressBar>();
+  if (!progress) throw EngineError("the loading screen has no AsyncProgressBar");
+  progress->nextSceneName = scene->SceneName;
+}
+
+void SceneController::UpdateLogic() {
+  // Held for the whole step: a handler inside may switch scenes and drop the current state.
+  const std::shared_ptr<IScene> scene = Scene;
+  if (!scene) return;
+  if (scene->SceneName == ActiveSceneName() && StartCount == 0) {
+    StartCount = 1;
+    log::Info("scene {} started", scene->SceneName);
+    scene->Start();
+  }
+  // Read again: Start may have made another state current.
+  if (const std::shared_ptr<IScene> current = Scene; current && current->SceneName == ActiveSceneName())
+    current->Update();
+}
+
+}  // namespace burrow::shell

@@ -1,0 +1,20 @@
+#include "shell/scene_lookup.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace burrow::shell {
+
+Handle<Node> FindSceneCanvas() {
+  World& world = Engine::Current().world();
+  const auto canvases = world.FindAllWithTag("Canvas");
+  for (const auto& canvas : canvases)
+    if (canvas->scene() == world.activeScene()) return canvas;
+  if (!canvases.empty()) return canvases.front();
+  log::Error("no node tagged \"Canvas\" in scene \"{}\"", ActiveSceneName());
+  return {};
+}
+
+std::string ActiveSceneName() { return Engine::Current().scenes().activeSceneName(); }
+
+}  // namespace burrow::shell

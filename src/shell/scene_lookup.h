@@ -1,0 +1,21 @@
+// Small scene queries the shell shares.
+#pragma once
+
+#include "platform/engine/handle.h"
+
+#include <string>
+
+namespace burrow {
+class Node;
+}
+
+namespace burrow::shell {
+
+// The node tagged "Canvas" of the engine's active scene (any loaded scene's as a fallback);
+// empty, with an error line, when there is none.
+Handle<Node> FindSceneCanvas();
+
+// The engine's active scene name, "" before the first load.
+std::string ActiveSceneName();
+
+}  // namespace burrow::shell

@@ -1,0 +1,57 @@
+// The UI systems of the three scenes: which panels exist, from which template, and the
+// order in which they are built, started, updated and ended.
+#pragma once
+
+#include "shell/base_system.h"
+#include "shell/scene_panels.h"
+
+#include <memory>
+
+namespace burrow::shell {
+
+class StartSystem : public BaseSystem {
+ public:
+  void Start() override;
+  void Update() override;
+  void End() override;
+
+  std::unique_ptr<shell::StartPanel> StartPanel;
+};
+
+class SelectSystem : public BaseSystem {
+ public:
+  void Start() override;
+  void Update() override;
+  void End() override;
+
+  shell::CharTypePanel* P_CharTypePanel() const { return CharTypePanel.get(); }
+  shell::SelectPanel* P_SelectPanel() const { return SelectPanel.get(); }
+
+  std::unique_ptr<shell::GameModePanel> GameModePanel;
+  std::unique_ptr<shell::CharTypePanel> CharTypePanel;
+  std::unique_ptr<shell::SelectPanel> SelectPanel;
+};
+
+class UISystem : public BaseSystem {
+ public:
+  void Start() override;
+  void Update() override;
+  // Only the HUD and the closing game-over panel have a teardown.
+  void End() override;
+
+  shell::MainPanel* P_MainPanel() const { return MainPanel.get(); }
+  BasePanel* P_PausePanel() const { return PausePanel.get(); }
+  BasePanel* P_GameOverPanel() const { return GameOverPanel.get(); }
+  BasePanel* P_GameWinPanel() const { return GameWinPanel.get(); }
+  BasePanel* P_GameTipsPanel() const { return GameTipsPanel.get(); }
+  BasePanel* P_VictoryPanel() const { return VictoryPanel.get(); }
+
+  std::unique_ptr<shell::MainPanel> MainPanel;
+  std::unique_ptr<BasePanel> PausePanel;
+  std::unique_ptr<BasePanel> GameOverPanel;
+  std::unique_ptr<BasePanel> GameWinPanel;
+  std::unique_ptr<BasePanel> GameTipsPanel;
+  std::unique_ptr<BasePanel> VictoryPanel;
+};
+
+}  // namespace burrow::shell

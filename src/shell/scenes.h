@@ -1,0 +1,32 @@
+// The three scene states, each named exactly like the engine scene it drives.
+#pragma once
+
+#include "shell/scene_controller.h"
+
+namespace burrow::shell {
+
+class StartScene : public IScene {
+ public:
+  explicit StartScene(shell::SceneController& controller) : IScene("StartScene", controller) {}
+  void Start() override;
+  void Update() override;
+  void End() override;
+};
+
+class SelectScene : public IScene {
+ public:
+  explicit SelectScene(shell::SceneController& controller) : IScene("SelectScene", controller) {}
+  void Start() override;
+  void Update() override;
+  void End() override;
+};
+
+class BattleScene : public IScene {
+ public:
+  explicit BattleScene(shell::SceneController& controller) : IScene("BattleScene", controller) {}
+  void Start() override;
+  void Update() override;
+  void End() override;
+};
+
+}  // namespace burrow::shell

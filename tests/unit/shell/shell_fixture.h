@@ -1,0 +1,74 @@
+// An engine on the game's own content with the modules the shell runs on, and the
+// process-wide state of the shell reset, as a fresh process would have it.
+#pragma once
+
+#include "app/modules.h"
+#include "app/options.h"
+#include "platform/audio/audio_module.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/input/input_module.h"
+#include "platform/ui/ui_module.h"
+#include "shell/async_progress_bar.h"
+#include "shell/facades.h"
+#include "shell/game_main.h"
+#include "shell/scene_panels.h"
+#include "shell/shell_module.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+namespace burrow::shell::testing {
+
+class GameTest : public ::testing::Test {
+ protected:
+  explicit GameTest(std::filesystem::path root = BURROW_CONTENT_DIR)
+      : engine_(EngineConfig{std::move(root), 1.0 / 60.0, 7}) {
+    log::SetConsoleEnabled(false);
+    GameMain::IsExist = false;
+    StartFacade::Instance.reset();
+    SelectFacade::Instance.reset();
+    BattleFacade::Instance.reset();
+    TipMsgList::TipMsgs.clear();
+    MainPanel::TipMsgCallBack = nullptr;
+    options_.headless = true;
+    app::ModuleContext context{engine_, options_, nullptr};
+    InstallInput(context);
+    InstallUi(context);
+    InstallAudio(context);
+    InstallShell(context);
+  }
+  ~GameTest() override {
+    log::SetConsoleEnabled(true);
+    // The game's own lines explain a failure better than the assertion alone.
+    if (HasFailure())
+      for (const std::string& line : log_.Lines()) std::cerr << "  log: " << line << "\n";
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine_.Frame();
+  }
+  // Runs frames until `done` (checked after each), at most `limit`; returns how many ran.
+  // Each frame also lasts a millisecond of wall time, so a background scene read finishes
+  // within a few frames, as it would at a real frame rate.
+  template <class F>
+  int FramesUntil(F&& done, int limit = 600) {
+    for (int i = 1; i <= limit; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      engine_.Frame();
+      if (done()) return i;
+    }
+    ADD_FAILURE() << "condition not met in " << limit << " frames";
+    return limit;
+  }
+  std::string ActiveScene() { return engine_.scenes().activeSceneName(); }
+
+  log::LogCapture log_;
+  app::Options options_;
+  Engine engine_;
+};
+
+}  // namespace burrow::shell::testing
