@@ -173,7 +173,8 @@ void PlayableDirector::Advance(long frame, float delta, float unscaledDelta) {
       break;
   }
   Stop();
-  if (onFinished_ && self && generation + 1 == playGeneration_) {
+  // Only when Stop's post-playback left this director alive and nobody played it again.
+  if (self && generation + 1 == playGeneration_ && onFinished_) {
     std::function<void()> finished = onFinished_;
     finished();
   }
