@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 
 struct Mix_Chunk;
 
@@ -14,18 +13,17 @@ class AudioDevice;
 
 class AudioClip {
  public:
-  // Loads the clip at a resource path without extension, relative to `root`:
-  // "Audios/StartSceneBg" reads <root>/Audios/StartSceneBg.wav, or .ogg when there is no
-  // .wav. A missing or unreadable file logs an error line and yields null. On a silent
-  // device an existing file yields a clip that has its name and plays nothing.
-  static std::shared_ptr<const AudioClip> Load(const AudioDevice& device, const std::filesystem::path& root,
-                                               std::string_view path);
+  // Decodes `file` (WAV or OGG) for `device`; the clip keeps the device open while it lives.
+  // A file that cannot be decoded logs an error line and yields null. On a silent device
+  // the clip has its name and plays nothing.
+  static std::shared_ptr<const AudioClip> Load(std::shared_ptr<const AudioDevice> device,
+                                               const std::filesystem::path& file, std::string name);
 
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
 
-  // The last part of the path it was loaded from: "StartSceneBg".
+  // The last part of the resource path it was loaded from: "StartSceneBg".
   const std::string& Name() const { return name_; }
   // Its length as decoded for the device; 0 on a silent device.
   double Seconds() const { return seconds_; }
@@ -33,8 +31,9 @@ class AudioClip {
   Mix_Chunk* Chunk() const { return chunk_; }
 
  private:
-  AudioClip(std::string name, Mix_Chunk* chunk, double seconds);
+  AudioClip(std::shared_ptr<const AudioDevice> device, std::string name, Mix_Chunk* chunk, double seconds);
 
+  std::shared_ptr<const AudioDevice> device_;
   std::string name_;
   Mix_Chunk* chunk_;
   double seconds_;

@@ -1,4 +1,4 @@
-#include "platform/bundles/bundles_install.h"
+#include "platform/bundles/bundles_module.h"
 
 #include "app/modules.h"
 #include "platform/bundles/bundle_service.h"
