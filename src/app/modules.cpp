@@ -3,7 +3,11 @@
 #include "platform/audio/audio_module.h"
 #include "platform/bundles/bundles_module.h"
 #include "platform/engine/engine.h"
+#include "platform/native/native_install.h"
 #include "platform/prefs/prefs_module.h"
+#include "platform/timeline/timeline_install.h"
+#include "platform/tween/tween_install.h"
+#include "shell/shell_module.h"
 
 namespace burrow::app {
 
@@ -11,6 +15,10 @@ void InstallModules(ModuleContext& context) {
   InstallPrefs(context);
   InstallAudio(context);  // the dummy driver with --headless
   InstallBundles(context);
+  shell::InstallShell(context);  // after audio and UI: its content uses their components
+  tween::InstallTweens(context);
+  timeline::InstallTimeline(context);
+  native::InstallNative(context);
 }
 
 }  // namespace burrow::app
