@@ -26,3 +26,6 @@ function(burrow_add_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# burrow_bake_navmesh(<Scene> ...): bakes a scene's navmesh at build time (tools/navbake).
+include(${CMAKE_SOURCE_DIR}/tools/navbake/BakeNavmesh.cmake OPTIONAL)
