@@ -4,6 +4,7 @@
 #include "platform/bundles/bundles_module.h"
 #include "platform/engine/engine.h"
 #include "platform/native/native_install.h"
+#include "platform/nav/nav.h"
 #include "platform/prefs/prefs_module.h"
 #include "platform/timeline/timeline_install.h"
 #include "platform/tween/tween_install.h"
@@ -19,6 +20,7 @@ void InstallModules(ModuleContext& context) {
   tween::InstallTweens(context);
   timeline::InstallTimeline(context);
   native::InstallNative(context);
+  InstallNav(context);
 }
 
 }  // namespace burrow::app
