@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/native/native_install.h"
 #include "platform/nav/nav.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs_module.h"
 #include "platform/timeline/timeline_install.h"
 #include "platform/tween/tween_install.h"
@@ -13,6 +14,7 @@
 namespace burrow::app {
 
 void InstallModules(ModuleContext& context) {
+  physics::InstallPhysics(context);  // before any content: scenes carry colliders
   InstallPrefs(context);
   InstallAudio(context);  // the dummy driver with --headless
   InstallBundles(context);
