@@ -320,6 +320,7 @@ struct PhysicsWorld::Impl {
   std::size_t lastSynced = 0;
   // Something was added, removed or moved since the broadphase last tidied its pairs.
   bool broadphaseDirty = true;
+  bool stepping = false;
 
   // Trigger pairs overlapping at the last step, sorted by key.
   std::vector<PairState> pairs;
@@ -598,6 +599,13 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::Step() {
   Impl& impl = *impl_;
+  // A step inside a notification would deliver from a half-updated pair state.
+  if (impl.stepping) throw EngineError("physics step called from inside a trigger notification");
+  impl.stepping = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{impl.stepping};
   SyncTransforms();
 
   // What overlaps now: narrow tests on the broadphase pairs (only trigger pairs get there).

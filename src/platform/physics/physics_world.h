@@ -114,7 +114,8 @@ class PhysicsWorld : public Object {
 
   // Re-reads the pose of every collider whose node moved since the last sync.
   void SyncTransforms();
-  // The physics step: sync, then trigger notifications.
+  // The physics step: sync, then trigger notifications. Raises EngineError when called
+  // from inside one of its own notifications.
   void Step();
 
   const PhysicsSettings& settings() const { return settings_; }

@@ -63,6 +63,14 @@ class Thrower : public Behaviour {
   }
 };
 
+class Restepper : public Behaviour {
+  BURROW_COMPONENT(Restepper)
+ public:
+  Restepper() {
+    OnMessage("OnTriggerEnter", [] { physics::PhysicsWorld::Current().Step(); });
+  }
+};
+
 class Eater : public Behaviour {
   BURROW_COMPONENT(Eater)
  public:
@@ -269,12 +277,16 @@ TEST_F(TriggerTest, HandlersRunInsideTheFailureBoundary) {
   zone_.AddComponent<Thrower>();
   // The eater takes the other collider away at once: its exit comes next step.
   zone_.AddComponent<Eater>();
+  zone_.AddComponent<Restepper>();
   BoxAt("Carrot", {0, 0, 0}, Vec3(0.5f));
   MoveRabbit(0);
   Frames(1);
   EXPECT_THAT(log_.Matching("boom"),
               ElementsAre("[error] message OnTriggerEnter of Thrower on 'Zone' failed: boom",
                           "[error] message OnTriggerEnter of Thrower on 'Zone' failed: boom"));
+  EXPECT_THAT(log_.Matching("Restepper"),
+              ::testing::AllOf(::testing::SizeIs(2), ::testing::Each(::testing::HasSubstr(
+                                                         "physics step called from inside a trigger notification"))));
   EXPECT_THAT(Take(), ElementsAre("zone enter Rabbit", "zone enter Carrot"));
   Frames(1);
   EXPECT_THAT(Take(), ElementsAre("zone exit Carrot"));
