@@ -69,10 +69,16 @@ class Input {
 
  private:
   bool Apply(const InputEvent& event);
+  Touch* Find(int finger);
+  void Move(Touch& touch, Vec2 position);
+  void TrackPointer(Vec2 position);
 
   std::deque<InputEvent> queue_;
   std::vector<Touch> touches_;
   Vec2 pointerDelta_{0};
+  Vec2 lastPointer_{0};
+  bool hasPointer_ = false;
+  std::vector<int> changed_;  // fingers that began or ended this frame
   std::set<std::string, std::less<>> held_;
   std::set<std::string, std::less<>> pressed_;
   std::set<std::string, std::less<>> released_;

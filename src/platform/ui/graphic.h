@@ -23,7 +23,7 @@ class Graphic : public Component {
  public:
   const Vec4& color() const { return color_; }
   void SetColor(const Vec4& color) { color_ = color; }
-  float alpha() const { return color_.a; }
+  float alpha() const { return color_.w; }
   void SetAlpha(float alpha);  // clamped to [0, 1]
   const Vec4& tint() const { return tint_; }
   void SetTint(const Vec4& tint) { tint_ = tint; }

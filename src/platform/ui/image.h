@@ -20,7 +20,7 @@ class Image : public Graphic {
   // 2 top, 3 left (where the wipe starts).
   using FillOrigin = int;
 
-  // Content fields: "sprite" (resource path), "color", "raycastTarget", "type" ("Simple",
+  // Content fields: "sprite" (resource path), "color", "raycastTarget", "imageType" ("Simple",
   // "Filled"), "fillMethod" ("Horizontal", "Vertical", "Radial360"), "fillOrigin" (int),
   // "fillAmount" (0..1), "fillClockwise" (bool).
   void Deserialize(const ContentFields& fields) override;

@@ -39,7 +39,7 @@ class RectTransform : public Component {
   void SetAnchorMin(const Vec2& anchor);
   void SetAnchorMax(const Vec2& anchor);
   void SetAnchors(const Vec2& min, const Vec2& max);
-  void SetPivot(const Vec2& pivot);  // keeps the rect where it is on screen
+  void SetPivot(const Vec2& pivot);  // keeps the anchored position: the rect moves about it
   void SetSizeDelta(const Vec2& size);
   void SetAnchoredPosition(const Vec2& position);
   // Sets the size along both axes whatever the anchors (sizeDelta adjusted).
@@ -69,7 +69,11 @@ class RectTransform : public Component {
   // The parent's rect in the parent's local coordinates (the screen for a canvas root).
   UiRect ParentRect() const;
   Vec2 AnchorReference() const;
-  void Place();
+  // Whether this node is a root canvas: its rect is the screen.
+  bool IsCanvasRoot() const;
+  void EnsurePlaced();
+  // Re-places the rect transforms below this node after its own rect changed.
+  void SyncChildren();
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};

@@ -3,11 +3,13 @@
 // Engine::Service<UiSystem>() (InstallUi adds it).
 #pragma once
 
+#include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 #include "platform/render/ui_draw_list.h"
 #include "platform/ui/sprite.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@ namespace burrow {
 
 class Canvas;
 class Graphic;
+struct GroupState;
 class GlyphCache;
 class Node;
 class Resources;
@@ -66,11 +69,10 @@ class UiSystem {
 
  private:
   struct CanvasEntry {
-    Canvas* canvas;
+    Handle<Canvas> canvas;
     unsigned long order;
   };
-  template <class Visit>
-  void WalkDrawOrder(Visit&& visit) const;
+  void WalkDrawOrder(const std::function<void(Graphic&, const GroupState&)>& visit) const;
 
   Resources& resources_;
   std::string fontPath_;
@@ -80,6 +82,7 @@ class UiSystem {
   UiDrawList drawList_;
   std::unique_ptr<SpriteAtlas> sprites_;
   std::unique_ptr<UiFonts> fonts_;
+  std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> spriteCache_;
 };
 
 }  // namespace burrow

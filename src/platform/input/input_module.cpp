@@ -1,0 +1,118 @@
+#include "platform/input/input_module.h"
+
+#include "app/modules.h"
+#include "app/script.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace burrow {
+
+namespace {
+
+using Outcome = app::ScriptRunner::Outcome;
+
+std::optional<float> Number(const std::string& text) {
+  float value = 0;
+  const auto* end = text.data() + text.size();
+  const auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// Parses exactly `count` numbers (or `count` to `max` when given).
+std::optional<std::vector<float>> Numbers(const app::ScriptCommand& command, std::size_t count, std::size_t max = 0) {
+  if (command.args.size() < count || command.args.size() > std::max(count, max)) return std::nullopt;
+  std::vector<float> values;
+  for (const auto& arg : command.args) {
+    const auto value = Number(arg);
+    if (!value) return std::nullopt;
+    values.push_back(*value);
+  }
+  return values;
+}
+
+std::optional<int> Finger(float value) {
+  if (value < 0 || value > 9 || std::floor(value) != value) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+// A finger moving from one point to another over some seconds, one step a frame.
+struct Stroke {
+  Vec2 from{0}, to{0};
+  float seconds = 0;
+  float start = 0;
+  bool released = false;
+};
+
+}  // namespace
+
+void AddInputCommands(app::ScriptRunner& script, Engine& engine, Input& input) {
+  // The queued events must reach the game before the next command looks at it.
+  auto settled = [&input]() -> Outcome { return input.hasPendingEvents() ? Outcome{Outcome::Wait, {}} : Outcome{}; };
+
+  script.AddCommand("tap", [&input, settled](const app::ScriptCommand& c, bool first) -> Outcome {
+    if (first) {
+      const auto v = Numbers(c, 2);
+      if (!v) return {Outcome::Fail, "expected X Y"};
+      input.PointerDown(0, {(*v)[0], (*v)[1]});
+      input.PointerUp(0, {(*v)[0], (*v)[1]});
+      return {Outcome::Wait, {}};
+    }
+    return settled();
+  });
+
+  const auto fingerCommand = [&input, settled](InputEvent::Kind kind) {
+    return [&input, settled, kind](const app::ScriptCommand& c, bool first) -> Outcome {
+      if (first) {
+        const auto v = Numbers(c, 3);
+        const auto finger = v ? Finger((*v)[0]) : std::nullopt;
+        if (!finger) return {Outcome::Fail, "expected F X Y (finger 0..9)"};
+        input.Push({kind, *finger, {(*v)[1], (*v)[2]}, {}});
+        return {Outcome::Wait, {}};
+      }
+      return settled();
+    };
+  };
+  script.AddCommand("down", fingerCommand(InputEvent::Kind::PointerDown));
+  script.AddCommand("move", fingerCommand(InputEvent::Kind::PointerMove));
+  script.AddCommand("up", fingerCommand(InputEvent::Kind::PointerUp));
+
+  // drag and swipe: down at the start, a move every frame along the line, up at the end.
+  const auto strokeCommand = [&engine, &input](std::optional<float> defaultSeconds) {
+    auto stroke = std::make_shared<Stroke>();
+    return [&engine, &input, stroke, defaultSeconds](const app::ScriptCommand& c, bool first) -> Outcome {
+      const float now = engine.time().unscaledTime();
+      if (first) {
+        const auto v = Numbers(c, defaultSeconds ? 4 : 5, 5);
+        if (!v || (v->size() == 5 && (*v)[4] < 0)) return {Outcome::Fail, "expected X0 Y0 X1 Y1 S (seconds >= 0)"};
+        *stroke = Stroke{{(*v)[0], (*v)[1]}, {(*v)[2], (*v)[3]}, v->size() == 5 ? (*v)[4] : *defaultSeconds, now, false};
+        input.PointerDown(0, stroke->from);
+        return {Outcome::Wait, {}};
+      }
+      if (stroke->released) return input.hasPendingEvents() ? Outcome{Outcome::Wait, {}} : Outcome{};
+      const float t = stroke->seconds <= 0 ? 1.f : std::min(1.f, (now - stroke->start) / stroke->seconds);
+      input.PointerMove(0, stroke->from + (stroke->to - stroke->from) * t);
+      if (t >= 1.f) {
+        input.PointerUp(0, stroke->to);
+        stroke->released = true;
+      }
+      return {Outcome::Wait, {}};
+    };
+  };
+  script.AddCommand("drag", strokeCommand(std::nullopt));
+  script.AddCommand("swipe", strokeCommand(0.15f));
+}
+
+void InstallInput(app::ModuleContext& context) {
+  Engine& engine = context.engine;
+  Input& input = engine.AddService(std::make_shared<Input>());
+  engine.AddFrameStep(FramePhase::Input, "input", [&input] { input.BeginFrame(); });
+  if (context.script) AddInputCommands(*context.script, engine, input);
+}
+
+}  // namespace burrow

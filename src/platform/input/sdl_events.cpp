@@ -1,0 +1,159 @@
+#include "platform/input/sdl_events.h"
+
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+
+namespace burrow {
+
+namespace {
+
+// SDL numbers fingers with large device ids; the game wants 0, 1, 2... as phones give them,
+// the lowest free number for each new finger.
+std::map<SDL_FingerID, int>& FingerNumbers() {
+  static std::map<SDL_FingerID, int> numbers;
+  return numbers;
+}
+
+int NumberFor(SDL_FingerID id) {
+  auto& numbers = FingerNumbers();
+  if (const auto it = numbers.find(id); it != numbers.end()) return it->second;
+  int number = 0;
+  for (bool taken = true; taken; ++number) {
+    taken = std::any_of(numbers.begin(), numbers.end(), [&](const auto& entry) { return entry.second == number; });
+    if (!taken) break;
+  }
+  numbers[id] = number;
+  return number;
+}
+
+// Once a real touch screen has spoken, the mouse no longer stands in for finger 0.
+bool g_touchSeen = false;
+
+std::string KeyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// SDL gives window points, top-left origin, y down; the engine wants drawable pixels with
+// the origin bottom-left, y up. Positions are pixel centres.
+Vec2 FromWindow(float x, float y, int height, float scaleX, float scaleY) {
+  return {(x + 0.5f) * scaleX, static_cast<float>(height) - (y + 0.5f) * scaleY};
+}
+
+void Feed(const SDL_Event& event, Input& input, int width, int height, float scaleX, float scaleY) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const auto& button = event.button;
+      if (button.which == SDL_TOUCH_MOUSEID || g_touchSeen || button.button != SDL_BUTTON_LEFT) return;
+      const Vec2 position = FromWindow(float(button.x), float(button.y), height, scaleX, scaleY);
+      if (event.type == SDL_MOUSEBUTTONDOWN)
+        input.PointerDown(0, position);
+      else
+        input.PointerUp(0, position);
+      return;
+    }
+    case SDL_MOUSEMOTION: {
+      const auto& motion = event.motion;
+      if (motion.which == SDL_TOUCH_MOUSEID || g_touchSeen) return;
+      input.PointerMove(0, FromWindow(float(motion.x), float(motion.y), height, scaleX, scaleY));
+      return;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (!g_touchSeen) {
+        g_touchSeen = true;
+        // The mouse stood in for finger 0 until now; its press, if any, ends here.
+        if (const Touch* mouse = input.FindTouch(0))
+          input.Push({InputEvent::Kind::PointerCancel, 0, mouse->position, {}});
+      }
+      const auto& finger = event.tfinger;
+      // Touch coordinates are normalised over the window, y down.
+      const Vec2 position{std::clamp(finger.x, 0.f, 1.f) * float(width),
+                          (1.f - std::clamp(finger.y, 0.f, 1.f)) * float(height)};
+      const int number = NumberFor(finger.fingerId);
+      if (event.type == SDL_FINGERDOWN) {
+        input.PointerDown(number, position);
+      } else if (event.type == SDL_FINGERMOTION) {
+        input.PointerMove(number, position);
+      } else {
+        input.PointerUp(number, position);
+        FingerNumbers().erase(finger.fingerId);
+      }
+      return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (event.key.repeat) return;
+      InputEvent key;
+      key.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+      key.key = KeyName(event.key.keysym.sym);
+      input.Push(std::move(key));
+      return;
+    }
+    case SDL_WINDOWEVENT:
+      // Focus lost mid-press: the release will never come, so the press is cancelled.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        for (const Touch& touch : input.touches())
+          input.Push({InputEvent::Kind::PointerCancel, touch.fingerId, touch.position, {}});
+        FingerNumbers().clear();
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+Uint32 WindowOf(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: return event.tfinger.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void FeedSdlEvent(const SDL_Event& event, Input& input, int windowWidth, int windowHeight) {
+  Feed(event, input, windowWidth, windowHeight, 1.f, 1.f);
+}
+
+void FeedSdlEvent(const SDL_Event& event) {
+  if (!Engine::HasCurrent()) return;
+  Input* input = Engine::Current().TryService<Input>();
+  if (!input) return;
+  int width = 0, height = 0, pixelsWide = 0, pixelsHigh = 0;
+  SDL_Window* window = SDL_GetWindowFromID(WindowOf(event));
+  if (!window) window = SDL_GetMouseFocus();
+  if (window) {
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowSizeInPixels(window, &pixelsWide, &pixelsHigh);
+  }
+  if (width <= 0 || height <= 0 || pixelsWide <= 0 || pixelsHigh <= 0) {
+    // No window to measure: only keys make sense without one.
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) Feed(event, *input, 0, 0, 1.f, 1.f);
+    return;
+  }
+  const float scaleX = float(pixelsWide) / float(width);
+  const float scaleY = float(pixelsHigh) / float(height);
+  if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP)
+    Feed(event, *input, pixelsWide, pixelsHigh, 1.f, 1.f);
+  else
+    Feed(event, *input, pixelsWide, pixelsHigh, scaleX, scaleY);
+}
+
+}  // namespace burrow

@@ -1,0 +1,67 @@
+#include "platform/ui/canvas.h"
+
+#include "platform/engine/content.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/node.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_screen.h"
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace burrow {
+
+Vec2 CurrentScreenSize() {
+  if (Engine::HasCurrent())
+    if (const UiSystem* ui = Engine::Current().TryService<UiSystem>()) return ui->screenSize();
+  return kDefaultScreenSize;
+}
+
+namespace {
+UiSystem* CurrentUi() { return Engine::HasCurrent() ? Engine::Current().TryService<UiSystem>() : nullptr; }
+}  // namespace
+
+void Canvas::Deserialize(const ContentFields& fields) { sortingOrder_ = fields.Int("sortingOrder", sortingOrder_); }
+
+bool Canvas::isRootCanvas() const {
+  for (const Node* n = node().parent(); n; n = n->parent())
+    if (n->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+void Canvas::Awake() {
+  if (const auto rect = node().GetComponent<RectTransform>()) rect->SyncToParent();
+}
+
+void Canvas::OnEnable() {
+  if (UiSystem* ui = CurrentUi(); ui && isRootCanvas()) ui->AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+  if (UiSystem* ui = CurrentUi()) ui->RemoveCanvas(*this);
+}
+
+void CanvasGroup::Deserialize(const ContentFields& fields) {
+  SetAlpha(fields.Float("alpha", alpha_));
+  blocksRaycasts_ = fields.Bool("blocksRaycasts", blocksRaycasts_);
+  interactable_ = fields.Bool("interactable", interactable_);
+}
+
+void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::isnan(alpha) ? 0.f : std::clamp(alpha, 0.f, 1.f); }
+
+GroupState EffectiveGroupState(const Node& node) {
+  GroupState state;
+  for (const Node* n = &node; n; n = n->parent()) {
+    for (const auto& group : n->GetComponents<CanvasGroup>()) {
+      if (!group->enabled()) continue;
+      state.alpha *= group->alpha();
+      state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
+      state.interactable = state.interactable && group->interactable();
+    }
+  }
+  return state;
+}
+
+}  // namespace burrow

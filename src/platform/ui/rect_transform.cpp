@@ -1,0 +1,175 @@
+#include "platform/ui/rect_transform.h"
+
+#include "platform/engine/content.h"
+#include "platform/engine/node.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_screen.h"
+
+#include <cmath>
+
+namespace burrow {
+
+void RectTransform::Deserialize(const ContentFields& fields) {
+  anchorMin_ = fields.Vector2("anchorMin", anchorMin_);
+  anchorMax_ = fields.Vector2("anchorMax", anchorMax_);
+  pivot_ = fields.Vector2("pivot", pivot_);
+  sizeDelta_ = fields.Vector2("sizeDelta", sizeDelta_);
+  if (fields.Has("anchoredPosition")) {
+    pendingAnchoredPosition_ = fields.Vector2("anchoredPosition", Vec2(0));
+    hasPendingPosition_ = true;
+  }
+}
+
+void RectTransform::Awake() { EnsurePlaced(); }
+
+bool RectTransform::IsCanvasRoot() const {
+  const auto canvas = node().GetComponent<Canvas>();
+  return canvas && canvas->isRootCanvas();
+}
+
+UiRect RectTransform::ParentRect() const {
+  const Node* parent = node().parent();
+  if (!parent) return {};
+  const auto parentRect = parent->GetComponent<RectTransform>();
+  return parentRect ? parentRect->rect() : UiRect{};
+}
+
+UiRect RectTransform::rect() const {
+  Vec2 size;
+  if (IsCanvasRoot()) {
+    size = CurrentScreenSize();
+  } else {
+    const UiRect parent = ParentRect();
+    size = (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
+  }
+  return {-pivot_ * size, (Vec2(1) - pivot_) * size};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+  const UiRect parent = ParentRect();
+  const Vec2 low = parent.min + anchorMin_ * parent.size();
+  const Vec2 high = parent.min + anchorMax_ * parent.size();
+  return low + (high - low) * pivot_;
+}
+
+void RectTransform::EnsurePlaced() {
+  if (placed_) return;
+  placed_ = true;
+  if (IsCanvasRoot()) {
+    SyncToParent();
+    return;
+  }
+  // The anchored position (0, 0 unless given) is the truth for where a UI node starts.
+  placedReference_ = AnchorReference();
+  const Vec3 local = transform().localPosition();
+  transform().SetLocalPosition({placedReference_ + pendingAnchoredPosition_, local.z});
+  hasPendingPosition_ = false;
+}
+
+void RectTransform::SyncToParent() {
+  if (!placed_) {
+    EnsurePlaced();
+    return;
+  }
+  if (IsCanvasRoot()) {
+    // A screen-space overlay: the canvas covers the screen, so world positions are pixels.
+    const Vec2 at = pivot_ * CurrentScreenSize();
+    if (transform().position() != Vec3(at, 0)) transform().SetPosition(Vec3(at, 0));
+    return;
+  }
+  const Vec2 reference = AnchorReference();
+  if (reference != placedReference_) {
+    const Vec3 local = transform().localPosition();
+    transform().SetLocalPosition({Vec2(local) + reference - placedReference_, local.z});
+    placedReference_ = reference;
+  }
+}
+
+void RectTransform::SyncChildren() {
+  node().ForEachDescendant([](Node& descendant) {
+    if (const auto rect = descendant.GetComponent<RectTransform>()) rect->SyncToParent();
+  });
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+  if (!placed_ && hasPendingPosition_) return pendingAnchoredPosition_;
+  return Vec2(transform().localPosition()) - AnchorReference();
+}
+
+void RectTransform::SetAnchoredPosition(const Vec2& position) {
+  EnsurePlaced();
+  placedReference_ = AnchorReference();
+  const Vec3 local = transform().localPosition();
+  transform().SetLocalPosition({placedReference_ + position, local.z});
+}
+
+void RectTransform::SetAnchorMin(const Vec2& anchor) { SetAnchors(anchor, anchorMax_); }
+void RectTransform::SetAnchorMax(const Vec2& anchor) { SetAnchors(anchorMin_, anchor); }
+
+void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
+  EnsurePlaced();
+  const Vec2 position = anchoredPosition();
+  anchorMin_ = min;
+  anchorMax_ = max;
+  SetAnchoredPosition(position);
+  SyncChildren();
+}
+
+void RectTransform::SetPivot(const Vec2& pivot) {
+  EnsurePlaced();
+  const Vec2 position = anchoredPosition();
+  pivot_ = pivot;
+  SetAnchoredPosition(position);
+  SyncChildren();
+}
+
+void RectTransform::SetSizeDelta(const Vec2& size) {
+  EnsurePlaced();
+  sizeDelta_ = size;
+  SyncChildren();
+}
+
+void RectTransform::SetSize(const Vec2& size) {
+  const UiRect parent = ParentRect();
+  SetSizeDelta(size - (anchorMax_ - anchorMin_) * parent.size());
+}
+
+void RectTransform::GetWorldCorners(Vec3 (&corners)[4]) const {
+  const UiRect r = rect();
+  const Transform& t = transform();
+  corners[0] = t.TransformPoint({r.min.x, r.min.y, 0});
+  corners[1] = t.TransformPoint({r.max.x, r.min.y, 0});
+  corners[2] = t.TransformPoint({r.max.x, r.max.y, 0});
+  corners[3] = t.TransformPoint({r.min.x, r.max.y, 0});
+}
+
+UiRect RectTransform::screenRect() const {
+  Vec3 corners[4];
+  GetWorldCorners(corners);
+  UiRect bounds{Vec2(corners[0]), Vec2(corners[0])};
+  for (const Vec3& c : corners) {
+    bounds.min = glm::min(bounds.min, Vec2(c));
+    bounds.max = glm::max(bounds.max, Vec2(c));
+  }
+  return bounds;
+}
+
+bool RectTransform::ScreenPointToLocalPoint(const Vec2& screen, Vec2& local) const {
+  const Mat4& toWorld = transform().localToWorld();
+  // Only the plane of the UI matters: a zero scale on x or y leaves no point to map to.
+  const float det = toWorld[0][0] * toWorld[1][1] - toWorld[0][1] * toWorld[1][0];
+  if (!std::isfinite(det) || std::abs(det) < 1e-12f) return false;
+  local = Vec2(transform().InverseTransformPoint(Vec3(screen, 0)));
+  return std::isfinite(local.x) && std::isfinite(local.y);
+}
+
+bool RectTransform::ContainsScreenPoint(const Vec2& screen) const {
+  Vec2 local;
+  return ScreenPointToLocalPoint(screen, local) && rect().Contains(local);
+}
+
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vec2& screen, Vec2& local) {
+  return rect.ScreenPointToLocalPoint(screen, local);
+}
+
+}  // namespace burrow

@@ -1,0 +1,115 @@
+#include "platform/ui/sprite_atlas.h"
+
+#include "platform/engine/log.h"
+
+// Static linkage: other modules may compile their own copy of stb_image.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <algorithm>
+#include <cstring>
+
+namespace burrow {
+
+namespace {
+constexpr int kPadding = 1;  // texels of edge copy around each sprite
+}
+
+SpriteAtlas::SpriteAtlas(int pageSize) : pageSize_(pageSize) {
+  const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+  white_ = Add("<white>", 4, 4, white);
+}
+
+SpriteAtlas::Page& SpriteAtlas::NewPage(int width, int height) {
+  Page page;
+  page.texture = std::make_unique<UiTexture>();
+  page.texture->width = width;
+  page.texture->height = height;
+  page.texture->channels = 4;
+  page.texture->pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  pages_.push_back(std::move(page));
+  return pages_.back();
+}
+
+std::optional<std::pair<int, int>> SpriteAtlas::Pack(Page& page, int width, int height) {
+  const int w = page.texture->width, h = page.texture->height;
+  if (page.shelfX + width > w) {  // next shelf
+    page.shelfY += page.shelfHeight;
+    page.shelfX = 0;
+    page.shelfHeight = 0;
+  }
+  if (width > w || page.shelfY + height > h) return std::nullopt;
+  const std::pair<int, int> at{page.shelfX, page.shelfY};
+  page.shelfX += width;
+  page.shelfHeight = std::max(page.shelfHeight, height);
+  return at;
+}
+
+std::shared_ptr<const Sprite> SpriteAtlas::Add(const std::string& name, int width, int height,
+                                               std::span<const std::uint8_t> rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+    log::Error("sprite \"" + name + "\": bad image size");
+    return nullptr;
+  }
+  const int paddedW = width + 2 * kPadding, paddedH = height + 2 * kPadding;
+  Page* page = nullptr;
+  std::optional<std::pair<int, int>> at;
+  for (auto& candidate : pages_) {
+    if ((at = Pack(candidate, paddedW, paddedH))) {
+      page = &candidate;
+      break;
+    }
+  }
+  if (!page) {
+    page = &NewPage(std::max(pageSize_, paddedW), std::max(pageSize_, paddedH));
+    at = Pack(*page, paddedW, paddedH);
+  }
+  UiTexture& texture = *page->texture;
+  // Copy with the edge texels repeated into the padding.
+  for (int y = -kPadding; y < height + kPadding; ++y) {
+    const int sy = std::clamp(y, 0, height - 1);
+    for (int x = -kPadding; x < width + kPadding; ++x) {
+      const int sx = std::clamp(x, 0, width - 1);
+      const std::size_t dst = (static_cast<std::size_t>(at->second + kPadding + y) * texture.width +
+                               static_cast<std::size_t>(at->first + kPadding + x)) * 4;
+      std::memcpy(&texture.pixels[dst], &rgba[(static_cast<std::size_t>(sy) * width + sx) * 4], 4);
+    }
+  }
+  ++texture.version;
+
+  auto sprite = std::make_shared<Sprite>();
+  sprite->path = name;
+  sprite->texture = &texture;
+  sprite->size = {float(width), float(height)};
+  const Vec2 pageSize{float(texture.width), float(texture.height)};
+  // The sprite's own texels; the edge copies around them keep filtering clean.
+  sprite->uvMin = (Vec2(at->first + kPadding, at->second + kPadding)) / pageSize;
+  sprite->uvMax = (Vec2(at->first + kPadding + width, at->second + kPadding + height)) / pageSize;
+  return sprite;
+}
+
+std::shared_ptr<const Sprite> SpriteAtlas::LoadFile(const std::string& name, const std::filesystem::path& file) {
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  if (!pixels) {
+    log::Error("sprite \"" + name + "\": cannot read " + file.string() + ": " + stbi_failure_reason());
+    return nullptr;
+  }
+  // Bounds memory: a sprite is UI art, never a photograph.
+  constexpr int kMaxSide = 4096;
+  std::shared_ptr<const Sprite> sprite;
+  if (width > kMaxSide || height > kMaxSide)
+    log::Error("sprite \"" + name + "\": " + std::to_string(width) + "x" + std::to_string(height) + " is too large");
+  else
+    sprite = Add(name, width, height, std::span(pixels, static_cast<std::size_t>(width) * height * 4));
+  stbi_image_free(pixels);
+  return sprite;
+}
+
+}  // namespace burrow

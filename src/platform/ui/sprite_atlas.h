@@ -1,0 +1,46 @@
+// Packs sprite images into shared RGBA pages (shelf packing), so the images of a canvas share
+// one texture and batch together. Each sprite is surrounded by a copy of its edge texels so
+// filtering never picks up a neighbour. A sprite larger than a page gets a page of its own.
+#pragma once
+
+#include "platform/ui/sprite.h"
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace burrow {
+
+class Resources;
+
+class SpriteAtlas {
+ public:
+  explicit SpriteAtlas(int pageSize = 1024);
+
+  // Decodes a PNG file; nullptr with an error line naming the path on failure.
+  std::shared_ptr<const Sprite> LoadFile(const std::string& name, const std::filesystem::path& file);
+  // Adds an RGBA image (rows from the top).
+  std::shared_ptr<const Sprite> Add(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba);
+
+  const Sprite& white() const { return *white_; }
+  std::size_t pageCount() const { return pages_.size(); }
+
+ private:
+  struct Page {
+    std::unique_ptr<UiTexture> texture;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+  };
+  Page& NewPage(int width, int height);
+  std::optional<std::pair<int, int>> Pack(Page& page, int width, int height);
+
+  int pageSize_;
+  std::deque<Page> pages_;
+  std::shared_ptr<const Sprite> white_;
+};
+
+}  // namespace burrow

@@ -1,0 +1,71 @@
+// A UI text: UTF-8 with the rich-text tags <size=N>, <color=#RRGGBB>, <b>, laid out in its
+// rect with alignment and wrapping, drawn from the UI font's glyph atlas. Unlike images,
+// texts are not ray-cast targets unless asked: a label never steals its button's press.
+#pragma once
+
+#include "platform/ui/graphic.h"
+#include "platform/ui/text_layout.h"
+
+#include <optional>
+#include <string>
+
+namespace burrow {
+
+class Text : public Graphic {
+  BURROW_COMPONENT(Text)
+ public:
+  enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+  Text();
+  // Content fields: "text", "fontSize" (pixels), "color", "alignment" (the names above),
+  // "wrap", "richText", "bold" (bools), "lineSpacing", "raycastTarget".
+  void Deserialize(const ContentFields& fields) override;
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string text) { text_ = std::move(text); }
+  int fontSize() const { return fontSize_; }
+  void SetFontSize(int size);
+  Alignment alignment() const { return alignment_; }
+  void SetAlignment(Alignment alignment) { alignment_ = alignment; }
+  bool wrap() const { return wrap_; }
+  void SetWrap(bool wrap) { wrap_ = wrap; }
+  bool richText() const { return richText_; }
+  void SetRichText(bool rich) { richText_ = rich; }
+  bool bold() const { return bold_; }
+  void SetBold(bool bold) { bold_ = bold; }
+  float lineSpacing() const { return lineSpacing_; }
+  void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+
+  // The laid-out text in the rect (glyph quads relative to the rect's lower-left corner);
+  // raises EngineError when no UI font exists.
+  const TextLayout& Layout();
+  // Width and height the text wants (its widest line × its lines).
+  Vec2 preferredSize() { return Layout().size; }
+
+  void BuildQuads(std::vector<UiQuad>& out, float alpha) override;
+
+ private:
+  struct Key {
+    std::string text;
+    int size;
+    TextColor color;
+    Alignment alignment;
+    bool wrap, rich, bold;
+    float lineSpacing;
+    Vec2 rectSize;
+    bool operator==(const Key&) const = default;
+  };
+
+  std::string text_;
+  int fontSize_ = 24;
+  Alignment alignment_ = Alignment::UpperLeft;
+  bool wrap_ = true;
+  bool richText_ = true;
+  bool bold_ = false;
+  float lineSpacing_ = 1;
+  std::optional<Key> cachedKey_;
+  TextLayout cached_;
+  bool reportedNoFont_ = false;
+};
+
+}  // namespace burrow

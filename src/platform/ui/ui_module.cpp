@@ -1,0 +1,80 @@
+#include "platform/ui/ui_module.h"
+
+#include "app/modules.h"
+#include "app/script.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+
+#include <fmt/format.h>
+
+namespace burrow {
+
+void RegisterUiComponents(ComponentRegistry& registry) {
+  registry.Register<RectTransform>();
+  registry.Register<Canvas>();
+  registry.Register<CanvasGroup>();
+  registry.Register<Image>();
+  registry.Register<Text>();
+  registry.Register<Button>();
+  registry.Register<Slider>();
+  registry.Register<Dropdown>();
+}
+
+namespace {
+
+void CollectActive(Node& node, std::string_view name, std::vector<Node*>& out) {
+  if (!node.activeInHierarchy()) return;
+  if (node.name() == name) out.push_back(&node);
+  for (Node* child : node.children()) CollectActive(*child, name, out);
+}
+
+}  // namespace
+
+void AddUiCommands(app::ScriptRunner& script, Engine& engine) {
+  using Outcome = app::ScriptRunner::Outcome;
+  script.AddCommand("tap-node", [&engine](const app::ScriptCommand& c, bool first) -> Outcome {
+    Input& input = engine.Service<Input>();
+    if (!first) return input.hasPendingEvents() ? Outcome{Outcome::Wait, {}} : Outcome{};
+    if (c.args.size() != 1) return {Outcome::Fail, "expected NAME"};
+    std::vector<Node*> found;
+    for (const auto& scene : engine.world().scenes())
+      for (Node* root : scene->roots()) CollectActive(*root, c.args[0], found);
+    if (found.empty()) return {Outcome::Fail, fmt::format("no active node named \"{}\"", c.args[0])};
+    if (found.size() > 1) return {Outcome::Fail, fmt::format("{} active nodes named \"{}\"", found.size(), c.args[0])};
+    const auto rect = found.front()->GetComponent<RectTransform>();
+    if (!rect) return {Outcome::Fail, fmt::format("node \"{}\" has no RectTransform", c.args[0])};
+    engine.Service<UiSystem>().Layout();
+    const Vec2 centre = rect->screenRect().center();
+    input.PointerDown(0, centre);
+    input.PointerUp(0, centre);
+    return {Outcome::Wait, {}};
+  });
+}
+
+void InstallUi(app::ModuleContext& context) {
+  Engine& engine = context.engine;
+  Input* input = engine.TryService<Input>();
+  if (!input) throw EngineError("InstallUi needs the Input service: call InstallInput first");
+  RegisterUiComponents(engine.registry());
+  UiSystem& ui = engine.AddService(std::make_shared<UiSystem>(engine.resources()));
+  ui.SetScreenSize({float(context.options.width), float(context.options.height)});
+  EventSystem& events = engine.AddService(std::make_shared<EventSystem>(ui, *input));
+  engine.AddFrameStep(FramePhase::Input, "ui", [&ui, &events] {
+    ui.Layout();
+    events.Process();
+  });
+  if (!context.options.headless) engine.AddFrameStep(FramePhase::Render, "ui", [&ui] { ui.BuildDrawList(); });
+  if (context.script) AddUiCommands(*context.script, engine);
+}
+
+}  // namespace burrow

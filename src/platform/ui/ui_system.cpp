@@ -1,0 +1,193 @@
+#include "platform/ui/ui_system.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/node.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/sprite_atlas.h"
+#include "platform/ui/ui_fonts.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace burrow {
+
+UiSystem::UiSystem(Resources& resources, std::string fontPath)
+    : resources_(resources),
+      fontPath_(std::move(fontPath)),
+      sprites_(std::make_unique<SpriteAtlas>()),
+      fonts_(std::make_unique<UiFonts>(fontPath_)) {}
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::SetScreenSize(Vec2 size) {
+  size = glm::max(size, Vec2(1));
+  if (size == screenSize_) return;
+  screenSize_ = size;
+  Layout();
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+  RemoveCanvas(canvas);
+  canvases_.push_back({Handle<Canvas>(&canvas), nextCanvasOrder_++});
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  std::erase_if(canvases_, [&](const CanvasEntry& e) { return !e.canvas || e.canvas.TryGet() == &canvas; });
+}
+
+std::vector<Canvas*> UiSystem::canvases() const {
+  std::vector<const CanvasEntry*> live;
+  for (const auto& entry : canvases_)
+    if (entry.canvas && entry.canvas->isActiveAndEnabled()) live.push_back(&entry);
+  std::stable_sort(live.begin(), live.end(), [](const CanvasEntry* a, const CanvasEntry* b) {
+    const int sa = a->canvas->sortingOrder(), sb = b->canvas->sortingOrder();
+    return sa != sb ? sa < sb : a->order < b->order;
+  });
+  std::vector<Canvas*> out;
+  for (const auto* entry : live) out.push_back(entry->canvas.TryGet());
+  return out;
+}
+
+void UiSystem::Layout() {
+  for (Canvas* canvas : canvases()) {
+    if (const auto rect = canvas->node().GetComponent<RectTransform>()) rect->SyncToParent();
+    canvas->node().ForEachDescendant([](Node& node) {
+      if (const auto rect = node.GetComponent<RectTransform>()) rect->SyncToParent();
+    });
+  }
+}
+
+namespace {
+
+void Walk(Node& node, GroupState state, const std::function<void(Graphic&, const GroupState&)>& visit) {
+  if (!node.activeInHierarchy()) return;
+  for (const auto& group : node.GetComponents<CanvasGroup>()) {
+    if (!group->enabled()) continue;
+    state.alpha *= group->alpha();
+    state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
+    state.interactable = state.interactable && group->interactable();
+  }
+  for (const auto& component : node.components()) {
+    auto* graphic = dynamic_cast<Graphic*>(component.get());
+    if (graphic && graphic->isActiveAndEnabled()) visit(*graphic, state);
+  }
+  for (Node* child : node.children()) Walk(*child, state, visit);
+}
+
+}  // namespace
+
+void UiSystem::WalkDrawOrder(const std::function<void(Graphic&, const GroupState&)>& visit) const {
+  for (Canvas* canvas : canvases()) Walk(canvas->node(), GroupState{}, visit);
+}
+
+std::vector<Graphic*> UiSystem::RaycastAll(const Vec2& screen) const {
+  std::vector<Graphic*> hits;
+  WalkDrawOrder([&](Graphic& graphic, const GroupState& state) {
+    if (!graphic.raycastTarget() || !state.blocksRaycasts) return;
+    const auto rect = graphic.node().GetComponent<RectTransform>();
+    if (rect && rect->ContainsScreenPoint(screen)) hits.push_back(&graphic);
+  });
+  std::reverse(hits.begin(), hits.end());  // last drawn is on top
+  return hits;
+}
+
+Graphic* UiSystem::Raycast(const Vec2& screen) const {
+  const auto hits = RaycastAll(screen);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+const UiDrawList& UiSystem::BuildDrawList() {
+  // Each graphic's quads, split by texture, are one element with screen bounds.
+  struct Element {
+    const UiTexture* texture;
+    std::size_t first, count;
+    UiRect bounds;
+    int depth = 0;
+    int textureRank = 0;
+  };
+  std::vector<UiQuad> quads;
+  std::vector<Element> elements;
+  WalkDrawOrder([&](Graphic& graphic, const GroupState& state) {
+    if (!graphic.node().GetComponent<RectTransform>()) return;
+    const std::size_t begin = quads.size();
+    World::Guard("BuildQuads", &graphic, [&] { graphic.BuildQuads(quads, state.alpha); });
+    for (std::size_t i = begin; i < quads.size(); ++i) {
+      const UiQuad& q = quads[i];
+      UiRect box{q.corners[0].position, q.corners[0].position};
+      for (const auto& v : q.corners) {
+        box.min = glm::min(box.min, v.position);
+        box.max = glm::max(box.max, v.position);
+      }
+      if (!elements.empty() && elements.back().first + elements.back().count == i && elements.back().texture == q.texture &&
+          elements.back().first >= begin) {
+        auto& e = elements.back();
+        ++e.count;
+        e.bounds.min = glm::min(e.bounds.min, box.min);
+        e.bounds.max = glm::max(e.bounds.max, box.max);
+      } else {
+        elements.push_back({q.texture, i, 1, box});
+      }
+    }
+  });
+
+  // Batching without changing the picture: an element may move ahead of earlier ones that it
+  // does not overlap. Depth = how many texture changes must lie beneath it; then group by
+  // depth and texture. Overlapping elements keep their order.
+  std::unordered_map<const UiTexture*, int> ranks;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    Element& e = elements[i];
+    e.textureRank = ranks.try_emplace(e.texture, static_cast<int>(ranks.size())).first->second;
+    for (std::size_t j = 0; j < i; ++j) {
+      const Element& below = elements[j];
+      const bool overlap = e.bounds.min.x < below.bounds.max.x && below.bounds.min.x < e.bounds.max.x &&
+                           e.bounds.min.y < below.bounds.max.y && below.bounds.min.y < e.bounds.max.y;
+      if (overlap) e.depth = std::max(e.depth, below.depth + (below.texture != e.texture ? 1 : 0));
+    }
+  }
+  std::stable_sort(elements.begin(), elements.end(), [](const Element& a, const Element& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.textureRank < b.textureRank;
+  });
+
+  fonts_->Refresh();
+  drawList_.Clear();
+  for (const Element& e : elements)
+    for (std::size_t i = e.first; i < e.first + e.count; ++i) drawList_.AddQuad(e.texture, quads[i].corners);
+  return drawList_;
+}
+
+std::shared_ptr<const Sprite> UiSystem::LoadSprite(std::string_view path) {
+  const std::string key(path);
+  if (const auto it = spriteCache_.find(key); it != spriteCache_.end()) return it->second;
+  const auto file = resources_.Locate(path, ".png");
+  if (!file) {
+    log::Error("sprite \"" + key + "\" not found under the content root");
+    return nullptr;
+  }
+  auto sprite = sprites_->LoadFile(key, *file);
+  if (sprite) spriteCache_[key] = sprite;
+  return sprite;
+}
+
+const Sprite& UiSystem::whiteSprite() { return sprites_->white(); }
+
+GlyphCache& UiSystem::font() { return fonts_->font(); }
+
+const UiTexture* UiSystem::fontTexture(int page) { return fonts_->texture(page); }
+
+std::shared_ptr<const Sprite> LoadSprite(std::string_view path) {
+  if (!Engine::HasCurrent()) return nullptr;
+  UiSystem* ui = Engine::Current().TryService<UiSystem>();
+  if (!ui) {
+    log::Error("sprite \"" + std::string(path) + "\": no UI system");
+    return nullptr;
+  }
+  return ui->LoadSprite(path);
+}
+
+}  // namespace burrow
