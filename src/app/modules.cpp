@@ -3,17 +3,21 @@
 #include "platform/audio/audio_module.h"
 #include "platform/bundles/bundles_module.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input_module.h"
 #include "platform/native/native_install.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs_module.h"
 #include "platform/timeline/timeline_install.h"
 #include "platform/tween/tween_install.h"
+#include "platform/ui/ui_module.h"
 #include "shell/shell_module.h"
 
 namespace burrow::app {
 
 void InstallModules(ModuleContext& context) {
+  InstallInput(context);
+  InstallUi(context);  // after input: the UI's event system reads it
   physics::InstallPhysics(context);  // before any content: scenes carry colliders
   InstallPrefs(context);
   InstallAudio(context);  // the dummy driver with --headless
