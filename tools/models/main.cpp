@@ -1,8 +1,10 @@
 // burrow_models_gen OUT_DIR: writes the generated models and character clips under OUT_DIR
-// (the content root): Models/Props, Models/Characters and Animations.
+// (the content root): Models/Props with the props' templates (ShapeShiftObjects) and
+// materials, Models/Characters and Animations.
 #include "tools/models/characters.h"
 #include "tools/models/gltf_writer.h"
 #include "tools/models/props.h"
+#include "tools/models/templates.h"
 
 #include <cstdio>
 #include <fstream>
@@ -27,7 +29,10 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = argv[1];
   bool ok = true;
-  for (const auto& model : Props()) ok &= WriteGltf(model, root / "Models/Props" / (model.name + ".gltf"));
+  for (const auto& model : Props()) {
+    ok &= WriteGltf(model, root / "Models/Props" / (model.name + ".gltf"));
+    for (const auto& file : PropContent(model)) ok &= WriteText(root / (file.path + ".json"), file.content.dump(1));
+  }
   for (const auto& model : Rabbits()) ok &= WriteGltf(model, root / "Models/Characters" / (model.name + ".gltf"));
   for (const auto& model : Seekers()) ok &= WriteGltf(model, root / "Models/Characters" / (model.name + ".gltf"));
   for (const auto& file : CharacterClips()) ok &= WriteText(root / (file.path + ".json"), file.clip.dump(1));

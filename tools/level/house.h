@@ -1,0 +1,20 @@
+// The battle's level: a three-floor house (walkable floors at 0, 4.75 and 9.3, joined by a
+// two-flight stair in the west bay) inside fenced garden grounds. The house spans x from -4
+// to 14 and z from -13 to 1, its front door facing the common spawn point at (7, 0, 20).
+//   ground floor: living room at the front, kitchen at the back (cups, teapots, vases)
+//   first floor:  game room and a media room (console, pads, projector, stereo)
+//   top floor:    two bedrooms (pillows)
+// Doors sit only in walls that run along x, so that Euler y 0 is shut for every one.
+#pragma once
+
+#include "tools/level/level_builder.h"
+
+namespace burrow::level {
+
+void BuildHouse(LevelBuilder& builder, json& root);
+void BuildGarden(LevelBuilder& builder, json& root);
+
+// Materials the level uses, by file name under Materials/Level.
+json LevelMaterials();
+
+}  // namespace burrow::level
