@@ -4,7 +4,8 @@
 //
 // Ray casts see colliders as of the last sync: the physics step of the frame, or an
 // explicit SyncTransforms(). A collider enabled since then is seen at once, with its pose
-// at enabling. A ray that starts inside a collider does not hit that collider.
+// at enabling; changes of shape, center or flags are seen at once. A ray that starts inside
+// a box, sphere or capsule does not hit it; mesh triangles are hit from either side.
 //
 // Triggers. Once a frame, at the physics phase, after syncing poses, the world compares
 // the trigger pairs now overlapping with those of the last step and tells the trigger's
@@ -16,8 +17,8 @@
 // Each call runs inside the failure boundary. The rules:
 //   * A trigger senses colliders that are not triggers; two static colliders never sense
 //     each other (a zone placed on the floor is not told about the floor).
-//   * Exits come first, then enters, then pass-throughs; within each, pairs in the order
-//     their colliders were added to the world.
+//   * Exits come first, then enters, then pass-throughs; within each, by the order in which
+//     the trigger, then the other, were last added to the world.
 //   * A collider that is destroyed, disabled or put on an inactive node while inside
 //     leaves: its exit comes at the next physics step (with the name it had when last seen;
 //     its handles may then be dead). A trigger that is disabled likewise tells its node of
@@ -31,8 +32,9 @@
 //     the mover's old to its new pose against the other at its current pose; longer moves
 //     count as teleports and are only sampled. A pair that overlapped at both samples
 //     reports nothing, even if it parted in between.
-//   * Changing a collider's shape, trigger or static flag re-adds it; the pair state is
-//     kept, so this alone reports nothing.
+//   * Changing a collider's shape, trigger or static flag rebuilds it in place: pairs that
+//     still overlap carry on without a new enter; pairs that can no longer exist (a trigger
+//     made plain) end with an exit.
 // Notifications that destroy or disable colliders take effect for queries at once and
 // for notifications at the next step. Main thread only.
 #pragma once

@@ -254,6 +254,10 @@ TEST_F(TriggerTest, WhatATriggerSenses) {
   zone_.GetComponent<physics::BoxCollider>()->SetTrigger(true);
   Frames(1);
   EXPECT_THAT(Take(), ElementsAre("zone enter Rabbit"));
+  // Resizing a zone with the rabbit still inside is no new entry.
+  zone_.GetComponent<physics::BoxCollider>()->SetSize(Vec3(3));
+  Frames(1);
+  EXPECT_THAT(Take(), IsEmpty());
 }
 
 TEST_F(TriggerTest, ShapesOfEveryKindAreSensed) {
