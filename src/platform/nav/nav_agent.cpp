@@ -110,10 +110,10 @@ struct NavMeshAgent::Impl {
     Vec3 snapped;
     const dtPolyRef goalRef = world->Nearest(goal, kDestinationExtents, snapped);
     if (!goalRef) return false;
-    if (hasPath && status == NavPathStatus::Complete && goalRef == corridor.getLastPoly()) {
-      // A target that moved within the polygon the path already ends in (a chase): keep the path.
-      corridor.moveTargetPosition(&snapped.x, world->query.get(), &world->filter);
-    } else {
+    // A target that moved within the polygon the path already ends in (a chase): keep the path.
+    const bool sameEnd = hasPath && status == NavPathStatus::Complete && goalRef == corridor.getLastPoly() &&
+                         corridor.moveTargetPosition(&snapped.x, world->query.get(), &world->filter);
+    if (!sameEnd) {
       int count = 0;
       const dtStatus found = world->query->findPath(corridor.getFirstPoly(), goalRef, corridor.getPos(), &snapped.x,
                                                     &world->filter, path, &count, kMaxPathPolys);
@@ -174,7 +174,10 @@ struct NavMeshAgent::Impl {
 };
 
 NavMeshAgent::NavMeshAgent() : impl_(std::make_unique<Impl>()) {}
-NavMeshAgent::~NavMeshAgent() = default;
+NavMeshAgent::~NavMeshAgent() {
+  // Normally OnDisable has already left the list; this covers a world torn down without it.
+  if (impl_->world) std::erase(impl_->world->agents, this);
+}
 
 float NavMeshAgent::speed() const { return impl_->speed; }
 void NavMeshAgent::SetSpeed(float v) { impl_->speed = CheckedLimit(v, "speed"); }

@@ -97,6 +97,21 @@ TEST_F(NavTest, StopsAtItsStoppingDistance) {
   EXPECT_EQ(near.transform().position(), start);
 }
 
+TEST_F(NavTest, ChaseRetargetingEveryFrameCatchesUp) {
+  // The seeker's chase: from the upper floor, a new destination every frame at a target
+  // walking slowly along the ground floor.
+  NavMeshAgent& seeker = MakeAgent(Vec3(-4, 3, -2), 4.5f, 8, 0.3f);
+  Vec3 target(3, 0, -3);
+  for (int frame = 0; frame < 8 * 60; ++frame) {
+    target.z = std::min(2.0f, target.z + kDt);
+    ASSERT_TRUE(seeker.SetDestination(target)) << frame;
+    Frames(1);
+  }
+  const Vec3 at = seeker.transform().position();
+  EXPECT_NEAR(at.y, 0, 0.06f);
+  EXPECT_NEAR(glm::distance(Vec3(at.x, 0, at.z), Vec3(target.x, 0, target.z)), 0.3f, 0.05f);
+}
+
 TEST_F(NavTest, RelativeMovesStayOnTheSurface) {
   NavMeshAgent& agent = MakeAgent(kGroundStart);
   Transform& body = agent.transform();
