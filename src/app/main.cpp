@@ -5,6 +5,10 @@
 #include "app/script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/render/render_module.h"
+
+#define SDL_MAIN_HANDLED
+#include "platform/input/sdl_events.h"
 
 #include <csignal>
 #include <chrono>
@@ -47,6 +51,18 @@ std::string FirstScene(Resources& resources) {
   return "StartScene";
 }
 
+// The window loop's share of a frame: quit and resize are the loop's own; every event
+// also goes to input (touches, mouse, keys).
+void PumpWindowEvents(Engine& engine) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) engine.RequestQuit(0);
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      if (auto* backend = engine.TryService<RenderBackend>()) backend->SyncScreenSize(engine);
+    FeedSdlEvent(event);
+  }
+}
+
 int Fail(const std::string& message, int code) {
   std::cerr << "burrow: " << message << "\n";
   if (code == 2) std::cerr << "Try 'burrow --help'.\n";
@@ -62,14 +78,12 @@ int Run(const Options& options, const char* argv0) {
     if (parse.error) return Fail(options.script->string() + ": " + *parse.error, 2);
     commands = std::move(parse.commands);
   }
-  if (!options.headless) {
-    return Fail("a window needs the renderer, which this build does not have yet; run with --headless", 2);
-  }
-
   EngineConfig config;
   config.contentRoot = options.content.value_or(DefaultContentRoot(argv0));
-  // Headless runs step a fixed time so they are reproducible.
-  config.fixedStep = options.dt ? options.dt : std::optional<double>(1.0 / 60.0);
+  // Headless and offscreen runs step a fixed time so they are reproducible; a window
+  // follows the clock on the wall.
+  const bool fixed = options.headless || options.offscreen;
+  config.fixedStep = options.dt ? options.dt : fixed ? std::optional<double>(1.0 / 60.0) : std::nullopt;
   config.seed = options.seed;
   Engine engine(config);
 
@@ -95,6 +109,7 @@ int Run(const Options& options, const char* argv0) {
   while (!g_stop && !engine.quitRequested()) {
     if (options.frames && engine.time().frameCount() >= *options.frames) break;
     if (options.seconds && engine.time().unscaledTime() + 1e-9 >= *options.seconds) break;
+    if (!options.headless) PumpWindowEvents(engine);
     const auto begin = std::chrono::steady_clock::now();
     engine.Frame(std::chrono::duration<double>(begin - last).count());
     last = begin;

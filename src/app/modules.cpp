@@ -4,6 +4,7 @@
 #include "platform/bundles/bundles_module.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_module.h"
+#include "platform/render/render_module.h"
 #include "platform/native/native_install.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
@@ -18,6 +19,7 @@ namespace burrow::app {
 void InstallModules(ModuleContext& context) {
   InstallInput(context);
   InstallUi(context);  // after input: the UI's event system reads it
+  InstallRender(context);  // after the UI: draws the list the UI built this frame
   physics::InstallPhysics(context);  // before any content: scenes carry colliders
   InstallPrefs(context);
   InstallAudio(context);  // the dummy driver with --headless

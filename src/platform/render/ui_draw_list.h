@@ -22,7 +22,7 @@ struct UiTexture {
 
 struct UiVertex {
   glm::vec2 position;  // screen pixels
-  glm::vec2 uv;
+  glm::vec2 uv;        // (0, 0): the first stored texel (top-left); v grows with the rows
   glm::vec4 colour;    // premultiplied by nothing: straight alpha
 };
 

@@ -1,0 +1,171 @@
+#include "platform/render/frame_plan.h"
+
+#include "platform/engine/node.h"
+#include "platform/render/particles.h"
+#include "platform/render/render_components.h"
+#include "platform/render/render_scene.h"
+
+#include <algorithm>
+
+namespace burrow {
+
+// ---------------------------------------------------------------- static batches
+
+bool StaticBatcher::Batchable(const MeshRenderer& renderer) {
+  if (!renderer.isStatic() || !renderer.mesh() || renderer.materials().empty()) return false;
+  for (const auto& material : renderer.materials())
+    if (material.queue() != RenderQueue::Opaque) return false;
+  return true;
+}
+
+bool StaticBatcher::Stale(const RenderScene& scene) const {
+  if (scene.staticVersion() != sceneVersion_) return true;
+  for (const Member& m : members_) {
+    if (m.renderer->transform().version() != m.transformVersion || m.renderer->mesh() != m.mesh) return true;
+    const auto& materials = m.renderer->materials();
+    if (materials.size() != m.materialVersions.size()) return true;
+    for (std::size_t i = 0; i < materials.size(); ++i)
+      if (materials[i].version() != m.materialVersions[i]) return true;
+  }
+  return false;
+}
+
+bool StaticBatcher::Update(const RenderScene& scene) {
+  if (!Stale(scene)) return false;
+  Rebuild(scene);
+  return true;
+}
+
+bool StaticBatcher::Batched(const MeshRenderer* renderer) const {
+  return batched_.contains(renderer);
+}
+
+void StaticBatcher::Rebuild(const RenderScene& scene) {
+  sceneVersion_ = scene.staticVersion();
+  members_.clear();
+  batched_.clear();
+  batches_.clear();
+  std::vector<std::shared_ptr<Mesh>> building;
+  for (const MeshRenderer* renderer : scene.meshRenderers()) {
+    if (!Batchable(*renderer)) continue;
+    const Mesh& mesh = *renderer->mesh();
+    Member member{renderer, renderer->transform().version(), {}, &mesh};
+    for (const auto& material : renderer->materials()) member.materialVersions.push_back(material.version());
+    members_.push_back(std::move(member));
+    batched_.insert(renderer);
+
+    const Mat4& model = renderer->transform().localToWorld();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
+      const Material& material = renderer->material(s);
+      std::size_t target = batches_.size();
+      for (std::size_t b = 0; b < batches_.size(); ++b)
+        if (batches_[b].material.SameLook(material)) target = b;
+      if (target == batches_.size()) {
+        batches_.push_back({material, nullptr, 0});
+        auto made = std::make_shared<Mesh>();
+        made->name = "static batch";
+        building.push_back(made);
+      }
+      Mesh& out = *building[target];
+      ++batches_[target].members;
+      // Only the vertices this submesh uses, renumbered.
+      std::vector<std::uint32_t> remap(mesh.vertices.size(), ~0u);
+      const SubMesh& sub = mesh.submeshes[s];
+      for (std::uint32_t i = 0; i < sub.indexCount; ++i) {
+        const std::uint32_t source = mesh.indices[sub.firstIndex + i];
+        if (remap[source] == ~0u) {
+          remap[source] = static_cast<std::uint32_t>(out.vertices.size());
+          MeshVertex v = mesh.vertices[source];
+          v.position = Vec3(model * Vec4(v.position, 1));
+          const Vec3 n = normalMatrix * v.normal;
+          v.normal = glm::length(n) > 1e-12f ? glm::normalize(n) : Vec3(0, 1, 0);
+          out.vertices.push_back(v);
+        }
+        out.indices.push_back(remap[source]);
+      }
+      // A mirroring scale turns the triangles around; turn them back.
+      if (mirrored)
+        for (std::size_t i = out.indices.size() - sub.indexCount; i + 2 < out.indices.size(); i += 3)
+          std::swap(out.indices[i + 1], out.indices[i + 2]);
+    }
+  }
+  for (std::size_t b = 0; b < batches_.size(); ++b) {
+    building[b]->Finish();
+    batches_[b].mesh = building[b];
+  }
+}
+
+// ---------------------------------------------------------------- the plan
+
+bool SphereInFrustum(const Mat4& m, const Vec3& centre, float radius) {
+  // Gribb-Hartmann planes from the rows of the matrix.
+  const Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
+  const Vec4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};
+  const Vec4 row2{m[0][2], m[1][2], m[2][2], m[3][2]};
+  const Vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+  const Vec4 planes[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+  for (const Vec4& p : planes) {
+    const float length = glm::length(Vec3(p));
+    if (length < 1e-12f) continue;
+    if ((glm::dot(Vec3(p), centre) + p.w) / length < -radius) return false;
+  }
+  return true;
+}
+
+namespace {
+
+float MaxScale(const Mat4& model) {
+  return std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+}
+
+void AddMesh(const std::shared_ptr<const Mesh>& mesh, const std::vector<Material>& materials, const Mat4& model,
+             SkinnedMeshRenderer* skinned, const FrameView& view, FramePlan& plan) {
+  if (!mesh || mesh->indices.empty() || materials.empty()) return;
+  const Vec3 centre = Vec3(model * Vec4(mesh->bounds.centre(), 1));
+  // Skinned meshes move away from their bind pose; keep them unless far outside.
+  const float slack = skinned ? 2.0f : 1.0f;
+  const float radius = glm::length(mesh->bounds.max - mesh->bounds.min) * 0.5f * MaxScale(model) * slack;
+  if (!skinned && !SphereInFrustum(view.viewProjection, centre, radius)) return;
+  const float depth = glm::dot(centre - view.position, view.forward);
+  for (std::uint32_t s = 0; s < mesh->submeshes.size(); ++s) {
+    const Material& material = materials[std::min<std::size_t>(s, materials.size() - 1)];
+    DrawItem item{mesh, s, &material, model, skinned, nullptr, depth};
+    (material.queue() == RenderQueue::Transparent ? plan.transparent : plan.opaque).push_back(std::move(item));
+  }
+}
+
+}  // namespace
+
+void SortBackToFront(std::vector<DrawItem>& items) {
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void BuildFramePlan(const RenderScene& scene, const StaticBatcher& batcher, const FrameView& view, FramePlan& plan) {
+  plan.Clear();
+  for (const auto& batch : batcher.batches()) plan.staticBatches.push_back(&batch);
+  for (MeshRenderer* renderer : scene.meshRenderers()) {
+    if (batcher.Batched(renderer)) continue;
+    const auto filter = renderer->node().GetComponent<MeshFilter>();
+    if (!filter) continue;
+    AddMesh(filter->mesh(), renderer->materials(), renderer->transform().localToWorld(), nullptr, view, plan);
+  }
+  for (SkinnedMeshRenderer* renderer : scene.skinnedRenderers())
+    AddMesh(renderer->mesh(), renderer->materials(), renderer->transform().localToWorld(), renderer, view, plan);
+  for (const ParticleSystem* system : scene.particleSystems()) {
+    if (system->particles().empty()) continue;
+    DrawItem item;
+    item.particles = system;
+    item.depth = glm::dot(system->SpawnCentre() - view.position, view.forward);
+    plan.transparent.push_back(std::move(item));
+  }
+  // Opaque: group by shader, then material, so state changes are few.
+  std::stable_sort(plan.opaque.begin(), plan.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+    return a.mesh.get() < b.mesh.get();
+  });
+  SortBackToFront(plan.transparent);
+}
+
+}  // namespace burrow

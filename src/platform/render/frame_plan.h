@@ -1,0 +1,89 @@
+// The CPU half of a frame: which meshes to draw, in which order, and the static batches.
+// Opaque draws are grouped by shader and material to save state changes; transparent ones
+// are sorted back to front by the view depth of their bounds' centre. Nothing here needs a
+// GPU, so the ordering rules are tested without one.
+#pragma once
+
+#include "platform/engine/math.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace burrow {
+
+class RenderScene;
+class MeshRenderer;
+class SkinnedMeshRenderer;
+class ParticleSystem;
+
+struct DrawItem {
+  std::shared_ptr<const Mesh> mesh;
+  std::uint32_t submesh = 0;
+  const Material* material = nullptr;
+  Mat4 model{1};
+  SkinnedMeshRenderer* skinned = nullptr;   // bone palette source
+  const ParticleSystem* particles = nullptr;  // a particle system instead of a mesh
+  float depth = 0;                          // view-space distance along the camera's forward
+};
+
+// Opaque static renderers merged, per material look, into world-space meshes.
+class StaticBatcher {
+ public:
+  struct Batch {
+    Material material;
+    std::shared_ptr<const Mesh> mesh;
+    std::size_t members = 0;
+  };
+
+  // Rebuilds when static renderers joined or left, moved, or changed a material.
+  // Returns true when it rebuilt.
+  bool Update(const RenderScene& scene);
+  const std::vector<Batch>& batches() const { return batches_; }
+  // True for renderers drawn through a batch (the frame plan skips them).
+  bool Batched(const MeshRenderer* renderer) const;
+
+ private:
+  struct Member {
+    const MeshRenderer* renderer;
+    unsigned transformVersion;
+    std::vector<std::uint64_t> materialVersions;
+    const Mesh* mesh;
+  };
+  static bool Batchable(const MeshRenderer& renderer);
+  bool Stale(const RenderScene& scene) const;
+  void Rebuild(const RenderScene& scene);
+
+  std::uint64_t sceneVersion_ = ~std::uint64_t(0);
+  std::vector<Member> members_;
+  std::unordered_set<const MeshRenderer*> batched_;
+  std::vector<Batch> batches_;
+};
+
+struct FrameView {
+  Vec3 position{0};
+  Vec3 forward{0, 0, 1};
+  Mat4 viewProjection{1};
+};
+
+struct FramePlan {
+  std::vector<DrawItem> opaque;
+  std::vector<DrawItem> transparent;
+  std::vector<const StaticBatcher::Batch*> staticBatches;
+  void Clear() {
+    opaque.clear();
+    transparent.clear();
+    staticBatches.clear();
+  }
+};
+
+// Fills `plan` with what `view` sees (bounds outside the frustum are skipped).
+void BuildFramePlan(const RenderScene& scene, const StaticBatcher& batcher, const FrameView& view, FramePlan& plan);
+// Farthest first; equal depths keep their order.
+void SortBackToFront(std::vector<DrawItem>& items);
+// True when the sphere lies at least partly inside the frustum of `viewProjection`.
+bool SphereInFrustum(const Mat4& viewProjection, const Vec3& centre, float radius);
+
+}  // namespace burrow

@@ -1,0 +1,632 @@
+#include "platform/render/gl_renderer.h"
+
+#include "platform/engine/error.h"
+#include "platform/engine/log.h"
+#include "platform/engine/node.h"
+#include "platform/engine/resources.h"
+#include "platform/render/gl_shaders.h"
+#include "platform/render/particles.h"
+#include "platform/render/render_components.h"
+#include "platform/render/render_scene.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace burrow {
+namespace {
+
+constexpr GLuint kBonesBinding = 0;
+constexpr int kUiTextureSlots = 8;
+// Evict GPU copies of meshes and textures nobody drew for this many frames.
+constexpr long kEvictAfterFrames = 600;
+
+float DefaultFloat(std::string_view name) {
+  if (name == "_EdgeWidth") return 0.08f;
+  if (name == "_NoiseScale") return 4.0f;
+  if (name == "_Alpha") return 1.0f;
+  return 0.0f;  // _Flat, _MeltThreshold, _GlowRange, _RimStrength
+}
+
+Vec4 DefaultColor(std::string_view name) {
+  if (name == "_EdgeColor") return {1.0f, 0.55f, 0.15f, 1.0f};
+  if (name == "_RimColor") return {1.0f, 0.45f, 0.55f, 1.0f};
+  return Vec4(1);
+}
+
+GLuint Compile(GLenum type, const std::string& source, const std::string& label) {
+  const GLuint shader = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char info[2048] = {};
+    glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+    glDeleteShader(shader);
+    throw EngineError("shader \"" + label + "\" does not compile: " + info);
+  }
+  return shader;
+}
+
+void EnsureQuadIndices(GLuint buffer, std::size_t& quads, std::size_t needed) {
+  if (needed <= quads) return;
+  std::size_t grown = std::max<std::size_t>(needed, quads * 2);
+  grown = std::max<std::size_t>(grown, 256);
+  std::vector<std::uint32_t> indices;
+  indices.reserve(grown * 6);
+  for (std::uint32_t q = 0; q < grown; ++q) {
+    const std::uint32_t b = q * 4;
+    indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+  quads = grown;
+}
+
+// A vertex array over a new buffer of tightly packed float attributes of the given sizes.
+GLuint StreamedVao(GLuint& buffer, GLuint indices, std::initializer_list<int> sizes) {
+  GLuint vao = 0;
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &buffer);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+  int stride = 0;
+  for (const int size : sizes) stride += size;
+  GLuint location = 0;
+  std::uintptr_t offset = 0;
+  for (const int size : sizes) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location++, size, GL_FLOAT, GL_FALSE, stride * static_cast<GLsizei>(sizeof(float)),
+                          reinterpret_cast<void*>(offset));
+    offset += static_cast<std::uintptr_t>(size) * sizeof(float);
+  }
+  glBindVertexArray(0);
+  return vao;
+}
+
+void DeleteGpuMesh(GLuint vao, GLuint vertices, GLuint indices, GLuint skin) {
+  glDeleteVertexArrays(1, &vao);
+  const GLuint buffers[3] = {vertices, indices, skin};
+  glDeleteBuffers(3, buffers);
+}
+
+}  // namespace
+
+GLint GlRenderer::Program::Uniform(const char* name) const {
+  const auto it = uniforms.find(name);
+  return it == uniforms.end() ? -1 : it->second;
+}
+
+GlRenderer::Program GlRenderer::Link(const std::string& vertex, const std::string& fragment, const std::string& label) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, label + " vertex");
+  GLuint fs = 0;
+  try {
+    fs = Compile(GL_FRAGMENT_SHADER, fragment, label + " fragment");
+  } catch (...) {
+    glDeleteShader(vs);
+    throw;
+  }
+  Program program;
+  program.id = glCreateProgram();
+  glAttachShader(program.id, vs);
+  glAttachShader(program.id, fs);
+  glLinkProgram(program.id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char info[2048] = {};
+    glGetProgramInfoLog(program.id, sizeof info, nullptr, info);
+    glDeleteProgram(program.id);
+    throw EngineError("shader \"" + label + "\" does not link: " + info);
+  }
+  glUseProgram(program.id);
+  currentProgram_ = program.id;
+  GLint count = 0;
+  glGetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
+  int samplerUnit = 0;
+  for (GLint i = 0; i < count; ++i) {
+    char name[128] = {};
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(program.id, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+    std::string key = name;
+    if (const auto bracket = key.find('['); bracket != std::string::npos) key = key.substr(0, bracket);
+    const GLint location = glGetUniformLocation(program.id, name);
+    if (location < 0) continue;
+    program.uniforms[key] = location;
+    if (key.starts_with('_')) {
+      program.properties.push_back({key, type, location});
+      if (type == GL_SAMPLER_2D) glUniform1i(location, samplerUnit++);
+    }
+  }
+  const GLuint bones = glGetUniformBlockIndex(program.id, "Bones");
+  if (bones != GL_INVALID_INDEX) glUniformBlockBinding(program.id, bones, kBonesBinding);
+  return program;
+}
+
+GlRenderer::GlRenderer(const Resources* resources) : resources_(resources) {
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenBuffers(1, &bonesBuffer_);
+  glBindBuffer(GL_UNIFORM_BUFFER, bonesBuffer_);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(Mat4) * SkinnedMeshRenderer::kMaxBones, nullptr, GL_DYNAMIC_DRAW);
+
+  glGenVertexArrays(1, &emptyVao_);
+
+  // Particles and UI: streamed float vertices over a shared quad index pattern.
+  glGenBuffers(1, &uiIndexBuffer_);
+  particleVao_ = StreamedVao(particleBuffer_, uiIndexBuffer_, {3, 2, 4});  // position, uv, colour
+  uiVao_ = StreamedVao(uiBuffer_, uiIndexBuffer_, {2, 2, 4, 1});          // position, uv, colour, texture slot
+  EnsureQuadIndices(uiIndexBuffer_, uiIndexQuads_, 1024);
+  glBindVertexArray(0);
+
+  particleProgram_ = Link(gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, "particle");
+  skyProgram_ = Link(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky");
+  uiProgram_ = Link(gl_shaders::kUiVertex, gl_shaders::kUiFragment, "ui");
+  glUseProgram(uiProgram_.id);
+  const GLint textures = uiProgram_.Uniform("u_textures");
+  const GLint units[kUiTextureSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
+  if (textures >= 0) glUniform1iv(textures, kUiTextureSlots, units);
+  // Every program this renderer will need, compiled now so a broken one shows at start.
+  for (const char* shader : {"lit", "unlit", "transparent", "dissolve", "heart"}) {
+    MeshProgram(shader, false);
+    MeshProgram(shader, true);
+  }
+}
+
+GlRenderer::~GlRenderer() {
+  for (auto& [mesh, gpu] : meshes_) DeleteGpuMesh(gpu.vao, gpu.vertices, gpu.indices, gpu.skin);
+  for (auto& [path, texture] : textures_) glDeleteTextures(1, &texture.id);
+  for (auto& [key, slot] : uiTextures_) glDeleteTextures(1, &slot.id);
+  for (auto& [key, program] : programs_) glDeleteProgram(program.id);
+  for (Program* p : {&particleProgram_, &skyProgram_, &uiProgram_}) glDeleteProgram(p->id);
+  const GLuint buffers[4] = {bonesBuffer_, particleBuffer_, uiBuffer_, uiIndexBuffer_};
+  glDeleteBuffers(4, buffers);
+  const GLuint vaos[3] = {particleVao_, uiVao_, emptyVao_};
+  glDeleteVertexArrays(3, vaos);
+  glDeleteTextures(1, &whiteTexture_);
+}
+
+GlRenderer::Program& GlRenderer::MeshProgram(const std::string& shader, bool skinned) {
+  const std::string key = shader + (skinned ? "+skin" : "");
+  if (const auto it = programs_.find(key); it != programs_.end()) return it->second;
+  Program program;
+  try {
+    program = Link(gl_shaders::MeshVertex(skinned), gl_shaders::MeshFragment(shader), key);
+  } catch (const EngineError& e) {
+    if (shader == "lit") throw;
+    log::Error("{}; drawing with \"lit\"", e.what());
+    return MeshProgram("lit", skinned);
+  }
+  return programs_.emplace(key, std::move(program)).first->second;
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
+  auto [it, added] = meshes_.try_emplace(mesh.get());
+  GpuMesh& gpu = it->second;
+  gpu.lastUsed = frame_.frame;
+  if (!added) return gpu;
+  gpu.mesh = mesh;
+  glGenVertexArrays(1, &gpu.vao);
+  glBindVertexArray(gpu.vao);
+  glGenBuffers(1, &gpu.vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(MeshVertex)),
+               mesh->vertices.data(), GL_STATIC_DRAW);
+  constexpr GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  if (mesh->skinned() && mesh->skin.size() == mesh->vertices.size()) {
+    glGenBuffers(1, &gpu.skin);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.skin);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->skin.size() * sizeof(BoneWeights)), mesh->skin.data(),
+                 GL_STATIC_DRAW);
+    constexpr GLsizei skinStride = sizeof(BoneWeights);
+    glEnableVertexAttribArray(3);
+    glVertexAttribIPointer(3, 4, GL_UNSIGNED_SHORT, skinStride, reinterpret_cast<void*>(offsetof(BoneWeights, bones)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, skinStride, reinterpret_cast<void*>(offsetof(BoneWeights, weights)));
+  } else {
+    // A skinned program over an unskinned mesh: everything follows bone 0.
+    glVertexAttribI4ui(3, 0, 0, 0, 0);
+    glVertexAttrib4f(4, 1, 0, 0, 0);
+  }
+  glGenBuffers(1, &gpu.indices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * 4), mesh->indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  return gpu;
+}
+
+GLuint GlRenderer::MaterialTexture(const std::string& path) {
+  auto [it, added] = textures_.try_emplace(path);
+  Texture& texture = it->second;
+  texture.lastUsed = frame_.frame;
+  if (!added) return texture.id ? texture.id : whiteTexture_;
+  const auto file = resources_ ? resources_->Locate(path, ".png") : std::nullopt;
+  std::string error = "not found";
+  std::optional<Image> image = file ? LoadImageRgba(*file, &error) : std::nullopt;
+  if (!image) {
+    log::Error("texture \"{}\": {}", path, error);
+    return whiteTexture_;
+  }
+  // Images are stored from the top row; texture coordinates start at the bottom.
+  const std::size_t row = static_cast<std::size_t>(image->width) * 4;
+  std::vector<std::uint8_t> flipped(image->pixels.size());
+  for (int y = 0; y < image->height; ++y)
+    std::memcpy(&flipped[static_cast<std::size_t>(y) * row],
+                &image->pixels[static_cast<std::size_t>(image->height - 1 - y) * row], row);
+  glGenTextures(1, &texture.id);
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return texture.id;
+}
+
+GLuint GlRenderer::UiTextureId(const UiTexture& texture) {
+  UiTextureSlot& slot = uiTextures_[&texture];
+  slot.lastUsed = frame_.frame;
+  const bool same = slot.id && slot.version == texture.version && slot.width == texture.width &&
+                    slot.height == texture.height && slot.channels == texture.channels &&
+                    slot.pixels == texture.pixels.data();
+  if (same) return slot.id;
+  const std::size_t expected = static_cast<std::size_t>(std::max(texture.width, 0)) *
+                               static_cast<std::size_t>(std::max(texture.height, 0)) *
+                               static_cast<std::size_t>(texture.channels == 1 ? 1 : 4);
+  if (texture.width <= 0 || texture.height <= 0 || (texture.channels != 1 && texture.channels != 4) ||
+      texture.pixels.size() < expected) {
+    return whiteTexture_;  // malformed: draw plain rather than read past the pixels
+  }
+  if (!slot.id) glGenTextures(1, &slot.id);
+  glBindTexture(GL_TEXTURE_2D, slot.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (texture.channels == 1)
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width, texture.height, 0, GL_RED, GL_UNSIGNED_BYTE, texture.pixels.data());
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  slot.version = texture.version;
+  slot.width = texture.width;
+  slot.height = texture.height;
+  slot.channels = texture.channels;
+  slot.pixels = texture.pixels.data();
+  return slot.id;
+}
+
+void GlRenderer::UseProgram(Program& program) {
+  if (currentProgram_ != program.id) {
+    glUseProgram(program.id);
+    currentProgram_ = program.id;
+  }
+  ApplyFrameUniforms(program);
+}
+
+void GlRenderer::ApplyFrameUniforms(Program& program) {
+  long& applied = programFrame_[program.id];
+  if (applied == frame_.frame) return;
+  applied = frame_.frame;
+  program.lastMaterial = nullptr;
+  auto set3 = [&](const char* name, const Vec3& v) {
+    if (const GLint l = program.Uniform(name); l >= 0) glUniform3fv(l, 1, glm::value_ptr(v));
+  };
+  if (const GLint l = program.Uniform("u_viewProjection"); l >= 0)
+    glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(frame_.viewProjection));
+  set3("u_lightDirection", frame_.lightDirection);
+  set3("u_lightColor", frame_.lightColor);
+  set3("u_ambient", frame_.ambient);
+  set3("u_cameraPosition", frame_.cameraPosition);
+  set3("u_fogColor", frame_.fogColor);
+  set3("u_fog", frame_.fog);
+}
+
+void GlRenderer::ApplyMaterial(Program& program, const Material& material) {
+  if (program.lastMaterial == &material && program.lastVersion == material.version()) return;
+  program.lastMaterial = &material;
+  program.lastVersion = material.version();
+  int unit = 0;
+  for (const auto& property : program.properties) {
+    switch (property.type) {
+      case GL_FLOAT:
+        glUniform1f(property.location, material.GetFloat(property.name, DefaultFloat(property.name)));
+        break;
+      case GL_FLOAT_VEC4:
+        glUniform4fv(property.location, 1, glm::value_ptr(material.GetColor(property.name, DefaultColor(property.name))));
+        break;
+      case GL_SAMPLER_2D: {
+        const std::string path = material.GetTexture(property.name);
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit++));
+        glBindTexture(GL_TEXTURE_2D, path.empty() ? whiteTexture_ : MaterialTexture(path));
+        break;
+      }
+      default: break;
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::DrawItemMesh(const DrawItem& item) {
+  const Mesh& mesh = *item.mesh;
+  if (item.submesh >= mesh.submeshes.size()) return;
+  const bool skinned = item.skinned && mesh.skinned();
+  Program& program = MeshProgram(item.material->shader(), skinned);
+  UseProgram(program);
+  ApplyMaterial(program, *item.material);
+  if (skinned) {
+    item.skinned->ComputeBonePalette(palette_);
+    if (palette_.empty()) return;
+    glBindBuffer(GL_UNIFORM_BUFFER, bonesBuffer_);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(palette_.size() * sizeof(Mat4)), palette_.data());
+    glBindBufferBase(GL_UNIFORM_BUFFER, kBonesBinding, bonesBuffer_);
+  } else {
+    if (const GLint l = program.Uniform("u_model"); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(item.model));
+    if (const GLint l = program.Uniform("u_normalMatrix"); l >= 0) {
+      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      glUniformMatrix3fv(l, 1, GL_FALSE, glm::value_ptr(normal));
+    }
+  }
+  // A mirroring scale turns the winding around.
+  const bool mirrored = !skinned && glm::determinant(glm::mat3(item.model)) < 0;
+  if (mirrored) glFrontFace(GL_CCW);
+  const GpuMesh& gpu = Upload(item.mesh);
+  const SubMesh& sub = mesh.submeshes[item.submesh];
+  glBindVertexArray(gpu.vao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * 4));
+  if (mirrored) glFrontFace(GL_CW);
+  ++stats_.drawCalls;
+  stats_.triangles += sub.indexCount / 3;
+}
+
+void GlRenderer::DrawParticles(const ParticleSystem& system) {
+  const auto& particles = system.particles();
+  if (particles.empty()) return;
+  particleVertices_.clear();
+  particleVertices_.reserve(particles.size() * 36);
+  const Vec3 forward = glm::normalize(glm::cross(frame_.cameraRight, frame_.cameraUp));
+  for (const Particle& p : particles) {
+    const float half = system.SizeAt(p) * 0.5f;
+    const Vec4 c = system.ColorAt(p);
+    Vec3 right = frame_.cameraRight * half;
+    Vec3 up = frame_.cameraUp * half;
+    if (system.stretch > 0) {
+      // A streak along the motion as the camera sees it.
+      const Vec3 along = p.velocity - forward * glm::dot(p.velocity, forward);
+      const float length = glm::length(along);
+      if (length > 1e-4f) {
+        const Vec3 axis = along / length;
+        up = axis * (half + glm::length(p.velocity) * system.stretch * 0.5f);
+        right = glm::normalize(glm::cross(forward, axis)) * half;
+      }
+    }
+    const Vec3 corners[4] = {p.position - right - up, p.position + right - up, p.position + right + up,
+                             p.position - right + up};
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i)
+      particleVertices_.insert(particleVertices_.end(),
+                               {corners[i].x, corners[i].y, corners[i].z, uvs[i].x, uvs[i].y, c.x, c.y, c.z, c.w});
+  }
+  UseProgram(particleProgram_);
+  glBindVertexArray(particleVao_);
+  EnsureQuadIndices(uiIndexBuffer_, uiIndexQuads_, particles.size());
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
+               particleVertices_.data(), GL_STREAM_DRAW);
+  glDisable(GL_CULL_FACE);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(particles.size() * 6), GL_UNSIGNED_INT, nullptr);
+  glEnable(GL_CULL_FACE);
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<long>(particles.size() * 2);
+}
+
+void GlRenderer::DrawSky(const Camera& camera, const Mat4& viewProjection) {
+  UseProgram(skyProgram_);
+  const Mat4 inverse = glm::inverse(viewProjection);
+  glUniformMatrix4fv(skyProgram_.Uniform("u_inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(skyProgram_.Uniform("u_skyTop"), 1, glm::value_ptr(Vec3(camera.skyTop)));
+  glUniform3fv(skyProgram_.Uniform("u_skyHorizon"), 1, glm::value_ptr(Vec3(camera.skyHorizon)));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int height) {
+  ++frame_.frame;
+  stats_ = {};
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const Camera* camera = scene.mainCamera();
+  if (!camera) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    const Mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+    const Transform& eye = camera->transform();
+    frame_.viewProjection = viewProjection;
+    frame_.cameraPosition = eye.position();
+    frame_.cameraRight = eye.right();
+    frame_.cameraUp = eye.up();
+    const RenderSettings& settings = scene.settings();
+    const DirectionalLight* light = scene.mainLight();
+    frame_.lightDirection = light ? glm::normalize(light->direction()) : Vec3(0, -1, 0);
+    frame_.lightColor = light ? Vec3(light->color) * light->intensity : Vec3(0);
+    frame_.ambient = Vec3(light && light->ambient ? *light->ambient : settings.ambient);
+    frame_.fogColor = Vec3(settings.fogColor);
+    frame_.fog = {settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f};
+
+    const Vec4 clear = camera->clear == Camera::Clear::Sky ? camera->skyHorizon : camera->background;
+    glClearColor(clear.x, clear.y, clear.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera->clear == Camera::Clear::Sky) DrawSky(*camera, viewProjection);
+
+    if (batcher_.Update(scene)) ReleaseOldBatches();
+    BuildFramePlan(scene, batcher_, FrameView{frame_.cameraPosition, eye.forward(), viewProjection}, plan_);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    for (const auto* batch : plan_.staticBatches) {
+      DrawItem item{batch->mesh, 0, &batch->material, Mat4(1), nullptr, nullptr, 0};
+      DrawItemMesh(item);
+      ++stats_.staticBatches;
+    }
+    for (const DrawItem& item : plan_.opaque) DrawItemMesh(item);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : plan_.transparent) {
+      if (item.particles) DrawParticles(*item.particles);
+      else DrawItemMesh(item);
+    }
+    glDepthMask(GL_TRUE);
+  }
+  if (ui) RenderUi(*ui, width, height);
+  if (frame_.frame % 120 == 0) EvictUnused();
+}
+
+void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
+  if (ui.batches.empty()) return;
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  UseProgram(uiProgram_);
+  glUniform2f(uiProgram_.Uniform("u_screen"), static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+  const GLint coverageLocation = uiProgram_.Uniform("u_coverage");
+  glBindVertexArray(uiVao_);
+
+  // Textures bound for the run being gathered; a ninth distinct texture flushes the run.
+  const UiTexture* bound[kUiTextureSlots] = {};
+  int boundCount = 0;
+  uiVertices_.clear();
+  auto flush = [&] {
+    const std::size_t quads = uiVertices_.size() / 36;
+    if (quads == 0) return;
+    float coverage[kUiTextureSlots] = {};
+    for (int i = 0; i < boundCount; ++i) {
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+      glBindTexture(GL_TEXTURE_2D, UiTextureId(*bound[i]));
+      coverage[i] = bound[i]->channels == 1 ? 1.0f : 0.0f;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    if (coverageLocation >= 0) glUniform1fv(coverageLocation, kUiTextureSlots, coverage);
+    EnsureQuadIndices(uiIndexBuffer_, uiIndexQuads_, quads);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)), uiVertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.uiDrawCalls;
+    uiVertices_.clear();
+    boundCount = 0;
+  };
+  for (const UiBatch& batch : ui.batches) {
+    float slot = 0;  // 0: plain colour; i + 1: texture slot i
+    if (batch.texture) {
+      int found = -1;
+      for (int i = 0; i < boundCount; ++i)
+        if (bound[i] == batch.texture) found = i;
+      if (found < 0) {
+        if (boundCount == kUiTextureSlots) flush();
+        found = boundCount;
+        bound[boundCount++] = batch.texture;
+      }
+      slot = static_cast<float>(found + 1);
+    }
+    const std::size_t usable = batch.vertices.size() / 4 * 4;
+    for (std::size_t i = 0; i < usable; ++i) {
+      const UiVertex& v = batch.vertices[i];
+      uiVertices_.insert(uiVertices_.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y, v.colour.x, v.colour.y,
+                                             v.colour.z, v.colour.w, slot});
+    }
+  }
+  flush();
+  glDepthMask(GL_TRUE);
+}
+
+Image GlRenderer::ReadPixels(int width, int height) const {
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.channels = 4;
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  image.pixels.resize(raw.size());
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&image.pixels[static_cast<std::size_t>(y) * row], &raw[static_cast<std::size_t>(height - 1 - y) * row], row);
+  // What is on screen is opaque whatever the framebuffer's alpha holds.
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  return image;
+}
+
+void GlRenderer::ReleaseOldBatches() {
+  // Batches just rebuilt: the GPU copies of the old ones are held by nobody else.
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.mesh.use_count() == 1 && it->second.mesh->name == "static batch") {
+      DeleteGpuMesh(it->second.vao, it->second.vertices, it->second.indices, it->second.skin);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::EvictUnused() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (frame_.frame - it->second.lastUsed > kEvictAfterFrames) {
+      DeleteGpuMesh(it->second.vao, it->second.vertices, it->second.indices, it->second.skin);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = uiTextures_.begin(); it != uiTextures_.end();) {
+    if (frame_.frame - it->second.lastUsed > kEvictAfterFrames) {
+      glDeleteTextures(1, &it->second.id);
+      it = uiTextures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace burrow

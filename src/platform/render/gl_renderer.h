@@ -1,0 +1,138 @@
+// The GL ES 3.0 renderer: sky or clear colour, opaque meshes (static batches, then the
+// rest grouped by shader), transparent meshes and particles back to front, then the UI.
+// Needs a current GL ES 3.0 context for its whole life.
+#pragma once
+
+#include "platform/render/frame_plan.h"
+#include "platform/render/image_io.h"
+#include "platform/render/ui_draw_list.h"
+
+#include <GLES3/gl3.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace burrow {
+
+class Resources;
+class RenderScene;
+class Camera;
+
+struct RenderStats {
+  int drawCalls = 0;
+  int uiDrawCalls = 0;
+  long triangles = 0;
+  int staticBatches = 0;
+};
+
+class GlRenderer {
+ public:
+  explicit GlRenderer(const Resources* resources);
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Draws one frame into the current framebuffer of `width` x `height` pixels.
+  void Render(RenderScene& scene, const UiDrawList* ui, int width, int height);
+  // Draws only the UI over what is there (tests and the benchmark use it alone too).
+  void RenderUi(const UiDrawList& ui, int width, int height);
+  const RenderStats& stats() const { return stats_; }
+  // The framebuffer's pixels, rows from the top (GL's come from the bottom).
+  Image ReadPixels(int width, int height) const;
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vertices = 0;
+    GLuint indices = 0;
+    GLuint skin = 0;
+    std::shared_ptr<const Mesh> mesh;
+    long lastUsed = 0;
+  };
+  struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    struct Property {
+      std::string name;
+      GLenum type;
+      GLint location;
+    };
+    std::vector<Property> properties;  // uniforms named like material properties ("_...")
+    const Material* lastMaterial = nullptr;
+    std::uint64_t lastVersion = 0;
+    GLint Uniform(const char* name) const;
+  };
+  struct Texture {
+    GLuint id = 0;
+    long lastUsed = 0;
+  };
+  struct UiTextureSlot {
+    GLuint id = 0;
+    std::uint64_t version = ~std::uint64_t(0);
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const void* pixels = nullptr;
+    long lastUsed = 0;
+  };
+
+  Program& MeshProgram(const std::string& shader, bool skinned);
+  Program Link(const std::string& vertex, const std::string& fragment, const std::string& label);
+  GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+  GLuint MaterialTexture(const std::string& path);
+  GLuint UiTextureId(const UiTexture& texture);
+  void UseProgram(Program& program);
+  void ApplyFrameUniforms(Program& program);
+  void ApplyMaterial(Program& program, const Material& material);
+  void DrawItemMesh(const DrawItem& item);
+  void DrawParticles(const ParticleSystem& system);
+  void DrawSky(const Camera& camera, const Mat4& viewProjection);
+  void EvictUnused();
+  void ReleaseOldBatches();
+
+  const Resources* resources_;
+  std::map<std::string, Program> programs_;
+  Program particleProgram_;
+  Program skyProgram_;
+  Program uiProgram_;
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::map<std::string, Texture, std::less<>> textures_;
+  std::unordered_map<const UiTexture*, UiTextureSlot> uiTextures_;
+  GLuint whiteTexture_ = 0;
+  GLuint bonesBuffer_ = 0;
+  GLuint particleVao_ = 0;
+  GLuint particleBuffer_ = 0;
+  GLuint uiVao_ = 0;
+  GLuint uiBuffer_ = 0;
+  GLuint uiIndexBuffer_ = 0;
+  std::size_t uiIndexQuads_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint currentProgram_ = 0;
+
+  // This frame's camera and lighting, applied to each program once per frame.
+  struct FrameUniforms {
+    Mat4 viewProjection{1};
+    Vec3 cameraPosition{0};
+    Vec3 cameraRight{1, 0, 0};
+    Vec3 cameraUp{0, 1, 0};
+    Vec3 lightDirection{0, -1, 0};
+    Vec3 lightColor{1};
+    Vec3 ambient{0.25f};
+    Vec3 fogColor{0.6f};
+    Vec3 fog{0};
+    long frame = 0;
+  } frame_;
+  std::map<GLuint, long> programFrame_;  // the frame whose uniforms each program holds
+
+  StaticBatcher batcher_;
+  FramePlan plan_;
+  std::vector<Mat4> palette_;
+  std::vector<float> particleVertices_;
+  std::vector<float> uiVertices_;
+  RenderStats stats_;
+};
+
+}  // namespace burrow

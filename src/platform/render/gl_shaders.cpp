@@ -1,0 +1,260 @@
+#include "platform/render/gl_shaders.h"
+
+namespace burrow::gl_shaders {
+namespace {
+
+constexpr const char* kVertexBody = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+#ifdef SKINNED
+layout(location = 3) in uvec4 a_bones;
+layout(location = 4) in vec4 a_weights;
+layout(std140) uniform Bones { mat4 u_bones[64]; };
+#endif
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProjection;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec3 v_object;
+void main() {
+#ifdef SKINNED
+  mat4 skin = u_bones[min(a_bones.x, 63u)] * a_weights.x + u_bones[min(a_bones.y, 63u)] * a_weights.y +
+              u_bones[min(a_bones.z, 63u)] * a_weights.z + u_bones[min(a_bones.w, 63u)] * a_weights.w;
+  vec4 world = skin * vec4(a_position, 1.0);
+  v_normal = mat3(skin) * a_normal;
+#else
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_normal = u_normalMatrix * a_normal;
+#endif
+  v_world = world.xyz;
+  v_uv = a_uv;
+  v_object = a_position;
+  gl_Position = u_viewProjection * world;
+}
+)";
+
+// Shared by every lit shader: the light, ambient, fog and the material's base colour.
+constexpr const char* kFragmentCommon = R"(
+precision highp float;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec3 v_object;
+out vec4 o_color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform float _Flat;
+uniform vec3 u_lightDirection;  // the way the light travels
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_fogColor;
+uniform vec3 u_fog;  // start, end, on
+vec3 SurfaceNormal() {
+  if (_Flat > 0.5) return normalize(cross(dFdy(v_world), dFdx(v_world)));
+  vec3 n = normalize(v_normal);
+  return gl_FrontFacing ? n : -n;
+}
+vec4 Albedo() { return _Color * texture(_MainTex, v_uv); }
+vec3 Lit(vec3 albedo, vec3 n) {
+  float diffuse = max(dot(n, -u_lightDirection), 0.0);
+  return albedo * (u_ambient + u_lightColor * diffuse);
+}
+vec3 Fogged(vec3 color) {
+  if (u_fog.z < 0.5) return color;
+  float f = clamp((distance(v_world, u_cameraPosition) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
+  return mix(color, u_fogColor, f);
+}
+)";
+
+constexpr const char* kLitMain = R"(
+void main() {
+  vec4 albedo = Albedo();
+  o_color = vec4(Fogged(Lit(albedo.rgb, SurfaceNormal())), 1.0);
+}
+)";
+
+constexpr const char* kUnlitMain = R"(
+void main() {
+  vec4 albedo = Albedo();
+  o_color = vec4(albedo.rgb, 1.0);
+}
+)";
+
+constexpr const char* kTransparentMain = R"(
+void main() {
+  vec4 albedo = Albedo();
+  o_color = vec4(Fogged(Lit(albedo.rgb, SurfaceNormal())), albedo.a);
+}
+)";
+
+// Melts away where object-space noise falls below the threshold; a band just above it glows.
+constexpr const char* kDissolveMain = R"(
+uniform float _MeltThreshold;
+uniform float _EdgeWidth;
+uniform vec4 _EdgeColor;
+uniform float _NoiseScale;
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float Noise(vec3 x) {
+  vec3 i = floor(x);
+  vec3 f = fract(x);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x), mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+             mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x), mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y),
+             f.z);
+}
+void main() {
+  // Two octaves, kept strictly below 1 so a threshold of 1 removes everything.
+  float n = (Noise(v_object * _NoiseScale) * 0.65 + Noise(v_object * _NoiseScale * 2.3 + 7.0) * 0.35) * 0.999;
+  if (n < _MeltThreshold) discard;
+  vec4 albedo = Albedo();
+  vec3 color = Lit(albedo.rgb, SurfaceNormal());
+  float edge = _MeltThreshold > 0.0 ? 1.0 - smoothstep(0.0, max(_EdgeWidth, 1e-4), n - _MeltThreshold) : 0.0;
+  color = mix(color, _EdgeColor.rgb * 1.5, edge);
+  o_color = vec4(Fogged(color), 1.0);
+}
+)";
+
+// Rim light (_RimStrength, _RimColor) and a glow that fades over _GlowRange toward the
+// silhouette, blended by _Alpha.
+constexpr const char* kHeartMain = R"(
+uniform float _GlowRange;
+uniform float _Alpha;
+uniform float _RimStrength;
+uniform vec4 _RimColor;
+void main() {
+  vec4 albedo = Albedo();
+  vec3 n = SurfaceNormal();
+  vec3 toEye = normalize(u_cameraPosition - v_world);
+  float rim = 1.0 - clamp(dot(n, toEye), 0.0, 1.0);
+  vec3 color = Lit(albedo.rgb, n) + _RimColor.rgb * pow(rim, 2.0) * _RimStrength;
+  float glow = _GlowRange > 0.0 ? 1.0 - smoothstep(1.0 - min(_GlowRange, 1.0), 1.0, rim) : 1.0;
+  o_color = vec4(color, clamp(albedo.a * _Alpha * glow, 0.0, 1.0));
+}
+)";
+
+}  // namespace
+
+std::string MeshVertex(bool skinned) {
+  std::string source = "#version 300 es\n";
+  if (skinned) source += "#define SKINNED\n";
+  return source + kVertexBody;
+}
+
+std::string MeshFragment(std::string_view shader) {
+  std::string source = std::string("#version 300 es\n") + kFragmentCommon;
+  if (shader == "unlit") return source + kUnlitMain;
+  if (shader == "transparent") return source + kTransparentMain;
+  if (shader == "dissolve") return source + kDissolveMain;
+  if (shader == "heart") return source + kHeartMain;
+  return source + kLitMain;
+}
+
+const char* const kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProjection;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  float d = length(v_uv * 2.0 - 1.0);
+  float a = v_color.a * (1.0 - smoothstep(0.5, 1.0, d));
+  if (a <= 0.0) discard;
+  o_color = vec4(v_color.rgb, a);
+}
+)";
+
+// One triangle over the screen; the colour follows the view ray's height.
+const char* const kSkyVertex = R"(#version 300 es
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_ndc;
+out vec4 o_color;
+uniform mat4 u_inverseViewProjection;
+uniform vec3 u_skyTop;
+uniform vec3 u_skyHorizon;
+void main() {
+  vec4 near = u_inverseViewProjection * vec4(v_ndc, -1.0, 1.0);
+  vec4 far = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
+  vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
+  float up = clamp(ray.y, 0.0, 1.0);
+  vec3 color = ray.y >= 0.0 ? mix(u_skyHorizon, u_skyTop, sqrt(up)) : u_skyHorizon * (1.0 + 0.4 * ray.y);
+  o_color = vec4(color, 1.0);
+}
+)";
+
+// The UI: screen pixels to clip space; up to 8 textures bound at once, chosen per vertex,
+// so a canvas draws in a call or two. Coverage textures (font atlases) carry alpha only.
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_texture;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+flat out int v_texture;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_texture = int(a_texture + 0.5) - 1;
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+flat in int v_texture;
+out vec4 o_color;
+uniform sampler2D u_textures[8];
+uniform float u_coverage[8];
+vec4 Sample(int i) {
+  vec4 t;
+  if (i == 0) t = texture(u_textures[0], v_uv);
+  else if (i == 1) t = texture(u_textures[1], v_uv);
+  else if (i == 2) t = texture(u_textures[2], v_uv);
+  else if (i == 3) t = texture(u_textures[3], v_uv);
+  else if (i == 4) t = texture(u_textures[4], v_uv);
+  else if (i == 5) t = texture(u_textures[5], v_uv);
+  else if (i == 6) t = texture(u_textures[6], v_uv);
+  else t = texture(u_textures[7], v_uv);
+  return u_coverage[i] > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t;
+}
+void main() {
+  vec4 color = v_texture < 0 ? v_color : v_color * Sample(v_texture);
+  if (color.a <= 0.0) discard;
+  o_color = color;
+}
+)";
+
+}  // namespace burrow::gl_shaders

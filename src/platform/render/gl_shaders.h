@@ -1,0 +1,22 @@
+// GLSL ES 3.00 sources of the renderer's programs. Material properties are uniforms named
+// exactly like the properties ("_Color", "_MeltThreshold", ...).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace burrow::gl_shaders {
+
+// The mesh vertex shader; `skinned` adds the bone palette.
+std::string MeshVertex(bool skinned);
+// The fragment shader for a material shader name (lit, unlit, transparent, dissolve, heart).
+std::string MeshFragment(std::string_view shader);
+
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace burrow::gl_shaders

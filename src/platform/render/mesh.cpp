@@ -1,0 +1,61 @@
+#include "platform/render/mesh.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/render/gltf_mesh.h"
+#include "platform/render/primitives.h"
+
+namespace burrow {
+
+void Mesh::Finish() {
+  if (vertices.empty()) {
+    bounds = {};
+  } else {
+    bounds.min = bounds.max = vertices.front().position;
+    for (const auto& v : vertices) {
+      bounds.min = glm::min(bounds.min, v.position);
+      bounds.max = glm::max(bounds.max, v.position);
+    }
+  }
+  if (submeshes.empty() && !indices.empty()) submeshes.push_back({0, static_cast<std::uint32_t>(indices.size())});
+}
+
+std::shared_ptr<const Mesh> MeshLibrary::Load(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  if (const auto it = cache_.find(name); it != cache_.end()) return it->second;
+
+  std::shared_ptr<const Mesh> mesh;
+  constexpr std::string_view kPrimitive = "primitive:";
+  if (name.starts_with(kPrimitive)) {
+    if (auto made = primitives::ByKind(name.substr(kPrimitive.size()))) {
+      made->name = std::string(name);
+      mesh = std::make_shared<const Mesh>(std::move(*made));
+    } else {
+      log::Error("mesh \"{}\": unknown primitive (box, sphere, cylinder, capsule, cone, plane)", name);
+    }
+  } else {
+    const auto hash = name.find('#');
+    const std::string_view path = name.substr(0, hash);
+    const std::string_view selector = hash == std::string_view::npos ? std::string_view() : name.substr(hash + 1);
+    std::optional<std::filesystem::path> file;
+    if (resources_) {
+      file = resources_->Locate(path, ".glb");
+      if (!file) file = resources_->Locate(path, ".gltf");
+    }
+    if (!file) {
+      log::Error("mesh \"{}\": no {}.glb or {}.gltf in the content", name, path, path);
+    } else {
+      auto loaded = LoadGltfMesh(*file, selector);
+      if (auto* error = std::get_if<GltfError>(&loaded)) {
+        log::Error("mesh \"{}\": {}", name, error->message);
+      } else {
+        mesh = std::make_shared<const Mesh>(std::move(std::get<Mesh>(loaded)));
+      }
+    }
+  }
+  // Failures are cached too, so a missing mesh logs once rather than every instance.
+  cache_.emplace(std::string(name), mesh);
+  return mesh;
+}
+
+}  // namespace burrow

@@ -1,0 +1,166 @@
+// The render components content uses:
+//   {"type": "Camera", "fieldOfView": 60, "near": 0.1, "far": 200, "main": true,
+//    "clear": "sky" | "color", "background": "#RRGGBB", "skyTop": ..., "skyHorizon": ...}
+//   {"type": "DirectionalLight", "color": "#FFF4E0", "intensity": 1, "ambient": "#404850"}
+//      (shines along its node's forward, +z)
+//   {"type": "MeshFilter", "mesh": "primitive:box"}           (names: see mesh.h)
+//   {"type": "MeshRenderer", "materials": ["Materials/Wood"], "static": true}
+//      ("material": "Materials/Wood" for one; one material per submesh, the last repeats)
+//   {"type": "SkinnedMeshRenderer", "mesh": "Models/Rabbit", "materials": [...],
+//    "rootBone": "Armature"}   (bones are the nodes named by the mesh's skin, found under
+//                               the root bone, or anywhere under this node's root)
+// A renderer's materials are its own instances: changing one never changes another's.
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace burrow {
+
+class RenderScene;
+
+class Camera : public Component {
+  BURROW_COMPONENT(Camera)
+ public:
+  enum class Clear { Color, Sky };
+
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClip = 0.1f;
+  float farClip = 200;
+  bool main = false;
+  Clear clear = Clear::Sky;
+  Vec4 background{0.45f, 0.6f, 0.8f, 1};
+  Vec4 skyTop{0.3f, 0.5f, 0.85f, 1};
+  Vec4 skyHorizon{0.8f, 0.86f, 0.92f, 1};
+
+  // The running scene's main camera (see RenderScene::mainCamera), or nullptr.
+  static Camera* Main();
+
+  Mat4 ViewMatrix() const;
+  Mat4 ProjectionMatrix(float aspect) const;
+  // Screen pixels (origin bottom-left, y up) and the distance in front of the camera; a
+  // point behind the camera has a negative z.
+  Vec3 WorldToScreenPoint(const Vec3& world, float screenWidth, float screenHeight) const;
+
+  void Deserialize(const ContentFields& fields) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class DirectionalLight : public Component {
+  BURROW_COMPONENT(DirectionalLight)
+ public:
+  Vec4 color{1, 1, 1, 1};
+  float intensity = 1;
+  std::optional<Vec4> ambient;
+
+  Vec3 direction() const;  // the way the light travels
+  void Deserialize(const ContentFields& fields) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class MeshFilter : public Component {
+  BURROW_COMPONENT(MeshFilter)
+ public:
+  const std::string& meshName() const { return meshName_; }
+  const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
+  // Loads the named mesh (an error line and no mesh when it cannot).
+  void SetMesh(std::string name);
+  void SetMesh(std::shared_ptr<const Mesh> mesh);
+  void Deserialize(const ContentFields& fields) override;
+
+ protected:
+  void Awake() override;
+
+ private:
+  std::string meshName_;
+  std::shared_ptr<const Mesh> mesh_;
+};
+
+// Shared by mesh and skinned mesh renderers: material instances by submesh.
+class RendererBase : public Component {
+ public:
+  // The instance for submesh `index` (the last one repeats); raises EngineError when the
+  // renderer has no material.
+  Material& material(std::size_t index = 0);
+  const Material& material(std::size_t index = 0) const;
+  std::vector<Material>& materials() { return materials_; }
+  const std::vector<Material>& materials() const { return materials_; }
+  // Replaces the instances with fresh copies of the named materials.
+  void SetMaterials(const std::vector<std::string>& paths);
+
+  void Deserialize(const ContentFields& fields) override;
+
+ protected:
+  void LoadMaterials();
+
+  std::vector<std::string> materialPaths_;
+  std::vector<Material> materials_;
+};
+
+class MeshRenderer : public RendererBase {
+  BURROW_COMPONENT(MeshRenderer)
+ public:
+  // Static renderers are merged with others sharing their material look into one buffer;
+  // moving one after the scene loads rebuilds its batch.
+  bool isStatic() const { return static_; }
+  void SetStatic(bool value);
+  // The mesh of this node's MeshFilter, or nullptr.
+  const Mesh* mesh() const;
+
+  void Deserialize(const ContentFields& fields) override;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool static_ = false;
+};
+
+class SkinnedMeshRenderer : public RendererBase {
+  BURROW_COMPONENT(SkinnedMeshRenderer)
+ public:
+  static constexpr std::size_t kMaxBones = 64;
+
+  const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
+  void SetMesh(std::string name);
+  void SetMesh(std::shared_ptr<const Mesh> mesh);
+  // Finds the bone nodes again (after re-parenting or replacing the skeleton).
+  void Rebind();
+  // World matrices that take bind-pose vertices to their skinned place, one per bone
+  // (at most kMaxBones). An unbound bone follows this renderer's node.
+  void ComputeBonePalette(std::vector<Mat4>& palette);
+  const std::vector<Handle<Node>>& bones() const { return bones_; }
+
+  void Deserialize(const ContentFields& fields) override;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::string meshName_;
+  std::string rootBone_;
+  std::shared_ptr<const Mesh> mesh_;
+  std::vector<Handle<Node>> bones_;
+  bool bound_ = false;
+};
+
+void RegisterRenderComponents(class ComponentRegistry& registry);
+
+}  // namespace burrow

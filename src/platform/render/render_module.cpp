@@ -1,0 +1,104 @@
+#include "platform/render/render_module.h"
+
+#include "app/modules.h"
+#include "app/script.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/error.h"
+#include "platform/engine/log.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/render_components.h"
+#include "platform/render/render_scene.h"
+#include "platform/render/window.h"
+#include "platform/ui/ui_system.h"
+
+namespace burrow {
+
+RenderBackend::RenderBackend(std::unique_ptr<Window> window, const Resources* resources)
+    : window_(std::move(window)), renderer_(std::make_unique<GlRenderer>(resources)) {}
+
+// The renderer's GL objects go before the context that holds them.
+RenderBackend::~RenderBackend() { renderer_.reset(); }
+
+void RenderBackend::SyncScreenSize(Engine& engine) {
+  lastWidth_ = window_->width();
+  lastHeight_ = window_->height();
+  if (auto* ui = engine.TryService<UiSystem>()) ui->SetScreenSize({float(lastWidth_), float(lastHeight_)});
+}
+
+void RenderBackend::RenderFrame(Engine& engine) {
+  const int width = window_->width();
+  const int height = window_->height();
+  if (width != lastWidth_ || height != lastHeight_) SyncScreenSize(engine);
+  const auto* uiSystem = engine.TryService<UiSystem>();
+  const UiDrawList* ui = uiSystem ? &uiSystem->drawList() : nullptr;
+  if (auto* scene = engine.TryService<RenderScene>()) renderer_->Render(*scene, ui, width, height);
+  if (screenshotPath_) {
+    std::string error;
+    const Image image = renderer_->ReadPixels(width, height);
+    screenshotResult_ = WritePng(*screenshotPath_, image, &error) ? std::string() : error;
+    if (screenshotResult_->empty()) log::Info("screenshot {}", screenshotPath_->string());
+    screenshotPath_.reset();
+  }
+  window_->Swap();
+}
+
+void RenderBackend::RequestScreenshot(std::filesystem::path path) {
+  screenshotPath_ = std::move(path);
+  screenshotResult_.reset();
+}
+
+std::optional<std::string> RenderBackend::TakeScreenshotResult() {
+  auto result = std::move(screenshotResult_);
+  screenshotResult_.reset();
+  return result;
+}
+
+void InstallRender(app::ModuleContext& context) {
+  Engine& engine = context.engine;
+  RegisterRenderComponents(engine.registry());
+  auto& scene = engine.AddService(std::make_shared<RenderScene>(&engine.resources()));
+  engine.scenes().AddLoadedHandler([&scene](Scene&, const ContentDocument& document) {
+    try {
+      scene.settings() = ParseRenderSettings(document.settings, document.file);
+    } catch (const std::exception& e) {
+      scene.settings() = RenderSettings{};
+      log::Error("{}", e.what());
+    }
+  });
+
+  RenderBackend* backend = nullptr;
+  if (!context.options.headless) {
+    WindowOptions options;
+    options.width = context.options.width;
+    options.height = context.options.height;
+    options.offscreen = context.options.offscreen;
+    std::string error;
+    auto window = Window::Create(options, &error);
+    if (!window) throw EngineError("no GL ES 3.0 context: " + error);
+    log::Info("renderer: {}{}", window->Description(), options.offscreen ? " (offscreen)" : "");
+    backend = &engine.AddService(std::make_shared<RenderBackend>(std::move(window), &engine.resources()));
+    backend->SyncScreenSize(engine);
+    engine.AddFrameStep(FramePhase::Render, "render", [&engine, backend] { backend->RenderFrame(engine); });
+  }
+
+  if (context.script) {
+    context.script->AddCommand("screenshot", [backend](const app::ScriptCommand& command, bool firstVisit) {
+      using Outcome = app::ScriptRunner::Outcome;
+      if (command.args.size() != 1) return Outcome{Outcome::Fail, "screenshot needs one PATH"};
+      if (!backend) {
+        log::Error("screenshot {}: a headless run has no pixels", command.args[0]);
+        return Outcome{};
+      }
+      if (firstVisit) {
+        backend->RequestScreenshot(command.args[0]);
+        return Outcome{Outcome::Wait, {}};
+      }
+      const auto result = backend->TakeScreenshotResult();
+      if (!result) return Outcome{Outcome::Wait, {}};
+      if (!result->empty()) return Outcome{Outcome::Fail, "screenshot " + command.args[0] + ": " + *result};
+      return Outcome{};
+    });
+  }
+}
+
+}  // namespace burrow

@@ -1,0 +1,41 @@
+#include "platform/render/render_scene.h"
+
+#include "platform/engine/content.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/node.h"
+#include "platform/render/render_components.h"
+
+#include <nlohmann/json.hpp>
+
+namespace burrow {
+
+RenderSettings ParseRenderSettings(const nlohmann::json& sceneSettings, const std::string& file) {
+  RenderSettings settings;
+  if (!sceneSettings.is_object() || !sceneSettings.contains("render")) return settings;
+  const ContentFields settingsFields(sceneSettings, file, "/settings");
+  const ContentFields render = settingsFields.Object("render");
+  settings.ambient = render.Color("ambient", settings.ambient);
+  if (render.Has("fog")) {
+    const ContentFields fog = render.Object("fog");
+    settings.fog = true;
+    settings.fogColor = fog.Color("color", settings.fogColor);
+    settings.fogStart = fog.Float("start", settings.fogStart);
+    settings.fogEnd = fog.Float("end", settings.fogEnd);
+    if (settings.fogEnd <= settings.fogStart) fog.Fail("end", "fog must end farther than it starts");
+  }
+  return settings;
+}
+
+RenderScene* RenderScene::Current() {
+  return Engine::HasCurrent() ? Engine::Current().TryService<RenderScene>() : nullptr;
+}
+
+Camera* RenderScene::mainCamera() const {
+  for (Camera* camera : cameras_)
+    if (camera->node().CompareTag("MainCamera")) return camera;
+  for (Camera* camera : cameras_)
+    if (camera->main) return camera;
+  return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+}  // namespace burrow

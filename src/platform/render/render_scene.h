@@ -1,0 +1,92 @@
+// What the renderer draws: the live cameras, lights, mesh renderers and particle systems
+// (each registers itself while active and enabled), the scene's render settings, and the
+// mesh and material libraries. It exists in every mode, headless too, so content loads
+// and fails the same way with or without a GPU; only the GL renderer is absent headless.
+#pragma once
+
+#include "platform/engine/math.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace burrow {
+
+class Camera;
+class DirectionalLight;
+class MeshRenderer;
+class SkinnedMeshRenderer;
+class ParticleSystem;
+class Resources;
+
+// A scene's "render" settings:
+//   "render": {"ambient": "#404850", "fog": {"color": "#A0B0C0", "start": 10, "end": 60}}
+// Without "fog" there is none. A DirectionalLight's own "ambient" overrides the scene's.
+struct RenderSettings {
+  Vec4 ambient{0.25f, 0.25f, 0.28f, 1};
+  bool fog = false;
+  Vec4 fogColor{0.6f, 0.65f, 0.7f, 1};
+  float fogStart = 10;
+  float fogEnd = 60;
+};
+// Raises ContentError naming `file` for a bad field; absent settings give the defaults.
+RenderSettings ParseRenderSettings(const nlohmann::json& sceneSettings, const std::string& file);
+
+class RenderScene {
+ public:
+  explicit RenderScene(const Resources* resources) : meshes_(resources), materials_(resources) {}
+
+  // The running engine's render scene, or nullptr when the render module is not installed.
+  static RenderScene* Current();
+
+  MeshLibrary& meshes() { return meshes_; }
+  MaterialLibrary& materials() { return materials_; }
+  RenderSettings& settings() { return settings_; }
+  const RenderSettings& settings() const { return settings_; }
+
+  // The camera tagged "MainCamera", else the first one flagged main, else the first camera.
+  Camera* mainCamera() const;
+  DirectionalLight* mainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
+
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
+  const std::vector<SkinnedMeshRenderer*>& skinnedRenderers() const { return skinned_; }
+  const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+
+  // Bumped when a static renderer joins or leaves, so static batches are rebuilt.
+  std::uint64_t staticVersion() const { return staticVersion_; }
+  void TouchStatic() { ++staticVersion_; }
+
+  void Add(Camera* c) { cameras_.push_back(c); }
+  void Remove(Camera* c) { Erase(cameras_, c); }
+  void Add(DirectionalLight* l) { lights_.push_back(l); }
+  void Remove(DirectionalLight* l) { Erase(lights_, l); }
+  void Add(MeshRenderer* r) { meshRenderers_.push_back(r); }
+  void Remove(MeshRenderer* r) { Erase(meshRenderers_, r); }
+  void Add(SkinnedMeshRenderer* r) { skinned_.push_back(r); }
+  void Remove(SkinnedMeshRenderer* r) { Erase(skinned_, r); }
+  void Add(ParticleSystem* p) { particles_.push_back(p); }
+  void Remove(ParticleSystem* p) { Erase(particles_, p); }
+
+ private:
+  template <class T>
+  static void Erase(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+  }
+
+  MeshLibrary meshes_;
+  MaterialLibrary materials_;
+  RenderSettings settings_;
+  std::vector<Camera*> cameras_;
+  std::vector<DirectionalLight*> lights_;
+  std::vector<MeshRenderer*> meshRenderers_;
+  std::vector<SkinnedMeshRenderer*> skinned_;
+  std::vector<ParticleSystem*> particles_;
+  std::uint64_t staticVersion_ = 0;
+};
+
+}  // namespace burrow

@@ -1,0 +1,142 @@
+#include "render_fixture.h"
+
+#include "platform/render/frame_plan.h"
+#include "platform/render/particles.h"
+
+#include <gtest/gtest.h>
+
+namespace burrow::testing {
+namespace {
+
+class FramePlanTest : public RenderTest {
+ protected:
+  FramePlanTest() {
+    WriteContent("Materials/Glass.json", R"({"shader": "transparent", "properties": {"_Color": [1, 1, 1, 0.5]}})");
+    WriteContent("Materials/Wood.json", R"({"shader": "lit"})");
+    WriteContent("Materials/Stone.json", R"({"shader": "lit", "properties": {"_Color": "#808080"}})");
+    Node& eye = world().CreateNode("Eye");
+    eye.SetTag("MainCamera");
+    camera_ = &eye.AddComponent<Camera>();
+  }
+
+  FramePlan Plan() {
+    batcher_.Update(scene_);
+    const Transform& t = camera_->transform();
+    FramePlan plan;
+    BuildFramePlan(scene_, batcher_, FrameView{t.position(), t.forward(), camera_->ProjectionMatrix(16.0f / 9) * camera_->ViewMatrix()},
+                   plan);
+    return plan;
+  }
+
+  Camera* camera_ = nullptr;
+  StaticBatcher batcher_;
+};
+
+TEST_F(FramePlanTest, TransparentDrawsFarthestFirstAndAfterTheCameraMoves) {
+  MeshNode("Near", "primitive:sphere", "Materials/Glass", {0, 0, 2});
+  MeshNode("Far", "primitive:sphere", "Materials/Glass", {0, 0, 9});
+  MeshNode("Middle", "primitive:sphere", "Materials/Glass", {0.5f, 0, 5});
+  MeshNode("Solid", "primitive:box", "Materials/Wood", {0, 0, 4});
+
+  auto names = [](const std::vector<DrawItem>& items) {
+    std::vector<std::string> out;
+    for (const auto& item : items) out.push_back(item.material->shader() + "@" + std::to_string(int(item.depth)));
+    return out;
+  };
+  FramePlan plan = Plan();
+  ASSERT_EQ(plan.opaque.size(), 1u);
+  EXPECT_EQ(names(plan.transparent), (std::vector<std::string>{"transparent@9", "transparent@5", "transparent@2"}));
+
+  // From the far side, looking back toward -z, the order turns around.
+  camera_->transform().SetPosition({0, 0, 12});
+  camera_->transform().SetEulerAngles({0, 180, 0});
+  plan = Plan();
+  EXPECT_EQ(names(plan.transparent), (std::vector<std::string>{"transparent@10", "transparent@7", "transparent@3"}));
+}
+
+TEST_F(FramePlanTest, SortKeepsTheOrderOfEqualDepths) {
+  std::vector<DrawItem> items(4);
+  const float depths[4] = {1, 3, 1, 3};
+  for (int i = 0; i < 4; ++i) {
+    items[i].depth = depths[i];
+    items[i].submesh = static_cast<std::uint32_t>(i);
+  }
+  SortBackToFront(items);
+  EXPECT_EQ(items[0].submesh, 1u);
+  EXPECT_EQ(items[1].submesh, 3u);
+  EXPECT_EQ(items[2].submesh, 0u);
+  EXPECT_EQ(items[3].submesh, 2u);
+}
+
+TEST_F(FramePlanTest, WhatLiesBehindTheCameraIsSkipped) {
+  MeshNode("Ahead", "primitive:box", "Materials/Wood", {0, 0, 5});
+  MeshNode("Behind", "primitive:box", "Materials/Wood", {0, 0, -5});
+  MeshNode("FarAside", "primitive:box", "Materials/Wood", {50, 0, 5});
+  EXPECT_EQ(Plan().opaque.size(), 1u);
+}
+
+TEST_F(FramePlanTest, StaticRenderersShareABatchPerMaterialLook) {
+  for (int i = 0; i < 5; ++i) MeshNode("Wall" + std::to_string(i), "primitive:box", "Materials/Wood", {float(i), 0, 5}, true);
+  for (int i = 0; i < 3; ++i) MeshNode("Floor" + std::to_string(i), "primitive:plane", "Materials/Stone", {float(i), -1, 5}, true);
+  Node& loose = MeshNode("Loose", "primitive:box", "Materials/Wood", {0, 1, 5});
+
+  FramePlan plan = Plan();
+  ASSERT_EQ(plan.staticBatches.size(), 2u);
+  EXPECT_EQ(plan.staticBatches[0]->members + plan.staticBatches[1]->members, 8u);
+  EXPECT_EQ(plan.staticBatches[0]->mesh->triangleCount() + plan.staticBatches[1]->mesh->triangleCount(), 5u * 12 + 3u * 2);
+  ASSERT_EQ(plan.opaque.size(), 1u);  // the non-static one draws on its own
+
+  // The batch holds world-space vertices: the first wall spans x in [-0.5, 0.5].
+  const auto& woodBatch = plan.staticBatches[0]->material.GetColor("_Color") == Vec4(1) ? *plan.staticBatches[0] : *plan.staticBatches[1];
+  EXPECT_NEAR(woodBatch.mesh->bounds.min.x, -0.5f, 1e-5f);
+  EXPECT_NEAR(woodBatch.mesh->bounds.max.x, 4.5f, 1e-5f);
+
+  // Changing one wall's material splits it off into a batch of its own; moving one rebuilds.
+  Node* wall = world().Find("Wall2").TryGet();
+  wall->GetComponent<MeshRenderer>()->material().SetFloat("_Flat", 1);
+  EXPECT_TRUE(batcher_.Update(scene_));
+  EXPECT_EQ(batcher_.batches().size(), 3u);
+  EXPECT_FALSE(batcher_.Update(scene_));
+  wall->transform().SetPosition({20, 0, 5});
+  EXPECT_TRUE(batcher_.Update(scene_));
+
+  // Removing a static renderer leaves the batch.
+  world().DestroyImmediate(loose);
+  world().DestroyImmediate(*wall);
+  plan = Plan();
+  EXPECT_EQ(plan.staticBatches[0]->members + plan.staticBatches[1]->members, 7u);
+  EXPECT_TRUE(plan.opaque.empty());
+}
+
+TEST_F(FramePlanTest, TransparentStaticRenderersAreSortedNotBatched) {
+  MeshNode("Pane1", "primitive:plane", "Materials/Glass", {0, 0, 3}, true);
+  MeshNode("Pane2", "primitive:plane", "Materials/Glass", {0, 0, 6}, true);
+  const FramePlan plan = Plan();
+  EXPECT_TRUE(plan.staticBatches.empty());
+  EXPECT_EQ(plan.transparent.size(), 2u);
+}
+
+TEST_F(FramePlanTest, MainCameraIsTheTaggedOneThenTheFlaggedOne) {
+  Node& other = world().CreateNode("Other");
+  auto& flagged = other.AddComponent<Camera>();
+  flagged.main = true;
+  EXPECT_EQ(Camera::Main(), camera_);
+  camera_->node().SetTag("Untagged");
+  EXPECT_EQ(Camera::Main(), &flagged);
+  other.SetActive(false);
+  EXPECT_EQ(Camera::Main(), camera_);
+}
+
+TEST_F(FramePlanTest, WorldToScreenPointHasYUp) {
+  camera_->transform().SetPosition({0, 0, 0});
+  const Vec3 centre = camera_->WorldToScreenPoint({0, 0, 10}, 1280, 720);
+  EXPECT_NEAR(centre.x, 640, 1e-3);
+  EXPECT_NEAR(centre.y, 360, 1e-3);
+  EXPECT_NEAR(centre.z, 10, 1e-4);
+  EXPECT_GT(camera_->WorldToScreenPoint({0, 1, 10}, 1280, 720).y, 360);
+  EXPECT_GT(camera_->WorldToScreenPoint({1, 0, 10}, 1280, 720).x, 640);  // +x is right
+  EXPECT_LT(camera_->WorldToScreenPoint({0, 0, -10}, 1280, 720).z, 0);
+}
+
+}  // namespace
+}  // namespace burrow::testing

@@ -1,0 +1,158 @@
+#include "render_fixture.h"
+
+#include "platform/render/gltf_mesh.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+
+namespace burrow::testing {
+namespace {
+
+std::string Base64(const std::vector<std::uint8_t>& bytes) {
+  static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::uint32_t n = (bytes[i] << 16) | ((i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8) |
+                            (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    out += table[(n >> 18) & 63];
+    out += table[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? table[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? table[n & 63] : '=';
+  }
+  return out;
+}
+
+template <class T>
+void Append(std::vector<std::uint8_t>& bytes, std::initializer_list<T> values) {
+  for (T v : values) {
+    std::uint8_t raw[sizeof(T)];
+    std::memcpy(raw, &v, sizeof(T));
+    bytes.insert(bytes.end(), raw, raw + sizeof(T));
+  }
+}
+
+// One skinned triangle in glTF's right-handed frame, front face toward +z, two joints.
+// `lastIndex` replaces the third index (to make a broken file).
+std::string TriangleGltf(std::uint16_t lastIndex = 2) {
+  std::vector<std::uint8_t> bin;
+  Append<float>(bin, {0, 0, 0, 1, 0, 0, 0, 1, 0});                    // positions, 36 bytes
+  Append<float>(bin, {0, 0, 1, 0, 0, 1, 0, 0, 1});                    // normals, 36
+  Append<float>(bin, {0, 0, 1, 0, 0, 1});                             // uvs, 24
+  Append<std::uint8_t>(bin, {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});    // joints, 12
+  Append<float>(bin, {1, 0, 0, 0, 1, 0, 0, 0, 0.5f, 0, 0, 0});         // weights (last sums to 0.5), 48
+  Append<std::uint16_t>(bin, {0, 1, lastIndex, 0});                   // indices + pad, 8
+  Append<float>(bin, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,  // inverse binds, 128
+                      1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -2, 0, 0, 1});
+  nlohmann::json gltf = {
+      {"asset", {{"version", "2.0"}}},
+      {"buffers", {{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + Base64(bin)}}}},
+      {"bufferViews",
+       {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 36}},
+        {{"buffer", 0}, {"byteOffset", 36}, {"byteLength", 36}},
+        {{"buffer", 0}, {"byteOffset", 72}, {"byteLength", 24}},
+        {{"buffer", 0}, {"byteOffset", 96}, {"byteLength", 12}},
+        {{"buffer", 0}, {"byteOffset", 108}, {"byteLength", 48}},
+        {{"buffer", 0}, {"byteOffset", 156}, {"byteLength", 6}},
+        {{"buffer", 0}, {"byteOffset", 164}, {"byteLength", 128}}}},
+      {"accessors",
+       {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}, {"min", {0, 0, 0}}, {"max", {1, 1, 0}}},
+        {{"bufferView", 1}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
+        {{"bufferView", 2}, {"componentType", 5126}, {"count", 3}, {"type", "VEC2"}},
+        {{"bufferView", 3}, {"componentType", 5121}, {"count", 3}, {"type", "VEC4"}},
+        {{"bufferView", 4}, {"componentType", 5126}, {"count", 3}, {"type", "VEC4"}},
+        {{"bufferView", 5}, {"componentType", 5123}, {"count", 3}, {"type", "SCALAR"}},
+        {{"bufferView", 6}, {"componentType", 5126}, {"count", 2}, {"type", "MAT4"}}}},
+      {"meshes",
+       {{{"name", "Other"}, {"primitives", {{{"attributes", {{"POSITION", 0}}}, {"indices", 5}}}}},
+        {{"name", "Tri"},
+         {"primitives",
+          {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"TEXCOORD_0", 2}, {"JOINTS_0", 3}, {"WEIGHTS_0", 4}}},
+            {"indices", 5}}}}}}},
+      {"nodes", {{{"name", "Body"}, {"mesh", 1}, {"skin", 0}}, {{"name", "Hip"}}, {{"name", "Ear"}}}},
+      {"skins", {{{"joints", {1, 2}}, {"inverseBindMatrices", 6}}}},
+      {"scenes", {{{"nodes", {0, 1, 2}}}}},
+      {"scene", 0}};
+  return gltf.dump();
+}
+
+TEST_F(RenderTest, GltfMeshComesInLeftHandedWithItsSkin) {
+  WriteContent("Models/Tri.gltf", TriangleGltf());
+  const auto mesh = scene_.meshes().Load("Models/Tri#Tri");
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_EQ(mesh->vertices.size(), 3u);
+  ASSERT_EQ(mesh->indices.size(), 3u);
+  ASSERT_EQ(mesh->submeshes.size(), 1u);
+  // x mirrored, z kept: the front still faces +z, where the normals point.
+  EXPECT_EQ(mesh->vertices[1].position, Vec3(-1, 0, 0));
+  EXPECT_EQ(mesh->vertices[0].normal, Vec3(0, 0, 1));
+  const Vec3& a = mesh->vertices[mesh->indices[0]].position;
+  const Vec3& b = mesh->vertices[mesh->indices[1]].position;
+  const Vec3& c = mesh->vertices[mesh->indices[2]].position;
+  EXPECT_GT(glm::dot(glm::cross(b - a, c - a), Vec3(0, 0, 1)), 0);
+  // v flipped to run up the image.
+  EXPECT_FLOAT_EQ(mesh->vertices[2].uv.y, 0.0f);
+  EXPECT_FLOAT_EQ(mesh->vertices[0].uv.y, 1.0f);
+
+  ASSERT_TRUE(mesh->skinned());
+  EXPECT_EQ(mesh->boneNames, (std::vector<std::string>{"Hip", "Ear"}));
+  EXPECT_EQ(mesh->skin[1].bones[0], 1);
+  EXPECT_FLOAT_EQ(mesh->skin[2].weights[0], 1.0f);  // renormalised
+  // A bind pose translated by -2 in glTF's x is +2 in ours.
+  EXPECT_FLOAT_EQ(mesh->inverseBindMatrices[1][3][0], 2.0f);
+
+  // By index, and the first mesh by default.
+  EXPECT_EQ(scene_.meshes().Load("Models/Tri#1")->name, "Tri");
+  EXPECT_EQ(scene_.meshes().Load("Models/Tri")->name, "Other");
+  // The one without normals gets face normals that agree with its winding.
+  const auto other = scene_.meshes().Load("Models/Tri");
+  EXPECT_NEAR(other->vertices[0].normal.z, 1.0f, 1e-5f);
+}
+
+TEST_F(RenderTest, BrokenGltfFailsTheOneLoadWithAReason) {
+  WriteContent("Models/Broken.gltf", TriangleGltf(7));
+  EXPECT_EQ(scene_.meshes().Load("Models/Broken#Tri"), nullptr);
+  EXPECT_TRUE(log_.Contains("an index points past the vertices"));
+  EXPECT_EQ(scene_.meshes().Load("Models/Tri#Nope"), nullptr);
+  WriteContent("Models/Garbage.gltf", "{not json");
+  EXPECT_EQ(scene_.meshes().Load("Models/Garbage"), nullptr);
+  EXPECT_EQ(scene_.meshes().Load("Models/Absent"), nullptr);
+  EXPECT_TRUE(log_.Contains("no Models/Absent.glb or Models/Absent.gltf"));
+}
+
+TEST_F(RenderTest, SkinnedRendererFollowsItsBoneNodes) {
+  WriteContent("Models/Tri.gltf", TriangleGltf());
+  Node& root = world().CreateNode("Rabbit");
+  Node& hip = world().CreateNode("Hip", &root);
+  Node& ear = world().CreateNode("Ear", &hip);
+  ear.transform().SetLocalPosition({-2, 0, 0});  // glTF's +2 in x, mirrored
+  Node& body = world().CreateNode("Body", &root);
+  auto& skinned = body.AddComponent<SkinnedMeshRenderer>();
+  skinned.SetMesh("Models/Tri#Tri");
+
+  std::vector<Mat4> palette;
+  skinned.ComputeBonePalette(palette);
+  ASSERT_EQ(palette.size(), 2u);
+  // In the bind pose every bone's matrix is the identity.
+  for (const Mat4& m : palette)
+    for (int c = 0; c < 4; ++c) EXPECT_TRUE(glm::all(glm::epsilonEqual(m[c], Mat4(1)[c], 1e-5f)));
+
+  hip.transform().SetLocalPosition({0, 1, 0});
+  skinned.ComputeBonePalette(palette);
+  EXPECT_NEAR(palette[0][3][1], 1.0f, 1e-5f);
+  EXPECT_NEAR(palette[1][3][1], 1.0f, 1e-5f);  // the child bone moves with its parent
+
+  // A destroyed bone no longer drives anything: it falls back to the renderer's node.
+  world().DestroyImmediate(ear);
+  body.transform().SetLocalPosition({0, 0, 3});
+  skinned.ComputeBonePalette(palette);
+  EXPECT_NEAR(palette[1][3][2], 3.0f, 1e-5f);
+
+  // Rebinding to a skeleton that lacks a bone says so.
+  skinned.Rebind();
+  EXPECT_TRUE(log_.Contains("1 of 2 bones not found"));
+}
+
+}  // namespace
+}  // namespace burrow::testing

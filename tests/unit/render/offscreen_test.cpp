@@ -1,0 +1,217 @@
+// The whole path from content to pixels: a scene of lit meshes, a half-melted sphere and a
+// UI with Chinese rich text and a half-filled image, rendered offscreen through the game's
+// own install functions and written by the screenshot path; pixels are checked where the
+// camera puts each thing, not against a stored image.
+#include "engine/engine_fixture.h"
+
+#include "app/modules.h"
+#include "app/options.h"
+#include "platform/input/input_module.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/image_io.h"
+#include "platform/render/render_components.h"
+#include "platform/render/render_module.h"
+#include "platform/render/render_scene.h"
+#include "platform/ui/ui_module.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace burrow::testing {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class OffscreenTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    options_.offscreen = true;
+    options_.width = kWidth;
+    options_.height = kHeight;
+    app::ModuleContext context{engine_, options_, nullptr};
+    InstallInput(context);
+    InstallUi(context);
+    try {
+      InstallRender(context);
+    } catch (const EngineError& e) {
+      GTEST_SKIP() << "no offscreen GL ES 3.0 context here: " << e.what();
+    }
+    WriteScene();
+    ASSERT_TRUE(engine_.scenes().LoadScene("RenderCheck"));
+  }
+
+  void WriteScene() {
+    WriteContent("Materials/Red.json", R"({"shader": "lit", "properties": {"_Color": "#FF2020"}})");
+    WriteContent("Materials/Grass.json", R"({"shader": "lit", "properties": {"_Color": "#30A030", "_Flat": 1}})");
+    WriteContent("Materials/Melt.json",
+                 R"({"shader": "dissolve", "properties": {"_Color": "#FFFFFF", "_MeltThreshold": 0,
+                     "_EdgeColor": "#FF8000", "_EdgeWidth": 0.06}})");
+    WriteContent("Scenes/RenderCheck.json", R"({
+      "name": "RenderCheck",
+      "settings": {"render": {"ambient": "#333333"}},
+      "nodes": [
+        {"name": "Eye", "tag": "MainCamera", "position": [0, 1, -6],
+         "components": [{"type": "Camera", "fieldOfView": 60, "clear": "color", "background": "#2040A0"}]},
+        {"name": "Sun", "rotation": [50, 20, 0],
+         "components": [{"type": "DirectionalLight", "color": "#FFFFFF", "intensity": 1}]},
+        {"name": "Floor", "position": [0, -0.5, 0], "scale": [30, 1, 30],
+         "components": [{"type": "MeshFilter", "mesh": "primitive:plane"},
+                        {"type": "MeshRenderer", "material": "Materials/Grass", "static": true}]},
+        {"name": "Crate", "position": [-2, 0.7, 0], "rotation": [0, 30, 0], "scale": [1.6, 1.6, 1.6],
+         "components": [{"type": "MeshFilter", "mesh": "primitive:box"},
+                        {"type": "MeshRenderer", "material": "Materials/Red"}]},
+        {"name": "Ghost", "position": [2, 1, 0], "scale": [2.4, 2.4, 2.4],
+         "components": [{"type": "MeshFilter", "mesh": "primitive:sphere"},
+                        {"type": "MeshRenderer", "material": "Materials/Melt"}]},
+        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+          {"name": "Tip", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "anchoredPosition": [20, 280], "sizeDelta": [420, 64]},
+            {"type": "Text", "text": "你好<color=#00FF00>绿色</color>", "fontSize": 44, "color": "#FFFFFF",
+             "richText": true, "alignment": "MiddleLeft"}]},
+          {"name": "Bar", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "anchoredPosition": [400, 30], "sizeDelta": [200, 40]},
+            {"type": "Image", "color": "#FFFF00", "imageType": "Filled", "fillMethod": "Horizontal",
+             "fillOrigin": 0, "fillAmount": 0.5}]}]}
+      ]})");
+  }
+
+  // Renders a frame and reads it back through the screenshot path (PNG on disk).
+  Image Shot() {
+    auto& backend = engine_.Service<RenderBackend>();
+    const auto file = root_ / "shot.png";
+    backend.RequestScreenshot(file);
+    Frames(1);
+    const auto result = backend.TakeScreenshotResult();
+    EXPECT_TRUE(result && result->empty()) << (result ? *result : "no result");
+    // BURROW_RENDER_SHOTS=DIR keeps every frame checked, for a person to look at.
+    if (const char* keep = std::getenv("BURROW_RENDER_SHOTS")) {
+      static int shot = 0;
+      std::filesystem::copy_file(file, std::filesystem::path(keep) / ("render-check-" + std::to_string(shot++) + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    auto image = LoadImageRgba(file);
+    EXPECT_TRUE(image.has_value());
+    return image.value_or(Image{});
+  }
+
+  // A pixel at screen coordinates (origin bottom-left, y up).
+  static Rgb At(const Image& image, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 4;
+    return {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]};
+  }
+  Vec3 ScreenOf(const char* node) {
+    return Camera::Main()->WorldToScreenPoint(world().Find(node)->transform().position(), kWidth, kHeight);
+  }
+
+  app::Options options_;
+};
+
+bool Reddish(Rgb c) { return c.r > 90 && c.g < 60 && c.b < 60; }
+bool Background(Rgb c) { return c.r < 50 && c.g > 45 && c.g < 90 && c.b > 130; }
+bool Grass(Rgb c) { return c.g > c.r + 30 && c.g > c.b + 30; }
+bool Pale(Rgb c) { return c.r > 60 && std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12; }
+bool Glowing(Rgb c) { return c.r > 180 && c.g > 60 && c.g < 200 && c.b < 90; }
+
+TEST_F(OffscreenTest, SceneDissolveAndUiLandWhereTheyShould) {
+  auto melt = [&](float threshold) {
+    world().Find("Ghost")->GetComponent<MeshRenderer>()->material().SetFloat("_MeltThreshold", threshold);
+  };
+  melt(0.5f);
+  Frames(2);  // the UI lays out and its atlas fills on the first frames
+  const Image image = Shot();
+  ASSERT_EQ(image.width, kWidth);
+  ASSERT_EQ(image.height, kHeight);
+
+  // The crate: red, its face toward the light (left) brighter than the one turned away.
+  const Vec3 crate = ScreenOf("Crate");
+  const Rgb litFace = At(image, int(crate.x) - 30, int(crate.y));
+  const Rgb shadedFace = At(image, int(crate.x) + 30, int(crate.y));
+  EXPECT_TRUE(Reddish(litFace));
+  EXPECT_TRUE(shadedFace.r > shadedFace.g + 30 && shadedFace.r > shadedFace.b + 30);
+  EXPECT_GT(litFace.r, shadedFace.r + 60);
+  // Above everything: the clear colour; below the horizon in the middle: the grass floor.
+  EXPECT_TRUE(Background(At(image, kWidth / 2, kHeight - 60)));
+  EXPECT_TRUE(Grass(At(image, kWidth / 2, 20)));
+
+  // The melting sphere: over its disc some surface is left, some melted away (what lies
+  // behind shows through) and the edge between glows.
+  const Vec3 ghost = ScreenOf("Ghost");
+  const Vec3 rim = Camera::Main()->WorldToScreenPoint(world().Find("Ghost")->transform().position() + Vec3(1.2f, 0, 0),
+                                                      kWidth, kHeight);
+  const int radius = int((rim.x - ghost.x) * 0.8f);
+  int surface = 0, holes = 0, glow = 0, total = 0;
+  for (int y = int(ghost.y) - radius; y <= int(ghost.y) + radius; ++y)
+    for (int x = int(ghost.x) - radius; x <= int(ghost.x) + radius; ++x) {
+      if ((x - ghost.x) * (x - ghost.x) + (y - ghost.y) * (y - ghost.y) > radius * radius) continue;
+      const Rgb c = At(image, x, y);
+      ++total;
+      if (Pale(c)) ++surface;
+      else if (Background(c) || Grass(c)) ++holes;
+      else if (Glowing(c)) ++glow;
+    }
+  ASSERT_GT(total, 1000);
+  EXPECT_GT(surface, total / 8) << surface << " of " << total;
+  EXPECT_GT(holes, total / 8) << holes << " of " << total;
+  EXPECT_GT(glow, total / 100) << glow << " of " << total;
+
+  // The text: white glyph pixels in its first half, green ones in the second, over the
+  // background colour.
+  int white = 0, green = 0, greenInWhiteHalf = 0;
+  for (int y = 280; y < 344; ++y)
+    for (int x = 20; x < 440; ++x) {
+      const Rgb c = At(image, x, y);
+      const bool isWhite = c.r > 200 && c.g > 200 && c.b > 200;
+      const bool isGreen = c.g > 200 && c.r < 80 && c.b < 80;
+      if (x < 110) {
+        white += isWhite;
+        greenInWhiteHalf += isGreen;
+      }
+      if (x >= 110 && x < 240) green += isGreen;
+    }
+  EXPECT_GT(white, 100);
+  EXPECT_GT(green, 100);
+  EXPECT_EQ(greenInWhiteHalf, 0);
+
+  // The bar: the left half of its rect is filled yellow, the right half is not.
+  const Rgb filled = At(image, 450, 50);
+  const Rgb empty = At(image, 550, 50);
+  EXPECT_TRUE(filled.r > 240 && filled.g > 240 && filled.b < 30);
+  EXPECT_FALSE(empty.r > 240 && empty.g > 240 && empty.b < 30);
+
+  // Whole at 0, gone at 1.
+  melt(0.0f);
+  Image whole = Shot();
+  EXPECT_TRUE(Pale(At(whole, int(ghost.x), int(ghost.y))));
+  melt(1.0f);
+  Image gone = Shot();
+  const Rgb through = At(gone, int(ghost.x), int(ghost.y));
+  EXPECT_TRUE(Background(through) || Grass(through));
+  EXPECT_LE(engine_.Service<RenderBackend>().renderer().stats().uiDrawCalls, 2);
+}
+
+TEST_F(OffscreenTest, TransparentGlassShowsWhatLiesBehind) {
+  WriteContent("Materials/Glass.json", R"({"shader": "transparent", "properties": {"_Color": [0.2, 0.2, 1.0, 0.5]}})");
+  Node& pane = world().CreateNode("Pane");
+  pane.transform().SetPosition({-2, 0.7f, -1.5f});
+  pane.transform().SetEulerAngles({-90, 0, 0});  // the plane's +y turned toward the camera
+  pane.transform().SetLocalScale({1.2f, 1, 1.2f});
+  pane.AddComponent<MeshFilter>().SetMesh("primitive:plane");
+  pane.AddComponent<MeshRenderer>().SetMaterials({"Materials/Glass"});
+  const Image image = Shot();
+  const Vec3 crate = ScreenOf("Crate");
+  const Rgb c = At(image, int(crate.x) - 30, int(crate.y));
+  // Half red crate, half blue glass.
+  EXPECT_GT(c.r, 40);
+  EXPECT_GT(c.b, 90);
+}
+
+}  // namespace
+}  // namespace burrow::testing
