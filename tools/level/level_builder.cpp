@@ -36,7 +36,7 @@ void LevelBuilder::Box(json& group, const std::string& name, const glm::vec3& ce
     components.push_back({{"type", "MeshFilter"}, {"mesh", "primitive:box"}});
     components.push_back({{"type", "MeshRenderer"}, {"material", style.material}, {"static", true}});
   }
-  if (style.collider) components.push_back({{"type", "BoxCollider"}, {"size", Vec(glm::vec3(1))}});
+  if (style.collider) components.push_back({{"type", "BoxCollider"}, {"size", Vec(glm::vec3(1))}, {"static", true}});
   if (style.nav != Nav::None) components.push_back({{"type", "NavGeometry"}, {"area", NavArea(style.nav)}});
   group["children"].push_back(std::move(node));
 }

@@ -174,6 +174,21 @@ std::vector<Model> Seekers() {
                      1.1f, 1.4f, Oddity::Snout})};
 }
 
+Model Heart() {
+  // A sphere pushed into a heart: two lobes on top, a point below, facing +z.
+  const auto shape = [](float grow) {
+    Part heart = Sphere(1, 40);
+    for (auto& p : heart.positions) {
+      const float lobes = 0.25f * std::max(0.0f, p.y) * (1.0f - std::abs(p.x) * 1.6f);
+      const float point = p.y < 0 ? -0.9f * p.y * p.y : 0;
+      p = glm::vec3(p.x * (1.0f - 0.45f * std::max(0.0f, -p.y)), p.y + point - lobes + 0.1f, p.z * 0.45f) * (0.5f + grow);
+    }
+    RecomputeNormals(heart);
+    return heart;
+  };
+  return Merge("Heart", {Coloured(shape(0), "Glow", {1.0f, 0.2f, 0.35f, 1}), Coloured(shape(0.04f), "Rim", {1.0f, 0.5f, 0.6f, 1})});
+}
+
 namespace {
 
 using nlohmann::json;

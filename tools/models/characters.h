@@ -18,6 +18,8 @@ inline constexpr const char* kBoneNames[] = {"Hips", "Spine", "Head", "EarL", "E
 
 std::vector<Model> Rabbits();
 std::vector<Model> Seekers();
+// The heart shown over the player: a glowing core and a slightly larger rim shell.
+Model Heart();
 
 struct ClipFile {
   std::string path;  // under the content root, without extension

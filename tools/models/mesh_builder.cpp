@@ -127,6 +127,16 @@ Part Sphere(float radius, int segments) {
   return Lathe(profile, segments);
 }
 
+void RecomputeNormals(Part& part) {
+  for (auto& n : part.normals) n = glm::vec3(0);
+  for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+    const auto a = part.indices[i], b = part.indices[i + 1], c = part.indices[i + 2];
+    const glm::vec3 face = glm::cross(part.positions[b] - part.positions[a], part.positions[c] - part.positions[a]);
+    for (const auto v : {a, b, c}) part.normals[v] += face;
+  }
+  for (auto& n : part.normals) n = glm::dot(n, n) > 0 ? glm::normalize(n) : glm::vec3(0, 0, 1);
+}
+
 Part Placed(const Part& part, const glm::mat4& transform) {
   Part placed{part.material, part.colour, {}, {}, {}, {}, {}};
   placed.Append(part, transform);

@@ -70,6 +70,9 @@ Part Tube(const std::vector<glm::vec3>& path, float radius, int segments);
 std::vector<glm::vec3> Arc(const glm::vec3& centre, const glm::vec3& u, const glm::vec3& v, float radius,
                            float fromDegrees, float toDegrees, int steps);
 
+// Smooth normals from the faces, after a part has been reshaped vertex by vertex.
+void RecomputeNormals(Part& part);
+
 // Shapes are built about the origin; these place and label them.
 inline glm::mat4 At(float x, float y, float z) { return glm::translate(glm::mat4(1), {x, y, z}); }
 Part Placed(const Part& part, const glm::mat4& transform);

@@ -203,14 +203,7 @@ Model Pillow() {
     const float edge = 1.0f - 0.55f * std::max(std::abs(squarish(p.x)), std::abs(squarish(p.y)));
     p = {squarish(p.x) * 0.42f, squarish(p.y) * 0.30f, p.z * 0.11f * (0.35f + edge) + 0.11f};
   }
-  // Normals from the faces, now that the shape has changed.
-  for (auto& n : pillow.normals) n = glm::vec3(0);
-  for (std::size_t i = 0; i + 2 < pillow.indices.size(); i += 3) {
-    const auto a = pillow.indices[i], b = pillow.indices[i + 1], c = pillow.indices[i + 2];
-    const glm::vec3 face = glm::cross(pillow.positions[b] - pillow.positions[a], pillow.positions[c] - pillow.positions[a]);
-    for (const auto v : {a, b, c}) pillow.normals[v] += face;
-  }
-  for (auto& n : pillow.normals) n = glm::dot(n, n) > 0 ? glm::normalize(n) : glm::vec3(0, 0, 1);
+  RecomputeNormals(pillow);  // the shape has changed
   return Merge("ThiFloorPillow", {Coloured(pillow, "Cloth", kLilac)});
 }
 

@@ -13,11 +13,15 @@ std::string HexColour(const glm::vec4& colour) {
   return text;
 }
 
-std::vector<ContentFile> PropContent(const Model& prop) {
-  std::vector<ContentFile> files;
-  nlohmann::json materials = nlohmann::json::array();
-  for (const Part& part : prop.parts) {
-    const std::string path = "Materials/Props/" + prop.name + "_" + part.material;
+namespace {
+
+using nlohmann::json;
+
+// One dissolve material per part ("Materials/<folder>/<model>_<part>"), listed in submesh order.
+json DissolveMaterials(const Model& model, const std::string& folder, std::vector<ContentFile>& files) {
+  json materials = json::array();
+  for (const Part& part : model.parts) {
+    const std::string path = "Materials/" + folder + "/" + model.name + "_" + part.material;
     files.push_back({path,
                      {{"shader", "dissolve"},
                       {"properties",
@@ -25,6 +29,119 @@ std::vector<ContentFile> PropContent(const Model& prop) {
                         {"_EdgeColor", "#FFB040"}}}}});
     materials.push_back(path);
   }
+  return materials;
+}
+
+// Rounded so the files read well and stay byte-stable.
+json Vec(const glm::vec3& v) {
+  const auto round = [](float f) { return std::round(static_cast<double>(f) * 1e4) / 1e4; };
+  return json::array({round(v.x), round(v.y), round(v.z)});
+}
+
+// The bone nodes below `parent` (-1: the roots), nested as the skeleton is.
+json BoneNodes(const Model& model, int parent) {
+  json nodes = json::array();
+  for (std::size_t i = 0; i < model.bones.size(); ++i) {
+    const Bone& bone = model.bones[i];
+    if (bone.parent != parent) continue;
+    json node = {{"name", bone.name}, {"position", Vec(bone.position)}};
+    json children = BoneNodes(model, static_cast<int>(i));
+    if (!children.empty()) node["children"] = children;
+    nodes.push_back(node);
+  }
+  return nodes;
+}
+
+// An animator controller whose integer `parameter` picks state i for the value i.
+json Controller(const std::string& parameter, const std::string& clipFolder, const std::vector<const char*>& states) {
+  json clips = json::array(), stateList = json::array(), transitions = json::array();
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    clips.push_back({{"name", states[i]}, {"path", clipFolder + states[i]}});
+    stateList.push_back({{"name", states[i]}, {"clip", states[i]}});
+    transitions.push_back({{"from", "*"},
+                           {"to", states[i]},
+                           {"duration", 0.15},
+                           {"conditions", {{{"parameter", parameter}, {"equals", i}}}}});
+  }
+  return {{"parameters", {{parameter, 0}}}, {"clips", clips}, {"states", stateList}, {"transitions", transitions}};
+}
+
+json Renderer(const char* mesh, json materials) {
+  return {{{"type", "MeshFilter"}, {"mesh", mesh}}, {{"type", "MeshRenderer"}, {"materials", std::move(materials)}}};
+}
+
+}  // namespace
+
+std::vector<ContentFile> CharacterContent(const Model& character, const CharacterRole& role) {
+  std::vector<ContentFile> files;
+  const json materials = DissolveMaterials(character, "Characters", files);
+  // Heights follow the skeleton, so the bigger seekers get higher points.
+  const float height = character.BindPosition(2).y + 0.25f;  // top of the head
+  json children = {
+      {{"name", "Entity"},
+       {"components",
+        {{{"type", "SkinnedMeshRenderer"},
+          {"mesh", "Models/Characters/" + character.name},
+          {"materials", materials},
+          {"rootBone", "Hips"}}}}},
+      {{"name", "Armature"}, {"children", BoneNodes(character, -1)}},
+      {{"name", "Pos"}, {"position", Vec({0, 0, 0})}},
+      {{"name", "FollowPoint"}, {"position", Vec({0, height + 1.2f, -3.2f})}, {"rotation", Vec({15, 0, 0})}},
+      {{"name", "RayPoint"}, {"position", Vec({0, height * 0.6f, 0.15f})}}};
+  if (role.heart)
+    children.push_back({{"name", "Heart"},
+                        {"position", Vec({0, height + 0.35f, 0})},
+                        {"scale", Vec(glm::vec3(0.3f))},
+                        {"components", Renderer("Models/Characters/Heart", {"Materials/Heart/Glow", "Materials/Heart/Rim"})}});
+  files.push_back({role.folder + character.name,
+                   {{"name", character.name},
+                    {"components",
+                     {{{"type", "Animator"}, {"controller", role.controller}},
+                      {{"type", "NavMeshAgent"},
+                       {"speed", role.speed},
+                       {"angularSpeed", 360},
+                       {"acceleration", 8},
+                       {"stoppingDistance", 0.1}},
+                      // Layer 2: triggers sense the character, the camera and door rays pass it.
+                      {{"type", "CapsuleCollider"},
+                       {"radius", 0.3},
+                       {"height", height},
+                       {"center", Vec({0, height * 0.5f, 0})},
+                       {"layer", 2}}}},
+                    {"children", children}}});
+  return files;
+}
+
+std::vector<ContentFile> SharedCharacterContent() {
+  return {
+      {"Animations/RabbitController",
+       Controller("StateIndex", "Animations/Rabbit/", {"Idle", "Walk", "WalkBack", "OpenDoor", "CloseDoor", "Catch"})},
+      {"Animations/AI1Controller", Controller("StartIndex", "Animations/AI1/", {"Idle", "Walk", "Catch"})},
+      {"Animations/AI2Controller", Controller("StartIndex", "Animations/AI2/", {"Idle", "Walk", "Catch"})},
+      {"Materials/Heart/Glow",
+       {{"shader", "heart"}, {"properties", {{"_Color", "#FF3359"}, {"_GlowRange", 0.5}, {"_Alpha", 1}}}}},
+      {"Materials/Heart/Rim",
+       {{"shader", "heart"}, {"properties", {{"_Color", "#FF8095"}, {"_RimColor", "#FFFFFF"}, {"_RimStrength", 1.5}}}}},
+      {"Materials/Tip/Arrow", {{"shader", "unlit"}, {"properties", {{"_Color", "#FF2020"}}}}},
+      // The hint arrow: a cone pointing down under a short shaft, glowing red.
+      {"Tip/ArrowHead",
+       {{"name", "ArrowHead"},
+        {"children",
+         {{{"name", "Point"},
+           {"position", Vec({0, 0.3f, 0})},
+           {"rotation", Vec({180, 0, 0})},
+           {"scale", Vec({0.6f, 0.6f, 0.6f})},
+           {"components", Renderer("primitive:cone", {"Materials/Tip/Arrow"})}},
+          {{"name", "Shaft"},
+           {"position", Vec({0, 0.95f, 0})},
+           {"scale", Vec({0.22f, 0.7f, 0.22f})},
+           {"components", Renderer("primitive:cylinder", {"Materials/Tip/Arrow"})}}}}}},
+  };
+}
+
+std::vector<ContentFile> PropContent(const Model& prop) {
+  std::vector<ContentFile> files;
+  const json materials = DissolveMaterials(prop, "Props", files);
   files.push_back({"ShapeShiftObjects/" + prop.name,
                    {{"name", prop.name},
                     {"components",

@@ -19,6 +19,20 @@ struct ContentFile {
 
 std::vector<ContentFile> PropContent(const Model& prop);
 
+// A character's template ("MainChar/Rabbit1", "Enemys/AI1") with its animator, navigation
+// agent, bones and the named points the game looks for, and its materials.
+struct CharacterRole {
+  std::string folder;      // "MainChar/" or "Enemys/"
+  std::string controller;  // "Animations/RabbitController"
+  float speed = 3.5f;
+  bool heart = false;      // the player's heart indicator
+};
+std::vector<ContentFile> CharacterContent(const Model& character, const CharacterRole& role);
+
+// Shared by the characters: the animator controllers, the heart's materials and the hint
+// arrow template ("Tip/ArrowHead").
+std::vector<ContentFile> SharedCharacterContent();
+
 std::string HexColour(const glm::vec4& colour);
 
 }  // namespace burrow::models
