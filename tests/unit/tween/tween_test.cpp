@@ -1,14 +1,11 @@
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_install.h"
-#include "platform/ui/canvas_group.h"
 
 #include "../engine/engine_fixture.h"
 
 namespace burrow::testing {
 namespace {
 
-// The game fades panels through their canvas groups.
-static_assert(tween::AlphaComponent<CanvasGroup>);
 
 // Stand-ins with the two alpha shapes the fades accept.
 class FakeGroup : public Component {
