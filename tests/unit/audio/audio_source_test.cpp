@@ -36,10 +36,11 @@ bool BecomesSilent(const AudioSource& source, double seconds) {
 class AudioTest : public testing::EngineTest {
  protected:
   AudioTest() {
-    WriteTone("Audios/Music", 3.0, 220);
-    WriteTone("Audios/Other", 3.0, 330);
-    WriteTone("Audios/Door", 2.0, 440);
-    WriteTone("Audios/Bell", 2.0, 880);
+    // Long enough that a stalled machine does not see them end while a test counts them.
+    WriteTone("Audios/Music", 8.0, 220);
+    WriteTone("Audios/Other", 8.0, 330);
+    WriteTone("Audios/Door", 8.0, 440);
+    WriteTone("Audios/Bell", 8.0, 880);
     WriteTone("Audios/Blip", 0.15, 660);
     app::Options options;
     options.headless = true;
@@ -81,7 +82,7 @@ TEST_F(AudioTest, ClipsLoadByPathWithTheirNames) {
   const auto clip = LoadAudioClip("Audios/Music");
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->Name(), "Music");
-  EXPECT_NEAR(clip->Seconds(), 3.0, 0.01);
+  EXPECT_NEAR(clip->Seconds(), 8.0, 0.01);
   EXPECT_EQ(LoadAudioClip("Audios/Music"), clip) << "decoded once";
 
   log_.Clear();
