@@ -6,9 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace burrow::timeline {
 namespace {
+
+// A day: far beyond any cut-scene, and still exact to the frame in a float.
+constexpr double kLongestTime = 86400;
 
 PostPlayback ParsePostPlayback(const ContentFields& track) {
   const std::string text = track.String("postPlayback", "revert");
@@ -19,11 +23,14 @@ PostPlayback ParsePostPlayback(const ContentFields& track) {
   track.Fail("postPlayback", fmt::format("unknown post-playback state '{}' (revert, active, inactive, leave)", text));
 }
 
+// Seconds, read as a double first: a number beyond float range must be an error, not inf.
 float Time(const ContentFields& fields, std::string_view key) {
   if (!fields.Has(key)) fields.Fail(key, "missing");
-  const float time = fields.Float(key, 0);
+  fields.Float(key, 0);  // raises for a value that is not a number
+  const double time = fields.raw().at(std::string(key)).get<double>();
+  if (!std::isfinite(time) || time > kLongestTime) fields.Fail(key, "a time must be a finite number of seconds");
   if (time < 0) fields.Fail(key, "a time must not be negative");
-  return time;
+  return static_cast<float>(time);
 }
 
 ActivationTrack ParseActivation(const ContentFields& fields, std::string pointer) {

@@ -46,6 +46,9 @@ TEST(TimelineAsset, ErrorsNameTheFileAndPointer) {
        "Timelines/Bad.json#/tracks/0/markers/0/method: a marker needs a method name"},
       {R"({"tracks": [{"type": "activation", "postPlayback": "hide", "clips": []}]})",
        "Timelines/Bad.json#/tracks/0/postPlayback: unknown post-playback state 'hide' (revert, active, inactive, leave)"},
+      {R"({"tracks": [{"type": "signal", "markers": [{"time": 1e300, "method": "A"}]}]})",
+       "Timelines/Bad.json#/tracks/0/markers/0/time: a time must be a finite number of seconds"},
+      {R"({"duration": "long", "tracks": []})", "Timelines/Bad.json#/duration: expected a number, got string"},
       {R"([1, 2])", "Timelines/Bad.json#: a timeline is a JSON object"},
   };
   for (const Case& c : cases) {
