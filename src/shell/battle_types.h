@@ -30,8 +30,8 @@ class IMainChar : public IChar {
 
 class IEnemy : public IChar {};
 
-// The battle's character system. The battle module gives it its match flow; until then a
-// battle visit builds no characters.
+// The battle's character system. The battle module derives its match flow from it and
+// installs it through BattleFacade::CharSystemFactory; this base builds no characters.
 class CharSystem : public BaseSystem {
  public:
   void Start() override {}

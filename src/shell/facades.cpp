@@ -43,7 +43,8 @@ CharTypePanel& SelectFacade::GetCharTypePanel() const {
 
 void BattleFacade::Start() {
   // The characters first: the HUD's start asks for the player's state machine.
-  CharSystem = std::make_shared<shell::CharSystem>();
+  CharSystem = CharSystemFactory ? CharSystemFactory() : std::make_shared<shell::CharSystem>();
+  if (!CharSystem) throw EngineError("the character system factory made nothing");
   CharSystem->Start();
   UISystem = std::make_shared<shell::UISystem>();
   UISystem->Start();

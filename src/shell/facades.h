@@ -6,6 +6,7 @@
 #include "platform/engine/handle.h"
 #include "shell/instance_base.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -104,6 +105,10 @@ class BattleFacade : public SceneFacade<BattleFacade> {
 
   std::shared_ptr<shell::CharSystem> CharSystem;
   std::shared_ptr<shell::UISystem> UISystem;
+
+  // Makes each visit's character system: the battle module installs its own here; without
+  // one a battle builds no characters.
+  static inline std::function<std::shared_ptr<shell::CharSystem>()> CharSystemFactory;
 
  private:
   shell::UISystem& Ui() const;

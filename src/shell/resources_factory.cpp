@@ -3,6 +3,8 @@
 #include "platform/audio/audio_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/render/material.h"
+#include "platform/render/render_scene.h"
 
 namespace burrow::shell {
 
@@ -30,6 +32,12 @@ std::shared_ptr<const AudioClip> ResourcesFactory::GetAudioClip(const std::strin
     return nullptr;
   }
   return audio->LoadClip(path);
+}
+
+Material ResourcesFactory::GetMaterial(const std::string& path) const {
+  RenderScene* scene = RenderScene::Current();
+  if (!scene) throw EngineError("material \"" + path + "\": the render module is not installed");
+  return scene->materials().Instance(path);
 }
 
 }  // namespace burrow::shell

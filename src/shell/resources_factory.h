@@ -11,6 +11,7 @@
 namespace burrow {
 class Node;
 class AudioClip;
+class Material;
 }  // namespace burrow
 
 namespace burrow::shell {
@@ -34,6 +35,9 @@ class ResourcesFactory : public IAssetsFactory {
   Handle<Node> GetUIPanel(const std::string& path, Node& canvas) const;
   // Null (with an error line) when the clip is missing.
   std::shared_ptr<const AudioClip> GetAudioClip(const std::string& path) const;
+  // A fresh instance of the material; the default one (with an error line) when it is missing.
+  // Raises EngineError without the render module.
+  Material GetMaterial(const std::string& path) const;
 };
 
 }  // namespace burrow::shell

@@ -155,7 +155,9 @@ TEST_F(PanelTest, ToFindChildNeedsExactlyOneActiveMatch) {
     const Handle<Node> found = FindTool::ToFindChild(root.Get(), c.name);
     EXPECT_EQ(FindTool::Count, c.count) << c.name;
     EXPECT_EQ(static_cast<bool>(found), c.found) << c.name;
-    if (found) EXPECT_EQ(found->name(), c.name);
+    if (found) {
+      EXPECT_EQ(found->name(), c.name);
+    }
   }
   EXPECT_THAT(Errors(), ElementsAre("[error] Rabbit下存在同名的孩子Entity", "[error] 没有在Rabbit下找到孩子Tail",
                                     "[error] 没有在Rabbit下找到孩子Shadow"));

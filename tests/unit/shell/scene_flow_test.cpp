@@ -205,7 +205,19 @@ TEST_F(SceneFlowTest, LogoFadesAfterTwoSecondsAndIsInactiveHalfASecondLater) {
   EXPECT_FALSE(logo->activeSelf());
 }
 
+// Notes what the rest of the battle looks like when the characters start and end.
+class ProbeCharSystem : public CharSystem {
+ public:
+  void Start() override { uiAtStart = static_cast<bool>(BattleFacade::GetInstance().UISystem); }
+  void End() override {
+    handlerAtEnd = static_cast<bool>(MainPanel::TipMsgCallBack);
+    registryAtEnd = !UIWidgetTool::GetInstance()->AllChild.empty();
+  }
+  static inline bool uiAtStart = true, handlerAtEnd = false, registryAtEnd = false;
+};
+
 TEST_F(SceneFlowTest, BattleBuildsItsPanelsInOrderAndItsEndChainClearsTheRegistry) {
+  BattleFacade::CharSystemFactory = [] { return std::make_shared<ProbeCharSystem>(); };
   Frames(1);
   SceneController& controller = Controller();
   controller.SetScene(std::make_shared<BattleScene>(controller), true);
@@ -228,8 +240,14 @@ TEST_F(SceneFlowTest, BattleBuildsItsPanelsInOrderAndItsEndChainClearsTheRegistr
   EXPECT_THROW(battle.GetMainChar(), EngineError);
   EXPECT_THROW(battle.GetEnemyCalPos(), EngineError);
 
+  // The characters started first, with no UI system yet (the first battle).
+  EXPECT_FALSE(ProbeCharSystem::uiAtStart);
+
   MainPanel::TipMsgCallBack = [] {};
   controller.SetScene(std::make_shared<SelectScene>(controller), true);
+  // The characters ended first, then the HUD dropped its handler and the loss panel the registry.
+  EXPECT_TRUE(ProbeCharSystem::handlerAtEnd);
+  EXPECT_TRUE(ProbeCharSystem::registryAtEnd);
   EXPECT_FALSE(MainPanel::TipMsgCallBack);
   EXPECT_TRUE(UIWidgetTool::GetInstance()->AllChild.empty());
   FramesUntil([&] { return ActiveScene() == "SelectScene"; });

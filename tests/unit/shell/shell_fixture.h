@@ -34,6 +34,7 @@ class GameTest : public ::testing::Test {
     BattleFacade::Instance.reset();
     TipMsgList::TipMsgs.clear();
     MainPanel::TipMsgCallBack = nullptr;
+    BattleFacade::CharSystemFactory = nullptr;
     options_.headless = true;
     app::ModuleContext context{engine_, options_, nullptr};
     InstallInput(context);
