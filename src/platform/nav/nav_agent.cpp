@@ -153,6 +153,18 @@ struct NavMeshAgent::Impl {
     return true;
   }
 
+  // Moves along the surface. The corridor takes its height from the polygon under the new
+  // point, which fails for a point exactly on a polygon's edge (a path hugging a stair's
+  // side runs along one) and leaves the old height; the closest point on the polygon's
+  // detail mesh gives the true one.
+  void MoveTo(const Vec3& point) {
+    corridor.movePosition(&point.x, world->query.get(), &world->filter);
+    float* pos = const_cast<float*>(corridor.getPos());  // the corridor's own, non-const storage
+    float surface[3];
+    if (dtStatusSucceed(world->query->closestPointOnPoly(corridor.getFirstPoly(), pos, surface, nullptr)))
+      pos[1] = surface[1];
+  }
+
   // Walks `distance` along the corners of the path, never cutting across a corner.
   void Walk(float distance) {
     for (int step = 0; step < 8 && distance > 1e-6f; ++step) {
@@ -162,11 +174,11 @@ struct NavMeshAgent::Impl {
       const float length = glm::distance(from, corner);
       if (length < 1e-6f) return;
       if (length <= distance) {
-        corridor.movePosition(&corner.x, world->query.get(), &world->filter);
+        MoveTo(corner);
         distance -= length;
       } else {
         const Vec3 to = from + (corner - from) * (distance / length);
-        corridor.movePosition(&to.x, world->query.get(), &world->filter);
+        MoveTo(to);
         distance = 0;
       }
     }
@@ -281,7 +293,7 @@ void NavMeshAgent::Move(const Vec3& offset) {
   }
   if (offset == Vec3(0)) return;
   const Vec3 goal = a.position() + offset;
-  a.corridor.movePosition(&goal.x, a.world->query.get(), &a.world->filter);
+  a.MoveTo(goal);
   if (a.hasPath) {
     a.remaining = a.MeasureRemaining();
   } else {

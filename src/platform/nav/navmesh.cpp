@@ -142,8 +142,9 @@ bool NavMesh::Raycast(const Vec3& from, const Vec3& to, NavHit& hit) const {
   const bool blocked = t <= 1.0f;
   Vec3 end = blocked ? start + (to - start) * t : to;
   if (count > 0) {
-    float height = end.y;
-    if (dtStatusSucceed(world_->query->getPolyHeight(polys[count - 1], &end.x, &height))) end.y = height;
+    Vec3 surface;
+    if (dtStatusSucceed(world_->query->closestPointOnPoly(polys[count - 1], &end.x, &surface.x, nullptr)))
+      end.y = surface.y;
   }
   hit = NavHit{end, blocked ? normal : Vec3(0), glm::distance(start, end), blocked};
   return blocked;

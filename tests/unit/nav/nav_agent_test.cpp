@@ -242,3 +242,65 @@ TEST_F(NavTest, FieldsAreChecked) {
 
 }  // namespace
 }  // namespace burrow::testing
+
+namespace burrow::testing {
+namespace {
+
+// Floors at the house's heights (0, 4.75, 9.3) joined by two flights of 19 steps, baked with
+// the default settings: an agent climbs both and ends on the top floor at its true height,
+// well inside the half-metre the seeker's arrival test allows.
+using NavHouseTest = EngineTest;
+
+TEST_F(NavHouseTest, ThreeFloorsAtTheHouseHeights) {
+  navbake::Geometry g;
+  const auto box = [&](Vec3 center, Vec3 size, NavArea area = NavArea::Walkable) {
+    NavShape shape;
+    shape.area = area;
+    const nlohmann::json fields = {{"center", {center.x, center.y, center.z}}, {"size", {size.x, size.y, size.z}},
+                                   {"area", area == NavArea::Walkable ? "walkable" : "obstacle"}};
+    g.Add(ReadNavShape(ContentFields(fields, "house", "")), Mat4(1));
+  };
+  box({1, -0.1f, 0}, {22, 0.2f, 12});       // ground, x -10..12
+  box({-3, 4.65f, 0}, {14, 0.2f, 12});      // first floor, x -10..4
+  box({5, 4.65f, -0.75f}, {2, 0.2f, 10.5f});  // and a landing beside the top of the first flight
+  box({-6, 9.2f, 0}, {8, 0.2f, 12});        // second floor, x -10..-2
+  const float tread = 6.0f / 19;
+  for (int i = 0; i < 19; ++i) {
+    const float topA = 4.75f * static_cast<float>(i + 1) / 19;  // up from the ground (x 10) towards -x
+    box({10 - (static_cast<float>(i) + 0.5f) * tread, topA / 2, 5.25f}, {tread, topA, 1.5f});
+    const float topB = 4.55f * static_cast<float>(i + 1) / 19;  // up from the first floor (x 4) towards -x
+    box({4 - (static_cast<float>(i) + 0.5f) * tread, 4.75f + topB / 2, -5.25f}, {tread, topB, 1.5f});
+  }
+  InstallNav(engine_);
+  world().CreateScene("House");
+  NavMesh& nav = engine_.Service<NavMesh>();
+  ASSERT_TRUE(nav.LoadFromBytes(navbake::Bake(g, {}), "house"));
+
+  for (const float height : {0.0f, 4.75f, 9.3f}) {
+    NavHit hit;
+    ASSERT_TRUE(nav.SamplePosition(Vec3(-7, height, 0), 0.5f, hit)) << height;
+    EXPECT_NEAR(hit.position.y, height, 0.06f) << height;
+  }
+  Node& node = world().CreateNode("AI1");
+  node.transform().SetPosition(Vec3(8, 0, -3));
+  auto& agent = node.AddComponent<NavMeshAgent>();
+  agent.SetSpeed(4.5f);
+  agent.SetAngularSpeed(360);
+  agent.SetAcceleration(1);
+  agent.SetStoppingDistance(0.3f);
+  const Vec3 goal(-6, 9.3f, 0);
+  NavPath path;
+  ASSERT_TRUE(nav.CalculatePath(node.transform().position(), goal, path));
+  ASSERT_EQ(path.status, NavPathStatus::Complete);
+  ASSERT_TRUE(agent.SetDestination(goal));
+  const float allowed = path.Length() / 4.5f + 4.5f / 1;
+  for (int i = 0; i < static_cast<int>(allowed * 60) + 3 && agent.hasPath(); ++i) Frames(1);
+  EXPECT_FALSE(agent.hasPath());
+  const Vec3 d = node.transform().position() - goal;
+  EXPECT_LT(std::abs(d.x), 0.5f);
+  EXPECT_LT(std::abs(d.y), 0.06f);
+  EXPECT_LT(std::abs(d.z), 0.5f);
+}
+
+}  // namespace
+}  // namespace burrow::testing
