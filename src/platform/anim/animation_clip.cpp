@@ -28,11 +28,13 @@ const V& KeyValue(const Keyframes<V>& keys, std::size_t i) {
 template <class V>
 V Keyframes<V>::Sample(float time) const {
   const std::size_t count = times.size();
-  if (count == 0) return V();
+  // Loaders check their curves; a curve built by hand with too few values samples as zero.
+  if (count == 0 || values.size() < count * (interpolation == Interpolation::CubicSpline ? 3 : 1)) return V();
   if (!(time > times.front())) return KeyValue(*this, 0);  // NaN lands here too
   if (time >= times.back()) return KeyValue(*this, count - 1);
-  // First key after `time`; it exists and is not the first, given the tests above.
-  const std::size_t next = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
+  // First key after `time`; with sorted times it is neither the first nor past the last.
+  const std::size_t found = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
+  const std::size_t next = std::clamp<std::size_t>(found, 1, count - 1);
   const std::size_t prev = next - 1;
   const float span = times[next] - times[prev];
   const float s = span > 0 ? (time - times[prev]) / span : 1.0f;

@@ -61,6 +61,13 @@ AnimationClip* RuntimeAnimatorController::FindClip(std::string_view wanted) {
   return nullptr;
 }
 
+bool RuntimeAnimatorController::AddEvent(std::string_view clipName, AnimationEvent event) {
+  AnimationClip* clip = FindClip(clipName);
+  if (!clip) return false;
+  clip->AddEvent(std::move(event));
+  return true;
+}
+
 // ---------------------------------------------------------------- animator: set-up
 
 Animator::Animator() = default;

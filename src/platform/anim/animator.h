@@ -67,6 +67,9 @@ class RuntimeAnimatorController {
   std::span<const AnimationClip> animationClips() const { return clips_; }
   // The first clip of that name, or nullptr.
   AnimationClip* FindClip(std::string_view name);
+  // Adds `event` to the first clip of that name; false (and nothing added) when there is none.
+  // Call the animator's Rebind afterwards when its bones changed too; events need no rebind.
+  bool AddEvent(std::string_view clipName, AnimationEvent event);
   const AnimatorControllerAsset& asset() const { return *asset_; }
 
  private:

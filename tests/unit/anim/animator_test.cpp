@@ -177,6 +177,7 @@ TEST_F(AnimatorTest, UnknownNamesFailCleanly) {
   EXPECT_THROW(animator.SetInteger("StartIndex", 1), EngineError);
   EXPECT_THROW(animator.GetInteger("StartIndex"), EngineError);
   EXPECT_THROW(animator.Play("Dance"), EngineError);
+  EXPECT_FALSE(animator.runtimeAnimatorController().AddEvent("Dance", {"DanceOverEvent", 0.1f, ""}));
 
   Animator& bare = world().CreateNode("Bare").AddComponent<Animator>();
   EXPECT_THROW(bare.SetInteger("StateIndex", 1), EngineError);

@@ -39,14 +39,19 @@ TEST_F(AnimationEventTest, LoopingClipFiresOncePerLoopWhateverTheStepSize) {
     float dt;
     int steps;
   };
-  // 0.5 s steps land exactly on the event and on the loop's end; 3 s is one step for all.
-  for (const Case c : {Case{1 / 60.0f, 180}, Case{0.25f, 12}, Case{0.5f, 6}, Case{1.0f, 3}, Case{3.0f, 1}, Case{0.7f, 4}}) {
+  // An "End" event at the loop's very end fires at 1, 2 and 3 s: once per loop, never
+  // twice where one loop meets the next. 0.5 s steps land exactly on both events; 3 s is one
+  // step for all.
+  for (const Case c : {Case{1 / 60.0f, 180}, Case{0.25f, 12}, Case{0.5f, 6}, Case{1.0f, 3}, Case{3.0f, 1}, Case{0.65f, 5}}) {
     Node& rig = ListeningRig();
+    listener_->Listen("End");
     Animator& animator = AnimatorOf(rig);
+    EXPECT_TRUE(animator.runtimeAnimatorController().AddEvent("Walk", {"End", 1.0f, ""}));
     animator.Play("Walk");
     for (int i = 0; i < c.steps; ++i) animator.Step(c.dt);
     EXPECT_EQ(listener_->Count("Step"), 3) << "dt " << c.dt;
-    EXPECT_THAT(listener_->heard, ::testing::Each(std::string("Step:left"))) << "the string argument is passed";
+    EXPECT_EQ(listener_->Count("End"), 3) << "dt " << c.dt;
+    EXPECT_EQ(listener_->heard.front(), "Step:left") << "the string argument is passed";
     world().DestroyImmediate(rig);
   }
 }
