@@ -1,7 +1,7 @@
 #include "platform/native/android_native_layer.h"
 
 #include "platform/engine/log.h"
-#include "platform/native/utf16.h"
+#include "platform/native/jni_text.h"
 
 #include <SDL_system.h>
 #include <jni.h>
@@ -36,12 +36,11 @@ bool ClearException(JNIEnv* env) {
 
 class AndroidNativeLayer : public NativeLayer {
  public:
-  void Call(std::string_view method) override { Invoke(method, nullptr); }
-  void Call(std::string_view method, std::string_view argument) override { Invoke(method, &argument); }
   std::string_view backend() const override { return "android"; }
 
- private:
-  void Invoke(std::string_view method, const std::string_view* argument) {
+ protected:
+  // The name is a checked Java identifier by now (NativeLayer::Call).
+  void Send(std::string_view method, std::optional<std::string_view> argument) override {
     auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
     if (!env) {
       log::Error("native {}: no JNI environment on this thread", method);

@@ -5,17 +5,8 @@
 
 namespace burrow::native {
 
-void DesktopNativeLayer::Call(std::string_view method) {
-  log::Info("native {}()", method);
-  Perform(method);
-}
-
-void DesktopNativeLayer::Call(std::string_view method, std::string_view argument) {
-  log::Info("native {}({})", method, argument);
-  Perform(method);
-}
-
-void DesktopNativeLayer::Perform(std::string_view method) {
+void DesktopNativeLayer::Send(std::string_view method, std::optional<std::string_view> argument) {
+  log::Info("native {}({})", method, argument.value_or(""));
   // The only call with a meaning on a desktop; adverts and platform pages have none.
   if (method == "QuitGame") engine_.RequestQuit(0);
 }

@@ -17,12 +17,12 @@ class DesktopNativeLayer : public NativeLayer {
  public:
   explicit DesktopNativeLayer(Engine& engine) : engine_(engine) {}
 
-  void Call(std::string_view method) override;
-  void Call(std::string_view method, std::string_view argument) override;
   std::string_view backend() const override { return "desktop"; }
 
+ protected:
+  void Send(std::string_view method, std::optional<std::string_view> argument) override;
+
  private:
-  void Perform(std::string_view method);
   Engine& engine_;
 };
 

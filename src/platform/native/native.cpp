@@ -2,7 +2,9 @@
 
 #include "platform/engine/engine.h"
 #include "platform/native/android_native_layer.h"
+#include "platform/engine/log.h"
 #include "platform/native/desktop_native_layer.h"
+#include "platform/native/jni_text.h"
 #include "platform/native/native_install.h"
 #include "platform/native/native_mailbox.h"
 #include "platform/native/recording_native_layer.h"
@@ -13,7 +15,21 @@ namespace {
 // Marks an engine whose frames already deliver the mailbox.
 struct DeliveryStep {};
 
+bool CheckName(std::string_view method) {
+  if (IsJavaMethodName(method)) return true;
+  log::Error("native call refused: \"{}\" is not a Java method name", method);
+  return false;
+}
+
 }  // namespace
+
+void NativeLayer::Call(std::string_view method) {
+  if (CheckName(method)) Send(method, std::nullopt);
+}
+
+void NativeLayer::Call(std::string_view method, std::string_view argument) {
+  if (CheckName(method)) Send(method, argument);
+}
 
 NativeLayer& Layer() { return Engine::Current().Service<NativeLayer>(); }
 void Call(std::string_view method) { Layer().Call(method); }

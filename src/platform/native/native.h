@@ -21,12 +21,17 @@ class NativeLayer {
  public:
   virtual ~NativeLayer() = default;
 
-  // A Java method without result taking no argument, or one string.
-  virtual void Call(std::string_view method) = 0;
-  virtual void Call(std::string_view method, std::string_view argument) = 0;
+  // A Java method without result taking no argument, or one string. A method name that is
+  // no Java identifier is refused with an error line on every backend.
+  void Call(std::string_view method);
+  void Call(std::string_view method, std::string_view argument);
 
   // "android", "desktop" or "recorder".
   virtual std::string_view backend() const = 0;
+
+ protected:
+  // `argument` is empty for the no-argument form.
+  virtual void Send(std::string_view method, std::optional<std::string_view> argument) = 0;
 };
 
 // The running engine's native layer; raises EngineError when none is installed.

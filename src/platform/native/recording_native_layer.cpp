@@ -4,10 +4,7 @@
 
 namespace burrow::native {
 
-void RecordingNativeLayer::Call(std::string_view method) { Record(method, std::nullopt); }
-void RecordingNativeLayer::Call(std::string_view method, std::string_view argument) { Record(method, argument); }
-
-void RecordingNativeLayer::Record(std::string_view method, std::optional<std::string_view> argument) {
+void RecordingNativeLayer::Send(std::string_view method, std::optional<std::string_view> argument) {
   calls_.push_back({std::string(method), argument ? std::optional<std::string>(std::string(*argument)) : std::nullopt});
   if (const auto it = answers_.find(method); it != answers_.end())
     if (auto message = it->second(argument)) Reply(std::move(*message));

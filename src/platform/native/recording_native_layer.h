@@ -25,8 +25,6 @@ class RecordingNativeLayer : public NativeLayer {
  public:
   using Answer = std::function<std::optional<NativeMessage>(std::optional<std::string_view> argument)>;
 
-  void Call(std::string_view method) override;
-  void Call(std::string_view method, std::string_view argument) override;
   std::string_view backend() const override { return "recorder"; }
 
   const std::vector<NativeCall>& calls() const { return calls_; }
@@ -39,8 +37,10 @@ class RecordingNativeLayer : public NativeLayer {
   // Posts a callback for the next frame, as the phone would.
   void Reply(NativeMessage message);
 
+ protected:
+  void Send(std::string_view method, std::optional<std::string_view> argument) override;
+
  private:
-  void Record(std::string_view method, std::optional<std::string_view> argument);
 
   std::vector<NativeCall> calls_;
   std::map<std::string, Answer, std::less<>> answers_;

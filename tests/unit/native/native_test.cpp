@@ -135,6 +135,15 @@ TEST_F(NativeTest, PlatformBackendOffThePhoneIsTheDesktop) {
   EXPECT_EQ(bridge.received.size(), 1u);
 }
 
+TEST_F(NativeTest, NamesThatAreNoJavaMethodAreRefusedOnEveryBackend) {
+  auto& phone = native::InstallNativeRecorder(engine_);
+  native::Call("Game Video1", "1");
+  native::Call("");
+  EXPECT_TRUE(phone.calls().empty());
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"[error] native call refused: \"Game Video1\" is not a Java method name",
+                                                    "[error] native call refused: \"\" is not a Java method name"}));
+}
+
 TEST_F(NativeTest, NoLayerInstalledIsAnEngineError) {
   EXPECT_THROW(native::Call("ChaPing"), EngineError);
 }

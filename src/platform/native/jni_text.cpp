@@ -1,4 +1,4 @@
-#include "platform/native/utf16.h"
+#include "platform/native/jni_text.h"
 
 namespace burrow::native {
 namespace {
@@ -93,6 +93,16 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     }
   }
   return out;
+}
+
+bool IsJavaMethodName(std::string_view name) {
+  if (name.empty() || (name.front() >= '0' && name.front() <= '9')) return false;
+  for (const char c : name) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !digit && c != '_' && c != '$') return false;
+  }
+  return true;
 }
 
 }  // namespace burrow::native

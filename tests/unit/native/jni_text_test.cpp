@@ -1,4 +1,4 @@
-#include "platform/native/utf16.h"
+#include "platform/native/jni_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace burrow::native {
 namespace {
 
-TEST(Utf16, WellFormedTextRoundTrips) {
+TEST(JniText, WellFormedTextRoundTrips) {
   for (const std::string& text : std::vector<std::string>{"", "1", "AdSuccessCallBack", "此委托没有数据", "zzz更新版本配置", "rabbit \xF0\x9F\x90\x87",
                                  std::string("nul\0inside", 10)}) {
     SCOPED_TRACE(text);
@@ -16,7 +16,7 @@ TEST(Utf16, WellFormedTextRoundTrips) {
   EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x90\x87"), (std::u16string{0xD83D, 0xDC07}));
 }
 
-TEST(Utf16, IllFormedInputBecomesReplacementCharacters) {
+TEST(JniText, IllFormedInputBecomesReplacementCharacters) {
   struct Case {
     std::string utf8;
     std::u16string utf16;
@@ -32,6 +32,12 @@ TEST(Utf16, IllFormedInputBecomesReplacementCharacters) {
   for (const Case& c : cases) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16) << c.utf8.size();
   EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', 0xD800, u'b'}), "a\xEF\xBF\xBD" "b");
   EXPECT_EQ(Utf16ToUtf8(std::u16string{0xDC00}), "\xEF\xBF\xBD");
+}
+
+TEST(JavaMethodName, OnlyPlainIdentifiersPass) {
+  for (const char* name : {"GameVideo1", "ChaPing", "LumoToAndroidExit", "_x", "a$b"}) EXPECT_TRUE(IsJavaMethodName(name)) << name;
+  for (const char* name : {"", "1Game", "Game Video", "Game;V", "(Ljava", "退出", "a/b"})
+    EXPECT_FALSE(IsJavaMethodName(name)) << name;
 }
 
 }  // namespace
