@@ -37,12 +37,15 @@ bool Component::HasMessageHandler(std::string_view method) const {
 
 bool Component::ReceiveMessage(std::string_view method, std::string_view argument) {
   bool handled = false;
+  // A handler may destroy this component outright; stop before touching it again.
+  const Handle<Component> self(this);
   // By index: a handler may register further handlers.
   for (std::size_t i = 0; i < handlers_.size(); ++i) {
     if (handlers_[i].method != method) continue;
     MessageHandler handler = handlers_[i].handler;
     handler(argument);
     handled = true;
+    if (!self) break;
   }
   return handled;
 }

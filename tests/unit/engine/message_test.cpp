@@ -13,6 +13,9 @@ class Listener : public Behaviour {
     OnMessage("SetVersion", [this](std::string_view arg) { received.push_back("SetVersion:" + std::string(arg)); });
     OnMessage("Ping", [this] { received.push_back("Ping"); });
     OnMessage("Explode", [] { throw EngineError("bad callback"); });
+    // Two handlers of one name, the first of which takes the whole node down at once.
+    OnMessage("Vanish", [this] { Engine::Current().world().DestroyImmediate(node()); });
+    OnMessage("Vanish", [this] { received.push_back("Vanish after destruction"); });
   }
 };
 
@@ -27,6 +30,14 @@ TEST_F(MessageTest, ReachesEveryComponentOfTheNodeThatHandlesIt) {
   EXPECT_EQ(a.received, (std::vector<std::string>{"SetVersion:huawei", "Ping"}));
   EXPECT_EQ(b.received, a.received);
   EXPECT_EQ(node.SendMessage("Unknown"), 0);
+}
+
+TEST_F(MessageTest, AHandlerThatDestroysItsNodeEndsTheDeliveryCleanly) {
+  Node& node = world().CreateNode("Prop");
+  node.AddComponent<Listener>();
+  node.AddComponent<Listener>();
+  EXPECT_EQ(node.SendMessage("Vanish"), 1);
+  EXPECT_FALSE(world().Find("Prop"));
 }
 
 TEST_F(MessageTest, ByNodeNameAndFailuresAreLogged) {
