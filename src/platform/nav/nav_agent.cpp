@@ -56,7 +56,8 @@ struct NavMeshAgent::Impl {
   Vec3 velocity{0, 0, 0};
   float remaining = 0;
 
-  float corners[kMaxCorners * 3];
+  float corners[kMaxCorners * 3];  // as found by the last FindCorners
+  int cornerCount = 0;
   unsigned char cornerFlags[kMaxCorners];
   dtPolyRef cornerPolys[kMaxCorners];
   dtPolyRef path[kMaxPathPolys];
@@ -72,7 +73,7 @@ struct NavMeshAgent::Impl {
 
   // Along the string-pulled path; past the corners we looked at, the straight line to the end.
   float MeasureRemaining() {
-    const int count = FindCorners();
+    const int count = cornerCount = FindCorners();
     Vec3 at = position();
     float length = 0;
     for (int i = 0; i < count; ++i) {
@@ -327,7 +328,7 @@ void NavMeshAgent::Step(float dt) {
   if (arrives || a.stopped) travel = std::min(travel, toStop);
 
   // Face the way the path leads (first corner), turning no faster than angularSpeed.
-  const Vec3 heading = (a.FindCorners() > 0 ? a.Corner(0) : a.target()) - a.position();
+  const Vec3 heading = (a.cornerCount > 0 ? a.Corner(0) : a.target()) - a.position();  // corners of MeasureRemaining
   const Vec3 before = a.position();
   if (travel > 0) a.Walk(travel);
   const Vec3 after = a.position();

@@ -112,6 +112,42 @@ TEST_F(NavTest, ChaseRetargetingEveryFrameCatchesUp) {
   EXPECT_NEAR(glm::distance(Vec3(at.x, 0, at.z), Vec3(target.x, 0, target.z)), 0.3f, 0.05f);
 }
 
+TEST_F(NavTest, StoppedAgentBrakesAndResumes) {
+  NavMeshAgent& agent = MakeAgent(Vec3(-4, 0, -2), 3.5f, 8, 0);
+  ASSERT_TRUE(agent.SetDestination(Vec3(4, 0, -2)));
+  Frames(45);
+  ASSERT_NEAR(glm::length(agent.velocity()), 3.5f, 1e-3f);
+  agent.SetStopped(true);
+  Frames(static_cast<int>(3.5f / 8 * 60) + 2);  // speed / acceleration
+  EXPECT_EQ(agent.velocity(), Vec3(0));
+  const Vec3 held = agent.transform().position();
+  Frames(20);
+  EXPECT_EQ(agent.transform().position(), held);
+  EXPECT_TRUE(agent.hasPath());
+  agent.SetStopped(false);
+  EXPECT_LT(WalkUntilArrived(agent, 5), 5.0f);
+  EXPECT_NEAR(agent.transform().position().x, 4, 0.02f);
+}
+
+TEST_F(NavTest, UnreachableTargetGivesAPartialPathToTheNearestEdge) {
+  // Two slabs a metre apart: nothing joins them.
+  navbake::Geometry g;
+  for (const float x : {-3.5f, 3.5f}) {
+    const nlohmann::json fields = {{"center", {x, -0.1f, 0}}, {"size", {6, 0.2f, 6}}};
+    g.Add(ReadNavShape(ContentFields(fields, "islands", "")), Mat4(1));
+  }
+  ASSERT_TRUE(nav().LoadFromBytes(navbake::Bake(g, {}), "islands"));
+  NavMeshAgent& agent = MakeAgent(Vec3(-4, 0, 0));
+  ASSERT_TRUE(agent.SetDestination(Vec3(4, 0, 0)));
+  EXPECT_EQ(agent.pathStatus(), NavPathStatus::Partial);
+  EXPECT_NEAR(agent.destination().x, -0.8f, 0.1f) << "the reachable point nearest the target";
+  EXPECT_LT(WalkUntilArrived(agent, 5), 5.0f);
+  EXPECT_NEAR(agent.transform().position().x, -0.8f, 0.1f);
+  const Vec3 rest = agent.transform().position();
+  Frames(10);
+  EXPECT_EQ(agent.transform().position(), rest) << "it stands still, so the seeker's stuck test can see it";
+}
+
 TEST_F(NavTest, RelativeMovesStayOnTheSurface) {
   NavMeshAgent& agent = MakeAgent(kGroundStart);
   Transform& body = agent.transform();
