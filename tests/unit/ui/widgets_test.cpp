@@ -150,3 +150,34 @@ TEST_F(UiTest, ChildPositionsFollowTheTransform) {
 
 }  // namespace
 }  // namespace burrow::testing
+
+namespace burrow::testing {
+namespace {
+
+class Receiver : public Component {
+  BURROW_COMPONENT(Receiver)
+ public:
+  explicit Receiver(std::vector<std::string>* got) {
+    OnMessage("Hide", [got](std::string_view argument) { got->push_back("Hide:" + std::string(argument)); });
+  }
+};
+
+TEST_F(UiTest, TemplatesBindClicksToMessagesAndLogLines) {
+  Build(CanvasJson(R"([
+    {"name": "Panel", "components": [{"type": "RectTransform"}]},
+    {"name": "Close", "components": [)" + RectJson(0, 0, 100, 100) + R"(, {"type": "Image"},
+      {"type": "Button", "clickLog": "close clicked", "onClick": [{"node": "Panel", "method": "Hide", "argument": "now"}]}]}])"));
+  std::vector<std::string> got;
+  Named("Panel").AddComponent<Receiver>(&got);
+  Tap({50, 50});
+  EXPECT_THAT(got, ElementsAre("Hide:now"));
+  EXPECT_THAT(log_.Lines(), ::testing::Contains(::testing::HasSubstr("close clicked")));
+
+  WriteContent("UiTest/Bad.json", CanvasJson(R"([{"name": "B", "components": [{"type": "RectTransform"},
+      {"type": "Button", "onClick": [{"method": "Hide"}]}]}])"));
+  EXPECT_FALSE(engine_.resources().Instantiate("UiTest/Bad"));
+  EXPECT_THAT(log_.Lines(), ::testing::Contains(::testing::HasSubstr("a click message needs a node name")));
+}
+
+}  // namespace
+}  // namespace burrow::testing

@@ -1,0 +1,150 @@
+// The game in a real X window: a button of a small test scene is clicked with xdotool at its
+// screen position, and its click shows up in the game's log. A click at the vertically
+// mirrored point must not press it, which pins down the y-up conversion of real mouse events.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool OnPath(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs a shell command and returns its standard output.
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+pid_t Spawn(const std::string& command) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 50; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(100ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+template <class F>
+bool WaitFor(F&& condition, std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < until) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return condition();
+}
+
+class WindowClickTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool"})
+      if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (apt-get install xvfb xdotool); real-window test skipped";
+    dir_ = fs::temp_directory_path() / ("burrow-e2e-" + std::to_string(getpid()));
+    fs::create_directories(dir_ / "content" / "Scenes");
+    // A content root whose first scene is the UI test scene; everything else is the game's.
+    const fs::path game = BURROW_CONTENT_DIR;
+    for (const auto& entry : fs::directory_iterator(game)) {
+      const auto name = entry.path().filename();
+      if (name != "project.json" && name != "Scenes") fs::create_directory_symlink(entry.path(), dir_ / "content" / name);
+    }
+    fs::copy_file(game / "Test" / "UiTestScene.json", dir_ / "content" / "Scenes" / "UiTestScene.json");
+    std::ofstream(dir_ / "content" / "project.json") << R"({"firstScene": "UiTestScene"})";
+
+    display_ = ":" + std::to_string(90 + getpid() % 400);
+    xvfb_ = Spawn("Xvfb " + display_ + " -screen 0 1600x900x24 -nolisten tcp >" + (dir_ / "xvfb.log").string() + " 2>&1");
+    const fs::path socket = "/tmp/.X11-unix/X" + display_.substr(1);
+    if (!WaitFor([&] { return fs::exists(socket); }, 10s)) GTEST_SKIP() << "Xvfb did not start on " << display_;
+  }
+  void TearDown() override {
+    Stop(game_);
+    Stop(xvfb_);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  std::string Xdotool(const std::string& args) { return Capture("DISPLAY=" + display_ + " xdotool " + args + " 2>/dev/null"); }
+
+  fs::path dir_;
+  std::string display_;
+  pid_t xvfb_ = -1;
+  pid_t game_ = -1;
+};
+
+TEST_F(WindowClickTest, AClickOnTheButtonIsHandledByTheGame) {
+  const fs::path log = dir_ / "game.log";
+  game_ = Spawn("env DISPLAY=" + display_ + " SDL_AUDIODRIVER=dummy " + std::string(BURROW_BINARY) + " --content " +
+                (dir_ / "content").string() + " --seconds 60 --prefs " + (dir_ / "prefs.db").string() + " >" +
+                log.string() + " 2>&1");
+  std::string window;
+  const bool shown = WaitFor(
+      [&] {
+        window = Xdotool("search --onlyvisible --pid " + std::to_string(game_));
+        if (window.empty()) window = Xdotool("search --onlyvisible --name .");
+        if (waitpid(game_, nullptr, WNOHANG) == game_) {
+          game_ = -1;
+          return true;
+        }
+        return !window.empty();
+      },
+      20s);
+  if (game_ < 0) {
+    const std::string output = Slurp(log);
+    if (output.find("renderer") != std::string::npos || output.find("window") != std::string::npos)
+      GTEST_SKIP() << "this build cannot open a window: " << output;
+    FAIL() << "the game exited before showing a window:\n" << output;
+  }
+  ASSERT_TRUE(shown) << "no window appeared:\n" << Slurp(log);
+  window = window.substr(0, window.find('\n'));
+  std::this_thread::sleep_for(1s);  // a few frames in
+
+  // The button covers x 100..300 and y 500..600 from the bottom of the 720-pixel window,
+  // that is rows 120..220 from its top. First the mirrored point, which must miss.
+  Xdotool("mousemove --window " + window + " 200 550 click 1");
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(Slurp(log).find("UI test button clicked"), std::string::npos) << "the mirrored point pressed the button";
+
+  Xdotool("mousemove --window " + window + " 200 170 click 1");
+  const bool clicked = WaitFor([&] { return Slurp(log).find("[info] UI test button clicked") != std::string::npos; }, 10s);
+  EXPECT_TRUE(clicked) << "no click line in the game's log:\n" << Slurp(log);
+}
+
+}  // namespace
