@@ -30,6 +30,8 @@ target_link_libraries(bullet_collision INTERFACE BulletCollision LinearMath)
 
 if(BURROW_TESTS)
   find_package(GTest REQUIRED)
+  # Audio tests encode OGG clips; libvorbis-dev comes with libsdl2-mixer-dev.
+  pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 endif()
 if(BURROW_BENCH AND NOT BURROW_SANITIZE)
   find_package(benchmark REQUIRED)

@@ -12,6 +12,7 @@
 
 #include "../engine/engine_fixture.h"
 #include "app/modules.h"
+#include "ogg_writer.h"
 #include "tools/audio/wav_file.h"
 
 namespace burrow {
@@ -84,6 +85,16 @@ TEST_F(AudioTest, ClipsLoadByPathWithTheirNames) {
   EXPECT_EQ(clip->Name(), "Music");
   EXPECT_NEAR(clip->Seconds(), 8.0, 0.01);
   EXPECT_EQ(LoadAudioClip("Audios/Music"), clip) << "decoded once";
+
+  // OGG when there is no WAV of that name.
+  std::vector<float> hum(22050);
+  for (std::size_t i = 0; i < hum.size(); ++i) hum[i] = 0.3f * static_cast<float>(std::sin(0.05 * i));
+  const auto ogg = test::EncodeOgg(hum, 44100);
+  WriteContent("Audios/Hum.ogg", std::string(ogg.begin(), ogg.end()));
+  const auto hum_clip = LoadAudioClip("Audios/Hum");
+  ASSERT_TRUE(hum_clip);
+  EXPECT_EQ(hum_clip->Name(), "Hum");
+  EXPECT_NEAR(hum_clip->Seconds(), 0.5, 0.01);
 
   log_.Clear();
   EXPECT_FALSE(LoadAudioClip("Audios/Missing"));
