@@ -108,12 +108,11 @@ void PlayableDirector::Play() {
     return;
   }
   ++playGeneration_;
-  Bind();
   state_ = PlayState::Playing;
+  bound_ = false;  // at the next step: what the caller builds after Play this frame is bound too
   time_ = std::clamp(time_, 0.0, static_cast<double>(asset_->duration));
   nextMarker_ = FirstMarkerFrom(time_);
   playedInFrame_ = Engine::Current().time().frameCount();
-  Evaluate();
 }
 
 void PlayableDirector::Pause() {
@@ -131,6 +130,7 @@ void PlayableDirector::Stop() {
   pausedByDisable_ = false;
   // Cleared before the nodes change state: their wake-ups may play this director again.
   const std::vector<Bound> bound = std::move(activations_);
+  bound_ = false;
   activations_.clear();
   transforms_.clear();
   markerTargets_.clear();
@@ -141,12 +141,14 @@ void PlayableDirector::SetTime(float time) {
   time_ = std::clamp(std::isfinite(time) ? static_cast<double>(time) : 0.0, 0.0, static_cast<double>(duration()));
   if (state_ == PlayState::Stopped || !asset_) return;
   nextMarker_ = FirstMarkerFrom(time_);
+  if (!bound_) Bind();
   Evaluate();
 }
 
 void PlayableDirector::Advance(long frame, float delta, float unscaledDelta) {
   if (pendingAutoPlay_) Play();
   if (state_ != PlayState::Playing || !asset_) return;
+  if (!bound_) Bind();
   const Handle<PlayableDirector> self(this);
   const unsigned generation = playGeneration_;
   if (playedInFrame_ != frame) time_ += unscaledTime_ ? unscaledDelta : delta;
@@ -181,6 +183,7 @@ void PlayableDirector::Advance(long frame, float delta, float unscaledDelta) {
 }
 
 void PlayableDirector::Bind() {
+  bound_ = true;
   activations_.clear();
   transforms_.clear();
   markerTargets_.clear();

@@ -3,9 +3,11 @@
 //    "wrapMode": "none" | "hold" | "loop", "unscaledTime": false}
 // Directors advance at the animation phase (after the updates, before the late updates), on
 // scaled time unless "unscaledTime": a time scale of 0 holds them. A director played during
-// a frame starts at time 0 and advances from the next frame; markers at time 0 fire in the
-// frame it was played. Bindings are resolved when it starts playing; a binding that finds no
-// node is an error line and that track is left out.
+// a frame starts at time 0 and advances from the next frame; its bindings are resolved, its
+// first pose shown and its markers at time 0 fired at the animation phase of the frame it was
+// played in, so nodes that the caller creates after Play in the same frame (the player's
+// camera) can be bound. A binding that finds no node is an error line and that track is left
+// out.
 //
 // At the end: "none" stops (activation tracks take their post-playback state), "hold" keeps
 // the last pose and stays playing, "loop" starts over (markers fire again each round).
@@ -95,6 +97,7 @@ class PlayableDirector : public Component {
   bool assetFailed_ = false;
   bool playOnAwake_ = true;
   bool pendingAutoPlay_ = false;
+  bool bound_ = false;  // bindings resolved for this play
   WrapMode wrapMode_ = WrapMode::None;
   bool unscaledTime_ = false;
   PlayState state_ = PlayState::Stopped;

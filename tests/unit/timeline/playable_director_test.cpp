@@ -44,6 +44,7 @@ class DirectorTest : public EngineTest {
     auto& director = node.AddComponent<PlayableDirector>();
     director.SetAsset("Timelines/" + name);
     director.SetPlayOnAwake(playOnAwake);
+    if (!world().activeScene()) world().SetActiveScene(world().CreateScene("Battle"));
     world().AttachRoot(node, *world().activeScene());
     return director;
   }
@@ -108,8 +109,9 @@ TEST_F(DirectorTest, ActivationTrackShowsTheNodeDuringItsSpan) {
                                           "postPlayback": "{}", "clips": [{{"start": 0.25, "end": 1}}]}}]}})",
                                           c.postPlayback));
     director.Play();
+    Frames(1);
     EXPECT_FALSE(timer.activeSelf()) << "before the span";
-    Frames(14);
+    Frames(13);
     EXPECT_FALSE(timer.activeSelf());
     Frames(1);
     EXPECT_TRUE(timer.activeSelf());
@@ -132,7 +134,6 @@ TEST_F(DirectorTest, TransformTrackFliesTheBoundNodeSmoothly) {
                {"time": 2, "position": [0, 2, 4]}]}]})");
   director.SetWrapMode(timeline::WrapMode::Hold);
   director.Play();
-  EXPECT_TRUE(ApproxEqual(camera.transform().position(), Vec3(0, 6, -8))) << "the first pose shows at once";
   Frames(60);
   EXPECT_TRUE(ApproxEqual(camera.transform().position(), Vec3(4, 6, 0)));
   EXPECT_LT(glm::length(camera.transform().eulerAngles() - Vec3(30, 90, 0)), 1e-3f);
@@ -154,7 +155,24 @@ TEST_F(DirectorTest, LocalSpaceMovesRelativeToTheParent) {
   auto& director = Director("Local", R"({"tracks": [{"type": "transform", "binding": "Rig/Cam",
       "keys": [{"time": 0, "position": [0, 1, 0]}]}]})");
   director.Play();
+  Frames(1);
   EXPECT_TRUE(ApproxEqual(camera.transform().position(), Vec3(100, 1, 0)));
+}
+
+// The battle plays its opening first and builds the player (with its camera) after.
+TEST_F(DirectorTest, NodesCreatedAfterPlayInTheSameFrameAreBound) {
+  auto& director = Director("Opening", R"({"duration": 1, "tracks": [{"type": "transform", "binding": "MainCharCamera",
+      "space": "world", "keys": [{"time": 0, "position": [0, 6, -8]}]}]})");
+  Node& system = world().CreateNode("CharSystem");
+  Node* camera = nullptr;
+  system.AddComponent<Recorder>().onStart = [&] {
+    director.Play();
+    camera = &world().CreateNode("MainCharCamera");
+  };
+  Frames(1);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(ApproxEqual(camera->transform().position(), Vec3(0, 6, -8)));
+  EXPECT_TRUE(log_.Lines().empty());
 }
 
 TEST_F(DirectorTest, PlayOnAwakeFromContentAndSignalsToItsOwnNode) {
