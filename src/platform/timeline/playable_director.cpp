@@ -146,7 +146,9 @@ void PlayableDirector::SetTime(float time) {
 }
 
 void PlayableDirector::Advance(long frame, float delta, float unscaledDelta) {
-  if (pendingAutoPlay_) Play();
+  // A director given no asset has nothing to play on its own; that is no error.
+  if (pendingAutoPlay_ && !assetPath_.empty()) Play();
+  pendingAutoPlay_ = false;
   if (state_ != PlayState::Playing || !asset_) return;
   if (!bound_) Bind();
   const Handle<PlayableDirector> self(this);

@@ -57,7 +57,11 @@ class PlayableDirector : public Component {
   float duration();
 
   bool playOnAwake() const { return playOnAwake_; }
-  void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
+  // Turning it off before the first step also cancels the pending automatic play.
+  void SetPlayOnAwake(bool play) {
+    playOnAwake_ = play;
+    if (!play) pendingAutoPlay_ = false;
+  }
   WrapMode wrapMode() const { return wrapMode_; }
   void SetWrapMode(WrapMode mode) { wrapMode_ = mode; }
   bool unscaledTime() const { return unscaledTime_; }

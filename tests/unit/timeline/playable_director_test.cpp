@@ -193,6 +193,19 @@ TEST_F(DirectorTest, PlayOnAwakeFromContentAndSignalsToItsOwnNode) {
                                                      "BattleTimerOverCallBack()@151"}));
 }
 
+TEST_F(DirectorTest, PlayOnAwakeTurnedOffOrWithoutAssetStaysStopped) {
+  Node& node = world().CreateNode("TimeLine");
+  auto& bare = node.AddComponent<PlayableDirector>();
+  WriteContent("Timelines/Any.json", R"({"duration": 1, "tracks": []})");
+  auto& cancelled = node.AddComponent<PlayableDirector>();
+  cancelled.SetAsset("Timelines/Any");
+  cancelled.SetPlayOnAwake(false);
+  Frames(2);
+  EXPECT_EQ(bare.state(), PlayState::Stopped);
+  EXPECT_EQ(cancelled.state(), PlayState::Stopped);
+  EXPECT_TRUE(log_.Lines().empty());
+}
+
 TEST_F(DirectorTest, BadDirectorFieldIsAContentError) {
   WriteContent("Bad.json", R"({"name": "TimeLine", "components": [{"type": "PlayableDirector", "wrapMode": "bounce"}]})");
   EXPECT_FALSE(engine_.resources().Instantiate("Bad"));
