@@ -1,5 +1,6 @@
 #include "app/modules.h"
 
+#include "platform/anim/animator.h"
 #include "platform/audio/audio_module.h"
 #include "platform/bundles/bundles_module.h"
 #include "platform/engine/engine.h"
@@ -29,6 +30,7 @@ void InstallModules(ModuleContext& context) {
   timeline::InstallTimeline(context);
   native::InstallNative(context);
   InstallNav(context);
+  InstallAnim(context);
 }
 
 }  // namespace burrow::app

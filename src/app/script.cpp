@@ -43,11 +43,16 @@ std::optional<std::vector<std::string>> SplitArguments(const std::string& text) 
   return args;
 }
 
-std::optional<double> Seconds(const std::string& text) {
+std::optional<double> Number(const std::string& text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0) return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::optional<double> Seconds(const std::string& text) {
+  const auto value = Number(text);
+  return value && *value >= 0 ? value : std::nullopt;
 }
 
 // A text argument: the rest of the line, without surrounding quotes.
@@ -191,6 +196,29 @@ void ScriptRunner::AddCoreCommands() {
       for (std::size_t i = 3; i < c.args.size(); ++i) argument += " " + c.args[i];
     }
     engine_.SendMessage(c.args[0], c.args[1], argument);
+    return {};
+  });
+  AddCommand("load-scene", [this, needArgs](const ScriptCommand& c, bool) -> O {
+    if (auto bad = needArgs(c, 1, 1)) return *bad;
+    return engine_.scenes().LoadScene(c.args[0]) ? O{} : O{O::Fail, "cannot load it"};
+  });
+  // Poses a node for a look at the world (the camera, a door): world position and Euler
+  // angles, "-" keeping what the node has.
+  AddCommand("place", [this, needArgs](const ScriptCommand& c, bool) -> O {
+    if (auto bad = needArgs(c, 4, 7)) return *bad;
+    const Handle<Node> node = engine_.world().Find(c.args[0]);
+    if (!node) return {O::Fail, "no active node of that name"};
+    Transform& transform = node->transform();
+    Vec3 position = transform.position();
+    Vec3 euler = transform.eulerAngles();
+    for (std::size_t i = 1; i < c.args.size(); ++i) {
+      if (c.args[i] == "-") continue;
+      const auto value = Number(c.args[i]);
+      if (!value) return {O::Fail, "expected numbers or '-'"};
+      (i <= 3 ? position[static_cast<int>(i - 1)] : euler[static_cast<int>(i - 4)]) = static_cast<float>(*value);
+    }
+    transform.SetPosition(position);
+    transform.SetEulerAngles(euler);
     return {};
   });
   AddCommand("quit", [](const ScriptCommand&, bool) -> O { return {O::Quit, {}}; });

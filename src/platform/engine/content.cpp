@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
+
 #include <set>
 
 namespace burrow {
@@ -135,11 +138,26 @@ int ContentFields::Int(std::string_view key, int fallback) const {
   return static_cast<int>(wide);
 }
 
+namespace {
+
+// A JSON number as a float; nothing when it is no number or lies beyond a float's range
+// (narrowing such a double is undefined behaviour).
+std::optional<float> ToFloat(const json& value) {
+  if (!value.is_number()) return std::nullopt;
+  const double wide = value.get<double>();
+  if (!std::isfinite(wide) || std::abs(wide) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(wide);
+}
+
+}  // namespace
+
 float ContentFields::Float(std::string_view key, float fallback) const {
   const json* value = Find(key);
   if (!value) return fallback;
   if (!value->is_number()) Fail(key, fmt::format("expected a number, got {}", KindName(*value)));
-  return value->get<float>();
+  const auto number = ToFloat(*value);
+  if (!number) Fail(key, "number out of range");
+  return *number;
 }
 
 std::string ContentFields::String(std::string_view key, std::string_view fallback) const {
@@ -155,8 +173,9 @@ std::vector<float> ContentFields::Floats(std::string_view key) const {
   if (!value) return numbers;
   if (!value->is_array()) Fail(key, fmt::format("expected an array of numbers, got {}", KindName(*value)));
   for (std::size_t i = 0; i < value->size(); ++i) {
-    if (!(*value)[i].is_number()) throw ContentError(file_, fmt::format("{}/{}", PointerTo(key), i), "expected a number");
-    numbers.push_back((*value)[i].get<float>());
+    const auto number = ToFloat((*value)[i]);
+    if (!number) throw ContentError(file_, fmt::format("{}/{}", PointerTo(key), i), "expected a number in range");
+    numbers.push_back(*number);
   }
   return numbers;
 }

@@ -23,14 +23,13 @@ PostPlayback ParsePostPlayback(const ContentFields& track) {
   track.Fail("postPlayback", fmt::format("unknown post-playback state '{}' (revert, active, inactive, leave)", text));
 }
 
-// Seconds, read as a double first: a number beyond float range must be an error, not inf.
+// Seconds (the fields refuse numbers beyond a float's range).
 float Time(const ContentFields& fields, std::string_view key) {
   if (!fields.Has(key)) fields.Fail(key, "missing");
-  fields.Float(key, 0);  // raises for a value that is not a number
-  const double time = fields.raw().at(std::string(key)).get<double>();
-  if (!std::isfinite(time) || time > kLongestTime) fields.Fail(key, "a time must be a finite number of seconds");
+  const float time = fields.Float(key, 0);
+  if (time > kLongestTime) fields.Fail(key, "a time must be a finite number of seconds");
   if (time < 0) fields.Fail(key, "a time must not be negative");
-  return static_cast<float>(time);
+  return time;
 }
 
 ActivationTrack ParseActivation(const ContentFields& fields, std::string pointer) {

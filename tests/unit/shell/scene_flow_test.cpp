@@ -226,8 +226,9 @@ TEST_F(SceneFlowTest, BattleBuildsItsPanelsInOrderAndItsEndChainClearsTheRegistr
   BattleFacade& battle = BattleFacade::GetInstance();
   std::vector<std::string> order;
   for (Node* child : battle.UISystem->Canvas->children()) order.push_back(child->name());
-  EXPECT_THAT(order, ElementsAre("MainPanel", "PausePanel", "GameOverPanel", "GameWinPanel", "GameTipsPanel",
-                                 "VictoryPanel"));
+  // The scene's own canvas content first, then the panels in build order.
+  EXPECT_THAT(order, ElementsAre("StartTimer", "MainPanel", "PausePanel", "GameOverPanel", "GameWinPanel",
+                                 "GameTipsPanel", "VictoryPanel"));
   EXPECT_EQ(battle.GetMainPanel().P_CanvasGroup()->alpha(), 1.0f);
   for (BasePanel* overlay : {&battle.GetPausePanel(), &battle.GetGameOverPanel(), &battle.GetGameWinPanel(),
                              &battle.GetTipsPanel(), &battle.GetVictoryPanel()}) {

@@ -4,11 +4,8 @@
 
 #include "app/modules.h"
 #include "app/options.h"
-#include "platform/audio/audio_module.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/input/input_module.h"
-#include "platform/ui/ui_module.h"
 #include "shell/async_progress_bar.h"
 #include "shell/facades.h"
 #include "shell/game_main.h"
@@ -36,11 +33,9 @@ class GameTest : public ::testing::Test {
     MainPanel::TipMsgCallBack = nullptr;
     BattleFacade::CharSystemFactory = nullptr;
     options_.headless = true;
+    // Every module the game runs with: the scenes' content uses all of their components.
     app::ModuleContext context{engine_, options_, nullptr};
-    InstallInput(context);
-    InstallUi(context);
-    InstallAudio(context);
-    InstallShell(context);
+    app::InstallModules(context);
   }
   ~GameTest() override {
     log::SetConsoleEnabled(true);

@@ -47,6 +47,8 @@ TEST(TimelineAsset, ErrorsNameTheFileAndPointer) {
       {R"({"tracks": [{"type": "activation", "postPlayback": "hide", "clips": []}]})",
        "Timelines/Bad.json#/tracks/0/postPlayback: unknown post-playback state 'hide' (revert, active, inactive, leave)"},
       {R"({"tracks": [{"type": "signal", "markers": [{"time": 1e300, "method": "A"}]}]})",
+       "Timelines/Bad.json#/tracks/0/markers/0/time: number out of range"},
+      {R"({"tracks": [{"type": "signal", "markers": [{"time": 1e6, "method": "A"}]}]})",
        "Timelines/Bad.json#/tracks/0/markers/0/time: a time must be a finite number of seconds"},
       {R"({"duration": "long", "tracks": []})", "Timelines/Bad.json#/duration: expected a number, got string"},
       {R"([1, 2])", "Timelines/Bad.json#: a timeline is a JSON object"},
