@@ -18,7 +18,6 @@ namespace burrow {
 namespace {
 
 constexpr GLuint kBonesBinding = 0;
-constexpr int kUiTextureSlots = 8;
 // Evict GPU copies of meshes and textures nobody drew for this many frames.
 constexpr long kEvictAfterFrames = 600;
 
@@ -175,9 +174,8 @@ GlRenderer::GlRenderer(const Resources* resources) : resources_(resources) {
   skyProgram_ = Link(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky");
   uiProgram_ = Link(gl_shaders::kUiVertex, gl_shaders::kUiFragment, "ui");
   glUseProgram(uiProgram_.id);
-  const GLint textures = uiProgram_.Uniform("u_textures");
-  const GLint units[kUiTextureSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
-  if (textures >= 0) glUniform1iv(textures, kUiTextureSlots, units);
+  glUniform1i(uiProgram_.Uniform("u_rgba"), 0);
+  glUniform1i(uiProgram_.Uniform("u_coverage"), 1);
   // Every program this renderer will need, compiled now so a broken one shows at start.
   for (const char* shader : {"lit", "unlit", "transparent", "dissolve", "heart"}) {
     MeshProgram(shader, false);
@@ -261,7 +259,7 @@ GLuint GlRenderer::MaterialTexture(const std::string& path) {
   if (!added) return texture.id ? texture.id : whiteTexture_;
   const auto file = resources_ ? resources_->Locate(path, ".png") : std::nullopt;
   std::string error = "not found";
-  std::optional<Image> image = file ? LoadImageRgba(*file, &error) : std::nullopt;
+  std::optional<Bitmap> image = file ? LoadImageRgba(*file, &error) : std::nullopt;
   if (!image) {
     log::Error("texture \"{}\": {}", path, error);
     return whiteTexture_;
@@ -299,6 +297,7 @@ GLuint GlRenderer::UiTextureId(const UiTexture& texture) {
     return whiteTexture_;  // malformed: draw plain rather than read past the pixels
   }
   if (!slot.id) glGenTextures(1, &slot.id);
+  ++stats_.textureUploads;
   glBindTexture(GL_TEXTURE_2D, slot.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (texture.channels == 1)
@@ -529,24 +528,19 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   UseProgram(uiProgram_);
   glUniform2f(uiProgram_.Uniform("u_screen"), static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
-  const GLint coverageLocation = uiProgram_.Uniform("u_coverage");
   glBindVertexArray(uiVao_);
 
-  // Textures bound for the run being gathered; a ninth distinct texture flushes the run.
-  const UiTexture* bound[kUiTextureSlots] = {};
-  int boundCount = 0;
+  // The textures of the run being gathered: one of each kind; a third texture flushes.
+  const UiTexture* bound[2] = {nullptr, nullptr};  // RGBA, coverage
   uiVertices_.clear();
   auto flush = [&] {
     const std::size_t quads = uiVertices_.size() / 36;
     if (quads == 0) return;
-    float coverage[kUiTextureSlots] = {};
-    for (int i = 0; i < boundCount; ++i) {
+    for (int i = 0; i < 2; ++i) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-      glBindTexture(GL_TEXTURE_2D, UiTextureId(*bound[i]));
-      coverage[i] = bound[i]->channels == 1 ? 1.0f : 0.0f;
+      glBindTexture(GL_TEXTURE_2D, bound[i] ? UiTextureId(*bound[i]) : whiteTexture_);
     }
     glActiveTexture(GL_TEXTURE0);
-    if (coverageLocation >= 0) glUniform1fv(coverageLocation, kUiTextureSlots, coverage);
     EnsureQuadIndices(uiIndexBuffer_, uiIndexQuads_, quads);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)), uiVertices_.data(),
@@ -555,20 +549,15 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
     ++stats_.drawCalls;
     ++stats_.uiDrawCalls;
     uiVertices_.clear();
-    boundCount = 0;
+    bound[0] = bound[1] = nullptr;
   };
   for (const UiBatch& batch : ui.batches) {
-    float slot = 0;  // 0: plain colour; i + 1: texture slot i
+    float slot = 0;  // 0: plain colour, 1: the RGBA texture, 2: the coverage texture
     if (batch.texture) {
-      int found = -1;
-      for (int i = 0; i < boundCount; ++i)
-        if (bound[i] == batch.texture) found = i;
-      if (found < 0) {
-        if (boundCount == kUiTextureSlots) flush();
-        found = boundCount;
-        bound[boundCount++] = batch.texture;
-      }
-      slot = static_cast<float>(found + 1);
+      const int kind = batch.texture->channels == 1 ? 1 : 0;
+      if (bound[kind] && bound[kind] != batch.texture) flush();
+      bound[kind] = batch.texture;
+      slot = static_cast<float>(kind + 1);
     }
     const std::size_t usable = batch.vertices.size() / 4 * 4;
     for (std::size_t i = 0; i < usable; ++i) {
@@ -581,8 +570,8 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
   glDepthMask(GL_TRUE);
 }
 
-Image GlRenderer::ReadPixels(int width, int height) const {
-  Image image;
+Bitmap GlRenderer::ReadPixels(int width, int height) const {
+  Bitmap image;
   image.width = width;
   image.height = height;
   image.channels = 4;

@@ -26,6 +26,7 @@ struct RenderStats {
   int uiDrawCalls = 0;
   long triangles = 0;
   int staticBatches = 0;
+  int textureUploads = 0;  // UI textures (re)uploaded this frame
 };
 
 class GlRenderer {
@@ -41,7 +42,7 @@ class GlRenderer {
   void RenderUi(const UiDrawList& ui, int width, int height);
   const RenderStats& stats() const { return stats_; }
   // The framebuffer's pixels, rows from the top (GL's come from the bottom).
-  Image ReadPixels(int width, int height) const;
+  Bitmap ReadPixels(int width, int height) const;
 
  private:
   struct GpuMesh {

@@ -211,8 +211,9 @@ void main() {
 }
 )";
 
-// The UI: screen pixels to clip space; up to 8 textures bound at once, chosen per vertex,
-// so a canvas draws in a call or two. Coverage textures (font atlases) carry alpha only.
+// The UI: screen pixels to clip space. A draw binds one RGBA texture (sprites) and one
+// coverage texture (a font atlas page), chosen per vertex, so a canvas of images and texts
+// draws in one call; plain colour needs neither.
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
@@ -225,7 +226,7 @@ flat out int v_texture;
 void main() {
   v_uv = a_uv;
   v_color = a_color;
-  v_texture = int(a_texture + 0.5) - 1;
+  v_texture = int(a_texture + 0.5);
   gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -236,23 +237,12 @@ in vec2 v_uv;
 in vec4 v_color;
 flat in int v_texture;
 out vec4 o_color;
-uniform sampler2D u_textures[8];
-uniform float u_coverage[8];
-vec4 Sample(int i) {
-  vec4 t;
-  if (i == 0) t = texture(u_textures[0], v_uv);
-  else if (i == 1) t = texture(u_textures[1], v_uv);
-  else if (i == 2) t = texture(u_textures[2], v_uv);
-  else if (i == 3) t = texture(u_textures[3], v_uv);
-  else if (i == 4) t = texture(u_textures[4], v_uv);
-  else if (i == 5) t = texture(u_textures[5], v_uv);
-  else if (i == 6) t = texture(u_textures[6], v_uv);
-  else t = texture(u_textures[7], v_uv);
-  return u_coverage[i] > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t;
-}
+uniform sampler2D u_rgba;
+uniform sampler2D u_coverage;
 void main() {
-  vec4 color = v_texture < 0 ? v_color : v_color * Sample(v_texture);
-  if (color.a <= 0.0) discard;
+  vec4 color = v_color;
+  if (v_texture == 1) color *= texture(u_rgba, v_uv);
+  else if (v_texture == 2) color.a *= texture(u_coverage, v_uv).r;
   o_color = color;
 }
 )";

@@ -294,7 +294,7 @@ std::variant<Mesh, GltfError> LoadGltfMesh(const std::filesystem::path& file, st
   }
 }
 
-std::optional<Image> LoadImageRgba(const std::filesystem::path& file, std::string* error) {
+std::optional<Bitmap> LoadImageRgba(const std::filesystem::path& file, std::string* error) {
   int width = 0;
   int height = 0;
   int channels = 0;
@@ -303,7 +303,7 @@ std::optional<Image> LoadImageRgba(const std::filesystem::path& file, std::strin
     if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "cannot be decoded";
     return std::nullopt;
   }
-  Image image;
+  Bitmap image;
   image.width = width;
   image.height = height;
   image.channels = 4;
@@ -312,7 +312,7 @@ std::optional<Image> LoadImageRgba(const std::filesystem::path& file, std::strin
   return image;
 }
 
-bool WritePng(const std::filesystem::path& file, const Image& image, std::string* error) {
+bool WritePng(const std::filesystem::path& file, const Bitmap& image, std::string* error) {
   const std::size_t expected =
       static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * static_cast<std::size_t>(image.channels);
   if (image.width <= 0 || image.height <= 0 || image.pixels.size() != expected) {

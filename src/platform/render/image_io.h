@@ -10,7 +10,7 @@
 
 namespace burrow {
 
-struct Image {
+struct Bitmap {
   int width = 0;
   int height = 0;
   int channels = 4;
@@ -18,8 +18,8 @@ struct Image {
 };
 
 // Decodes a PNG (or any stb format) to RGBA; nothing when it cannot be read.
-std::optional<Image> LoadImageRgba(const std::filesystem::path& file, std::string* error = nullptr);
+std::optional<Bitmap> LoadImageRgba(const std::filesystem::path& file, std::string* error = nullptr);
 // Writes RGBA or RGB rows from the top; false with `error` set when it fails.
-bool WritePng(const std::filesystem::path& file, const Image& image, std::string* error = nullptr);
+bool WritePng(const std::filesystem::path& file, const Bitmap& image, std::string* error = nullptr);
 
 }  // namespace burrow

@@ -196,27 +196,42 @@ void SkinnedMeshRenderer::Awake() {
                mesh_->boneNames.size(), kMaxBones);
 }
 
+namespace {
+
+// `scope` itself or its first descendant (depth first) of that name.
+Node* FindNamed(Node& scope, std::string_view name) {
+  if (scope.name() == name) return &scope;
+  Node* found = nullptr;
+  scope.ForEachDescendant([&](Node& n) {
+    if (!found && n.name() == name) found = &n;
+  });
+  return found;
+}
+
+}  // namespace
+
 void SkinnedMeshRenderer::Rebind() {
   bones_.clear();
   bound_ = true;
   if (!mesh_) return;
+  // The nearest node of that name: widen the search one ancestor at a time, so that
+  // characters side by side under one parent each find their own skeleton.
+  auto nearest = [&](std::string_view name) {
+    Node* found = nullptr;
+    for (Node* scope = &node(); scope && !found; scope = scope->parent()) found = FindNamed(*scope, name);
+    return found;
+  };
   Node* searchRoot = &node().root();
   if (!rootBone_.empty()) {
-    Node* found = searchRoot->name() == rootBone_ ? searchRoot : nullptr;
-    if (!found)
-      searchRoot->ForEachDescendant([&](Node& n) {
-        if (!found && n.name() == rootBone_) found = &n;
-      });
-    if (found) searchRoot = found;
+    if (Node* found = nearest(rootBone_)) searchRoot = found;
     else log::Error("skinned mesh on '{}': root bone '{}' not found", node().name(), rootBone_);
+  } else if (!mesh_->boneNames.empty()) {
+    // Without a root bone, the skeleton is the one holding the nearest first bone.
+    if (Node* first = nearest(mesh_->boneNames.front())) searchRoot = first->parent() ? first->parent() : first;
   }
   std::size_t missing = 0;
   for (const auto& name : mesh_->boneNames) {
-    Node* bone = searchRoot->name() == name ? searchRoot : nullptr;
-    if (!bone)
-      searchRoot->ForEachDescendant([&](Node& n) {
-        if (!bone && n.name() == name) bone = &n;
-      });
+    Node* bone = FindNamed(*searchRoot, name);
     if (!bone) ++missing;
     bones_.emplace_back(bone);
   }

@@ -8,7 +8,9 @@
 //      ("material": "Materials/Wood" for one; one material per submesh, the last repeats)
 //   {"type": "SkinnedMeshRenderer", "mesh": "Models/Rabbit", "materials": [...],
 //    "rootBone": "Armature"}   (bones are the nodes named by the mesh's skin, found under
-//                               the root bone, or anywhere under this node's root)
+//                               the nearest node named as the root bone: this node's
+//                               subtree first, then each ancestor's in turn; without a
+//                               root bone, under the parent of the nearest first bone)
 // A renderer's materials are its own instances: changing one never changes another's.
 #pragma once
 
@@ -139,6 +141,12 @@ class SkinnedMeshRenderer : public RendererBase {
   const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
   void SetMesh(std::string name);
   void SetMesh(std::shared_ptr<const Mesh> mesh);
+  // The skeleton's top bone, by name: the nearest node of that name, looking under this
+  // node, then under its parent, and so on up.
+  void SetRootBone(std::string name) {
+    rootBone_ = std::move(name);
+    bound_ = false;
+  }
   // Finds the bone nodes again (after re-parenting or replacing the skeleton).
   void Rebind();
   // World matrices that take bind-pose vertices to their skinned place, one per bone

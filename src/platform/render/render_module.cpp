@@ -34,7 +34,7 @@ void RenderBackend::RenderFrame(Engine& engine) {
   if (auto* scene = engine.TryService<RenderScene>()) renderer_->Render(*scene, ui, width, height);
   if (screenshotPath_) {
     std::string error;
-    const Image image = renderer_->ReadPixels(width, height);
+    const Bitmap image = renderer_->ReadPixels(width, height);
     screenshotResult_ = WritePng(*screenshotPath_, image, &error) ? std::string() : error;
     if (screenshotResult_->empty()) log::Info("screenshot {}", screenshotPath_->string());
     screenshotPath_.reset();

@@ -154,5 +154,30 @@ TEST_F(RenderTest, SkinnedRendererFollowsItsBoneNodes) {
   EXPECT_TRUE(log_.Contains("1 of 2 bones not found"));
 }
 
+TEST_F(RenderTest, CharactersSideBySideEachFindTheirOwnSkeleton) {
+  WriteContent("Models/Tri.gltf", TriangleGltf());
+  Node& group = world().CreateNode("Characters");
+  std::vector<SkinnedMeshRenderer*> bodies;
+  for (const float x : {0.0f, 5.0f}) {
+    Node& character = world().CreateNode("Rabbit", &group);
+    character.transform().SetLocalPosition({x, 0, 0});
+    Node& hip = world().CreateNode("Hip", &world().CreateNode("Armature", &character));
+    world().CreateNode("Ear", &hip).transform().SetLocalPosition({-2, 0, 0});
+    auto& body = world().CreateNode("Body", &character).AddComponent<SkinnedMeshRenderer>();
+    body.SetRootBone("Hip");
+    body.SetMesh("Models/Tri#Tri");
+    bodies.push_back(&body);
+  }
+  std::vector<Mat4> palette;
+  bodies[1]->ComputeBonePalette(palette);
+  ASSERT_EQ(palette.size(), 2u);
+  EXPECT_NEAR(palette[0][3][0], 5.0f, 1e-5f);
+  // Without a root bone, the nearest skeleton too.
+  bodies[1]->SetRootBone("");
+  bodies[1]->ComputeBonePalette(palette);
+  EXPECT_NEAR(palette[0][3][0], 5.0f, 1e-5f);
+  EXPECT_NEAR(palette[1][3][0], 5.0f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace burrow::testing

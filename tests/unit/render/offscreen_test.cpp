@@ -9,6 +9,8 @@
 #include "platform/input/input_module.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image_io.h"
+#include "platform/render/particles.h"
+#include "platform/render/primitives.h"
 #include "platform/render/render_components.h"
 #include "platform/render/render_module.h"
 #include "platform/render/render_scene.h"
@@ -84,7 +86,7 @@ class OffscreenTest : public EngineTest {
   }
 
   // Renders a frame and reads it back through the screenshot path (PNG on disk).
-  Image Shot() {
+  Bitmap Shot() {
     auto& backend = engine_.Service<RenderBackend>();
     const auto file = root_ / "shot.png";
     backend.RequestScreenshot(file);
@@ -99,11 +101,11 @@ class OffscreenTest : public EngineTest {
     }
     auto image = LoadImageRgba(file);
     EXPECT_TRUE(image.has_value());
-    return image.value_or(Image{});
+    return image.value_or(Bitmap{});
   }
 
   // A pixel at screen coordinates (origin bottom-left, y up).
-  static Rgb At(const Image& image, int x, int y) {
+  static Rgb At(const Bitmap& image, int x, int y) {
     const std::size_t i = (static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 4;
     return {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]};
   }
@@ -126,7 +128,7 @@ TEST_F(OffscreenTest, SceneDissolveAndUiLandWhereTheyShould) {
   };
   melt(0.5f);
   Frames(2);  // the UI lays out and its atlas fills on the first frames
-  const Image image = Shot();
+  const Bitmap image = Shot();
   ASSERT_EQ(image.width, kWidth);
   ASSERT_EQ(image.height, kHeight);
 
@@ -188,10 +190,10 @@ TEST_F(OffscreenTest, SceneDissolveAndUiLandWhereTheyShould) {
 
   // Whole at 0, gone at 1.
   melt(0.0f);
-  Image whole = Shot();
+  Bitmap whole = Shot();
   EXPECT_TRUE(Pale(At(whole, int(ghost.x), int(ghost.y))));
   melt(1.0f);
-  Image gone = Shot();
+  Bitmap gone = Shot();
   const Rgb through = At(gone, int(ghost.x), int(ghost.y));
   EXPECT_TRUE(Background(through) || Grass(through));
   EXPECT_LE(engine_.Service<RenderBackend>().renderer().stats().uiDrawCalls, 2);
@@ -205,12 +207,134 @@ TEST_F(OffscreenTest, TransparentGlassShowsWhatLiesBehind) {
   pane.transform().SetLocalScale({1.2f, 1, 1.2f});
   pane.AddComponent<MeshFilter>().SetMesh("primitive:plane");
   pane.AddComponent<MeshRenderer>().SetMaterials({"Materials/Glass"});
-  const Image image = Shot();
+  const Bitmap image = Shot();
   const Vec3 crate = ScreenOf("Crate");
   const Rgb c = At(image, int(crate.x) - 30, int(crate.y));
   // Half red crate, half blue glass.
   EXPECT_GT(c.r, 40);
   EXPECT_GT(c.b, 90);
+}
+
+TEST_F(OffscreenTest, MaterialTexturesKeepTheirOrientation) {
+  // 2x2 PNG: red, green on the top row; blue, white below.
+  Bitmap png;
+  png.width = png.height = 2;
+  png.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  std::filesystem::create_directories(root_ / "Textures");
+  ASSERT_TRUE(WritePng(root_ / "Textures/Quads.png", png));
+  WriteContent("Materials/Quads.json", R"({"shader": "unlit", "properties": {"_MainTex": "Textures/Quads"}})");
+  world().Find("Crate")->SetActive(false);
+  world().Find("Ghost")->SetActive(false);
+  Node& board = world().CreateNode("Board");
+  board.transform().SetPosition({0, 1, -3});
+  board.transform().SetEulerAngles({-90, 0, 0});  // +y of the plane toward the camera, +z of it up
+  board.transform().SetLocalScale(Vec3(2));
+  board.AddComponent<MeshFilter>().SetMesh("primitive:plane");
+  board.AddComponent<MeshRenderer>().SetMaterials({"Materials/Quads"});
+  const Bitmap image = Shot();
+  const Vec3 c = ScreenOf("Board");
+  // Texel centres, where filtering gives each texel's own colour.
+  auto is = [&](float dx, float dy, Rgb want) {
+    const Vec3 at = Camera::Main()->WorldToScreenPoint(board.transform().position() + Vec3(dx, dy, 0), kWidth, kHeight);
+    const Rgb got = At(image, int(at.x), int(at.y));
+    return std::abs(got.r - want.r) < 40 && std::abs(got.g - want.g) < 40 && std::abs(got.b - want.b) < 40;
+  };
+  EXPECT_TRUE(is(-0.5f, 0.5f, {255, 0, 0}));      // top left: red
+  EXPECT_TRUE(is(0.5f, 0.5f, {0, 255, 0}));       // top right: green
+  EXPECT_TRUE(is(-0.5f, -0.5f, {0, 0, 255}));     // bottom left: blue
+  EXPECT_TRUE(is(0.5f, -0.5f, {255, 255, 255}));  // bottom right: white
+
+  // A texture that is not there: an error line naming it, and the material draws untextured.
+  WriteContent("Materials/Lost.json", R"({"shader": "unlit", "properties": {"_MainTex": "Textures/Lost", "_Color": "#00FFFF"}})");
+  board.GetComponent<MeshRenderer>()->SetMaterials({"Materials/Lost"});
+  const Bitmap lost = Shot();
+  EXPECT_TRUE(log_.Contains("texture \"Textures/Lost\""));
+  const Rgb plain = At(lost, int(c.x), int(c.y));
+  EXPECT_TRUE(plain.r < 20 && plain.g > 230 && plain.b > 230);
+}
+
+TEST_F(OffscreenTest, HeartRimSkinningParticlesAndSky) {
+  world().Find("Crate")->SetActive(false);
+  world().Find("Ghost")->SetActive(false);
+  WriteContent("Materials/Heart.json",
+               R"({"shader": "heart", "properties": {"_Color": "#303030", "_RimColor": "#FF0000", "_RimStrength": 3}})");
+  WriteContent("Materials/HeartGlow.json", R"({"shader": "heart", "properties": {"_GlowRange": 0.6, "_Alpha": 0}})");
+  auto sphere = [&](const char* name, const Vec3& at, const char* material) -> Node& {
+    Node& node = world().CreateNode(name);
+    node.transform().SetPosition(at);
+    node.transform().SetLocalScale(Vec3(2));
+    node.AddComponent<MeshFilter>().SetMesh("primitive:sphere");
+    node.AddComponent<MeshRenderer>().SetMaterials({material});
+    return node;
+  };
+  sphere("Heart", {-2, 1, 0}, "Materials/Heart");
+  Node& glow = sphere("Glow", {2, 1.2f, 0}, "Materials/HeartGlow");
+
+  // A box skinned to one bone: it is drawn wherever the bone is.
+  auto skinnedBox = std::make_shared<Mesh>(primitives::Box());
+  skinnedBox->skin.assign(skinnedBox->vertices.size(), BoneWeights{});
+  skinnedBox->boneNames = {"Bone"};
+  skinnedBox->inverseBindMatrices = {Mat4(1)};
+  Node& puppet = world().CreateNode("Puppet");
+  Node& bone = world().CreateNode("Bone", &puppet);
+  bone.transform().SetPosition({0, 0.3f, 0});
+  auto& skin = puppet.AddComponent<SkinnedMeshRenderer>();
+  skin.SetMesh(std::shared_ptr<const Mesh>(skinnedBox));
+  skin.SetMaterials({"Materials/Red"});
+
+  // An opaque cloud of big magenta particles up on the right.
+  Node& cloud = world().CreateNode("Cloud");
+  cloud.transform().SetPosition({2.5f, 2.6f, 0});
+  auto& particles = cloud.AddComponent<ParticleSystem>();
+  particles.velocity = {0, 0, 0};
+  particles.spread = 0;
+  particles.rate = 600;
+  particles.lifetime = 100;
+  particles.size = particles.endSize = 0.4f;
+  particles.color = particles.endColor = {1, 0, 1, 1};
+  particles.box = {0.3f, 0.3f, 0.3f};
+
+  // The sky instead of a flat colour.
+  Camera::Main()->clear = Camera::Clear::Sky;
+  Camera::Main()->skyTop = {0, 0, 1, 1};
+  Camera::Main()->skyHorizon = {1, 1, 1, 1};
+
+  Frames(2);
+  const Bitmap image = Shot();
+  const Vec3 heart = ScreenOf("Heart");
+  const Vec3 heartEdge =
+      Camera::Main()->WorldToScreenPoint(world().Find("Heart")->transform().position() + Vec3(0.95f, 0, 0), kWidth, kHeight);
+  const Rgb centre = At(image, int(heart.x), int(heart.y));
+  const Rgb edge = At(image, int(heartEdge.x), int(heartEdge.y));
+  EXPECT_LT(centre.r, 120);
+  EXPECT_GT(edge.r, centre.r + 60) << "rim light";
+  EXPECT_LT(edge.g, edge.r / 2);
+
+  // A glow at zero alpha leaves what is behind it.
+  const Vec3 glowAt = ScreenOf("Glow");
+  const Rgb behindGlow = At(image, int(glowAt.x), int(glowAt.y));
+  glow.SetActive(false);
+  const Bitmap without = Shot();
+  const Rgb bare = At(without, int(glowAt.x), int(glowAt.y));
+  EXPECT_NEAR(behindGlow.r, bare.r, 2);
+  EXPECT_NEAR(behindGlow.b, bare.b, 2);
+
+  const Vec3 boneAt = ScreenOf("Bone");
+  EXPECT_TRUE(Reddish(At(image, int(boneAt.x) - 8, int(boneAt.y)))) << "skinned box at its bone";
+  bone.transform().SetPosition({0.9f, 0.3f, -1.0f});
+  const Bitmap moved = Shot();
+  const Vec3 movedAt = ScreenOf("Bone");
+  EXPECT_TRUE(Reddish(At(moved, int(movedAt.x) - 8, int(movedAt.y))));
+  EXPECT_FALSE(Reddish(At(moved, int(boneAt.x) - 30, int(boneAt.y) + 30)));
+
+  const Vec3 cloudAt = ScreenOf("Cloud");
+  const Rgb puff = At(image, int(cloudAt.x), int(cloudAt.y));
+  EXPECT_TRUE(puff.r > 200 && puff.g < 60 && puff.b > 200) << puff.r << "," << puff.g << "," << puff.b;
+
+  // The sky: blue toward the top of the screen, pale toward the horizon.
+  const Rgb top = At(image, kWidth / 2, kHeight - 2);
+  const Rgb low = At(image, 20, kHeight / 2 + 10);
+  EXPECT_GT(top.b - top.r, low.b - low.r + 40);
 }
 
 }  // namespace

@@ -1,0 +1,402 @@
+// One frame of the reference scene offscreen at 1280x720: 300 meshes (57,600 triangles)
+// under a directional light, and a UI of 40 widgets (20 images, 20 texts), drawn by our
+// renderer (the UI's draw list rebuilt every frame, as in the game); beside it a minimal
+// raw GL ES program drawing the same triangles with the same lighting and the same UI quads.
+// BM_FrameRatio times the two alternately in one run and reports our time over the raw one.
+// Every frame ends with glFinish so the GPU's work is in the figure.
+//
+//   build/bench/render/render_bench --benchmark_min_time=2
+#include "app/modules.h"
+#include "app/options.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/input/input_module.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/primitives.h"
+#include "platform/render/render_components.h"
+#include "platform/render/render_scene.h"
+#include "platform/render/window.h"
+#include "platform/ui/ui_module.h"
+#include "platform/ui/ui_system.h"
+
+#include <benchmark/benchmark.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace burrow {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kColumns = 20;
+constexpr int kRows = 15;
+
+Mesh ReferenceMesh() { return primitives::Sphere(12, 9); }  // 192 triangles
+
+Vec3 PlaceOf(int index) {
+  const int column = index % kColumns;
+  const int row = index / kColumns;
+  return {(static_cast<float>(column) - (kColumns - 1) * 0.5f) * 1.1f, (static_cast<float>(row) - (kRows - 1) * 0.5f) * 1.1f,
+          12.0f + static_cast<float>((column + row) % 3)};
+}
+
+// The game's path: a content root, the render scene, the UI system, our renderer.
+class OurScene {
+ public:
+  explicit OurScene(bool staticMeshes)
+      : root_(std::filesystem::temp_directory_path() / ("burrow-render-bench-" + std::to_string(::getpid()))),
+        engine_(MakeConfig(root_)) {
+    log::SetConsoleEnabled(false);
+    std::ofstream(root_ / "Materials/Matte.json") << R"({"shader": "lit", "properties": {"_Color": "#C0A080"}})";
+    RegisterRenderComponents(engine_.registry());
+    engine_.AddService(std::make_shared<RenderScene>(&engine_.resources()));
+    options_.headless = true;  // the UI's own render step is not wanted: the frame below builds the list
+    app::ModuleContext context{engine_, options_, nullptr};
+    InstallInput(context);
+    InstallUi(context);
+    engine_.world().SetActiveScene(engine_.world().CreateScene("Bench"));
+    engine_.Service<UiSystem>().SetScreenSize({kWidth, kHeight});
+
+    Node& eye = engine_.world().CreateNode("Eye");
+    eye.SetTag("MainCamera");
+    auto& camera = eye.AddComponent<Camera>();
+    camera.clear = Camera::Clear::Color;
+    Node& sun = engine_.world().CreateNode("Sun");
+    sun.transform().SetEulerAngles({40, 30, 0});
+    sun.AddComponent<DirectionalLight>();
+
+    auto mesh = std::make_shared<const Mesh>(ReferenceMesh());
+    for (int i = 0; i < kColumns * kRows; ++i) {
+      Node& node = engine_.world().CreateNode("Ball" + std::to_string(i));
+      node.transform().SetPosition(PlaceOf(i));
+      node.AddComponent<MeshFilter>().SetMesh(mesh);
+      auto& renderer = node.AddComponent<MeshRenderer>();
+      renderer.SetMaterials({"Materials/Matte"});
+      renderer.SetStatic(staticMeshes);
+    }
+    BuildUi();
+    engine_.Frame();
+  }
+  const UiDrawList& ui() { return engine_.Service<UiSystem>().BuildDrawList(); }
+  ~OurScene() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  void Frame(GlRenderer& renderer) {
+    const UiDrawList& ui = engine_.Service<UiSystem>().BuildDrawList();
+    renderer.Render(engine_.Service<RenderScene>(), &ui, kWidth, kHeight);
+    glFinish();
+  }
+
+ private:
+  static EngineConfig MakeConfig(const std::filesystem::path& root) {
+    std::filesystem::create_directories(root / "Materials");
+    return EngineConfig{root, 1.0 / 60.0, 1};
+  }
+
+  void BuildUi() {
+    std::string children;
+    for (int i = 0; i < 20; ++i) {
+      const int x = 20 + (i % 5) * 250;
+      const int y = 20 + (i / 5) * 170;
+      if (!children.empty()) children += ",";
+      children += R"({"name": "Panel)" + std::to_string(i) + R"(", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+           "anchoredPosition": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(], "sizeDelta": [230, 60]},
+          {"type": "Image", "color": "#20304080"}]},
+        {"name": "Label)" + std::to_string(i) + R"(", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+           "anchoredPosition": [)" + std::to_string(x + 10) + ", " + std::to_string(y + 10) + R"(], "sizeDelta": [210, 40]},
+          {"type": "Text", "text": "提示 <color=#FFD040>)" + std::to_string(i) + R"(</color>", "fontSize": 24, "richText": true}]})";
+    }
+    std::ofstream(root_ / "Hud.json") << R"({"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+        "children": [)" + children + "]}";
+    engine_.resources().Instantiate("Hud");
+  }
+
+  std::filesystem::path root_;
+  Engine engine_;
+  app::Options options_;
+};
+
+// The minimal raw GL ES program: one buffer per mesh shape, one draw per object with its
+// model matrix, the same diffuse-plus-ambient lighting; then, when given, the same UI quads
+// from a buffer filled once, in one blended draw over the same two textures.
+class RawScene {
+ public:
+  RawScene() {
+    const char* vs = R"(#version 300 es
+      layout(location = 0) in vec3 a_position;
+      layout(location = 1) in vec3 a_normal;
+      uniform mat4 u_model;
+      uniform mat4 u_viewProjection;
+      out vec3 v_normal;
+      void main() {
+        v_normal = mat3(u_model) * a_normal;
+        gl_Position = u_viewProjection * u_model * vec4(a_position, 1.0);
+      })";
+    const char* fs = R"(#version 300 es
+      precision highp float;
+      in vec3 v_normal;
+      out vec4 o_color;
+      uniform vec3 u_light;
+      void main() {
+        float d = max(dot(normalize(v_normal), -u_light), 0.0);
+        o_color = vec4(vec3(0.75, 0.63, 0.5) * (0.25 + d), 1.0);
+      })";
+    program_ = Link(vs, fs);
+    model_ = glGetUniformLocation(program_, "u_model");
+    const Mesh mesh = ReferenceMesh();
+    count_ = static_cast<GLsizei>(mesh.indices.size());
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    for (int i = 0; i < kColumns * kRows; ++i) models_.push_back(glm::translate(Mat4(1), PlaceOf(i)));
+    viewProjection_ = glm::perspectiveLH_NO(glm::radians(60.0f), float(kWidth) / kHeight, 0.1f, 200.0f);
+  }
+
+  // Takes the UI's triangles and textures as they are now; they never change after.
+  void SetUi(const UiDrawList& ui) {
+    const char* vs = R"(#version 300 es
+      layout(location = 0) in vec2 a_position;
+      layout(location = 1) in vec2 a_uv;
+      layout(location = 2) in vec4 a_color;
+      layout(location = 3) in float a_kind;
+      out vec2 v_uv;
+      out vec4 v_color;
+      flat out int v_kind;
+      void main() {
+        v_uv = a_uv;
+        v_color = a_color;
+        v_kind = int(a_kind + 0.5);
+        gl_Position = vec4(a_position / vec2(1280.0, 720.0) * 2.0 - 1.0, 0.0, 1.0);
+      })";
+    const char* fs = R"(#version 300 es
+      precision mediump float;
+      in vec2 v_uv;
+      in vec4 v_color;
+      flat in int v_kind;
+      out vec4 o_color;
+      uniform sampler2D u_rgba;
+      uniform sampler2D u_coverage;
+      void main() {
+        vec4 c = v_color;
+        if (v_kind == 1) c *= texture(u_rgba, v_uv);
+        else if (v_kind == 2) c.a *= texture(u_coverage, v_uv).r;
+        o_color = c;
+      })";
+    uiProgram_ = Link(vs, fs);
+    glUseProgram(uiProgram_);
+    glUniform1i(glGetUniformLocation(uiProgram_, "u_rgba"), 0);
+    glUniform1i(glGetUniformLocation(uiProgram_, "u_coverage"), 1);
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+    for (const UiBatch& batch : ui.batches) {
+      float kind = 0;
+      if (batch.texture) {
+        const int slot = batch.texture->channels == 1 ? 1 : 0;
+        if (!uiTextures_[slot]) uiTextures_[slot] = Upload(*batch.texture);
+        kind = static_cast<float>(slot + 1);
+      }
+      for (std::size_t i = 0; i + 3 < batch.vertices.size(); i += 4) {
+        const auto base = static_cast<std::uint32_t>(vertices.size() / 9);
+        for (std::size_t k = 0; k < 4; ++k) {
+          const UiVertex& v = batch.vertices[i + k];
+          vertices.insert(vertices.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y, v.colour.x, v.colour.y, v.colour.z,
+                                           v.colour.w, kind});
+        }
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      }
+    }
+    uiCount_ = static_cast<GLsizei>(indices.size());
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * 4), vertices.data(), GL_STATIC_DRAW);
+    const int sizes[4] = {2, 2, 4, 1};
+    std::uintptr_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, 9 * 4, reinterpret_cast<void*>(offset));
+      offset += static_cast<std::uintptr_t>(sizes[a]) * 4;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+  }
+
+  void Frame() {
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.45f, 0.6f, 0.8f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glUseProgram(program_);
+    glUniformMatrix4fv(glGetUniformLocation(program_, "u_viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    glUniform3f(glGetUniformLocation(program_, "u_light"), 0.3f, -0.64f, 0.7f);
+    glBindVertexArray(vao_);
+    for (const Mat4& model : models_) {
+      glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(model));
+      glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+    }
+    if (uiCount_) {
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glUseProgram(uiProgram_);
+      for (int i = 0; i < 2; ++i) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+        glBindTexture(GL_TEXTURE_2D, uiTextures_[i]);
+      }
+      glActiveTexture(GL_TEXTURE0);
+      glBindVertexArray(uiVao_);
+      glDrawElements(GL_TRIANGLES, uiCount_, GL_UNSIGNED_INT, nullptr);
+    }
+    glFinish();
+  }
+
+ private:
+  static GLuint Link(const char* vs, const char* fs) {
+    const GLuint program = glCreateProgram();
+    for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+      const GLuint shader = glCreateShader(type);
+      glShaderSource(shader, 1, &source, nullptr);
+      glCompileShader(shader);
+      glAttachShader(program, shader);
+      glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    return program;
+  }
+  static GLuint Upload(const UiTexture& texture) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool coverage = texture.channels == 1;
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture.width, texture.height, 0, coverage ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture.pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return id;
+  }
+
+  GLuint uiProgram_ = 0;
+  GLuint uiVao_ = 0;
+  GLsizei uiCount_ = 0;
+  GLuint uiTextures_[2] = {0, 0};
+  GLuint program_ = 0;
+  GLuint vao_ = 0;
+  GLint model_ = -1;
+  GLsizei count_ = 0;
+  std::vector<Mat4> models_;
+  Mat4 viewProjection_{1};
+};
+
+// The window, context and renderer live for the whole run.
+struct Gpu {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<GlRenderer> renderer;
+  static Gpu& Get() {
+    static Gpu gpu = [] {
+      Gpu made;
+      std::string error;
+      WindowOptions options;
+      options.width = kWidth;
+      options.height = kHeight;
+      options.offscreen = true;
+      made.window = Window::Create(options, &error);
+      if (made.window) made.renderer = std::make_unique<GlRenderer>(nullptr);
+      else std::cerr << "render_bench: " << error << "\n";
+      return made;
+    }();
+    return gpu;
+  }
+};
+
+void Report(benchmark::State& state, const RenderStats& stats) {
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["ui_draw_calls"] = stats.uiDrawCalls;
+  state.counters["triangles"] = static_cast<double>(stats.triangles);
+  state.counters["ui_uploads"] = stats.textureUploads;
+}
+
+void BM_OurFrame(benchmark::State& state) {
+  Gpu& gpu = Gpu::Get();
+  if (!gpu.renderer) return state.SkipWithError("no offscreen GL ES context");
+  OurScene scene(state.range(0) != 0);
+  scene.Frame(*gpu.renderer);
+  for (auto _ : state) scene.Frame(*gpu.renderer);
+  Report(state, gpu.renderer->stats());
+}
+BENCHMARK(BM_OurFrame)->Arg(0)->Arg(1)->ArgName("static")->Unit(benchmark::kMillisecond);
+
+void BM_RawFrame(benchmark::State& state) {
+  Gpu& gpu = Gpu::Get();
+  if (!gpu.renderer) return state.SkipWithError("no offscreen GL ES context");
+  RawScene raw;
+  std::unique_ptr<OurScene> ui;
+  if (state.range(0)) {
+    ui = std::make_unique<OurScene>(false);
+    raw.SetUi(ui->ui());
+  }
+  raw.Frame();
+  for (auto _ : state) raw.Frame();
+}
+BENCHMARK(BM_RawFrame)->Arg(0)->Arg(1)->ArgName("ui")->Unit(benchmark::kMillisecond);
+
+// Ours and raw (meshes and UI quads) alternately, so both see the same machine load; the
+// ratio is the figure.
+void BM_FrameRatio(benchmark::State& state) {
+  Gpu& gpu = Gpu::Get();
+  if (!gpu.renderer) return state.SkipWithError("no offscreen GL ES context");
+  OurScene scene(state.range(0) != 0);
+  RawScene raw;
+  raw.SetUi(scene.ui());
+  scene.Frame(*gpu.renderer);
+  raw.Frame();
+  double ours = 0;
+  double theirs = 0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    scene.Frame(*gpu.renderer);
+    const auto b = Clock::now();
+    raw.Frame();
+    const auto c = Clock::now();
+    ours += std::chrono::duration<double>(b - a).count();
+    theirs += std::chrono::duration<double>(c - b).count();
+  }
+  state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+  state.counters["ours_ms"] = ours * 1000 / static_cast<double>(state.iterations());
+  state.counters["raw_ms"] = theirs * 1000 / static_cast<double>(state.iterations());
+  Report(state, gpu.renderer->stats());
+}
+BENCHMARK(BM_FrameRatio)->Arg(0)->Arg(1)->ArgName("static")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace burrow
+
+BENCHMARK_MAIN();
