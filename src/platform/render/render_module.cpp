@@ -13,11 +13,18 @@
 
 namespace burrow {
 
-RenderBackend::RenderBackend(std::unique_ptr<Window> window, const Resources* resources)
-    : window_(std::move(window)), renderer_(std::make_unique<GlRenderer>(resources)) {}
+RenderBackend::RenderBackend(std::unique_ptr<Window> window, const Resources* resources, bool reportStats)
+    : window_(std::move(window)), renderer_(std::make_unique<GlRenderer>(resources)), reportStats_(reportStats) {}
 
 // The renderer's GL objects go before the context that holds them.
-RenderBackend::~RenderBackend() { renderer_.reset(); }
+RenderBackend::~RenderBackend() {
+  if (reportStats_) {
+    const RenderStats& s = renderer_->stats();
+    log::Info("render: last frame {} draw calls ({} static batches, {} for the UI), {} triangles", s.drawCalls,
+              s.staticBatches, s.uiDrawCalls, s.triangles);
+  }
+  renderer_.reset();
+}
 
 void RenderBackend::SyncScreenSize(Engine& engine) {
   lastWidth_ = window_->width();
@@ -76,7 +83,7 @@ void InstallRender(app::ModuleContext& context) {
     auto window = Window::Create(options, &error);
     if (!window) throw EngineError("no GL ES 3.0 context: " + error);
     log::Info("renderer: {}{}", window->Description(), options.offscreen ? " (offscreen)" : "");
-    backend = &engine.AddService(std::make_shared<RenderBackend>(std::move(window), &engine.resources()));
+    backend = &engine.AddService(std::make_shared<RenderBackend>(std::move(window), &engine.resources(), context.options.stats));
     backend->SyncScreenSize(engine);
     engine.AddFrameStep(FramePhase::Render, "render", [&engine, backend] { backend->RenderFrame(engine); });
   }

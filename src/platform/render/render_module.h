@@ -28,7 +28,8 @@ void InstallRender(app::ModuleContext& context);
 // The GL backend: the window, the renderer, and pending screenshots.
 class RenderBackend {
  public:
-  RenderBackend(std::unique_ptr<Window> window, const class Resources* resources);
+  // `reportStats`: log the last frame's draw figures when the backend goes (--stats).
+  RenderBackend(std::unique_ptr<Window> window, const class Resources* resources, bool reportStats = false);
   ~RenderBackend();
 
   Window& window() { return *window_; }
@@ -49,6 +50,7 @@ class RenderBackend {
   std::unique_ptr<GlRenderer> renderer_;
   std::optional<std::filesystem::path> screenshotPath_;
   std::optional<std::string> screenshotResult_;
+  bool reportStats_ = false;
   int lastWidth_ = 0;
   int lastHeight_ = 0;
 };
