@@ -89,10 +89,15 @@ class WindowClickTest : public ::testing::Test {
     fs::copy_file(game / "Test" / "UiTestScene.json", dir_ / "content" / "Scenes" / "UiTestScene.json");
     std::ofstream(dir_ / "content" / "project.json") << R"({"firstScene": "UiTestScene"})";
 
-    display_ = ":" + std::to_string(90 + getpid() % 400);
-    xvfb_ = Spawn("Xvfb " + display_ + " -screen 0 1600x900x24 -nolisten tcp >" + (dir_ / "xvfb.log").string() + " 2>&1");
-    const fs::path socket = "/tmp/.X11-unix/X" + display_.substr(1);
-    if (!WaitFor([&] { return fs::exists(socket); }, 10s)) GTEST_SKIP() << "Xvfb did not start on " << display_;
+    // Xvfb picks a free display and says which: no clash with other runs on this machine.
+    const fs::path number = dir_ / "display";
+    xvfb_ = Spawn("Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>" + number.string() + " >" +
+                  (dir_ / "xvfb.log").string() + " 2>&1");
+    if (!WaitFor([&] { return Slurp(number).find('\n') != std::string::npos; }, 10s))
+      GTEST_SKIP() << "Xvfb did not start: " << Slurp(dir_ / "xvfb.log");
+    const std::string said = Slurp(number);
+    display_ = said.substr(0, said.find('\n'));
+    display_.insert(display_.begin(), ':');
   }
   void TearDown() override {
     Stop(game_);

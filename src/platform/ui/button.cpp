@@ -23,8 +23,10 @@ void Button::Deserialize(const ContentFields& fields) {
 void Button::OnPointerClick(const PointerEvent&) {
   if (!IsInteractable()) return;
   if (!clickLog_.empty()) log::Info(clickLog_);
+  // A listener may destroy this button (a scene change): the calls are copied first.
+  const auto calls = messageCalls_;
   onClick_.Invoke();
-  for (const MessageCall& call : messageCalls_) Engine::Current().SendMessage(call.node, call.method, call.argument);
+  for (const MessageCall& call : calls) Engine::Current().SendMessage(call.node, call.method, call.argument);
 }
 
 }  // namespace burrow

@@ -6,6 +6,8 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
 
+#include <exception>
+#include <memory>
 #include <vector>
 
 namespace burrow {
@@ -24,7 +26,15 @@ void Send(const Handle<Node>& target, const char* callback, F&& call) {
   for (const auto& receiver : receivers) {
     Component* component = receiver.TryGet();
     if (!component || !component->isActiveAndEnabled()) continue;
-    World::Guard(callback, component, [&] { call(*dynamic_cast<T*>(component)); });
+    // The handler may destroy its own component: name it in the error only if it lives.
+    const std::shared_ptr<LifeToken> alive = component->lifeToken();
+    std::exception_ptr error;
+    try {
+      call(*dynamic_cast<T*>(component));
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (error) World::Guard(callback, alive->alive ? component : nullptr, [&] { std::rethrow_exception(error); });
   }
 }
 

@@ -3,9 +3,11 @@
 // the others from hearing the event.
 #pragma once
 
+#include "platform/engine/component.h"
 #include "platform/engine/world.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,9 +35,14 @@ class UiEvent {
   std::size_t listenerCount() const { return listeners_.size(); }
 
   void Invoke(Args... args) const {
-    // A listener may add or remove listeners: this invocation runs the ones present now.
+    // A listener may add or remove listeners, or destroy the owner with this event: the
+    // invocation runs on copies of what it needs and names the owner only while it lives.
     const auto snapshot = listeners_;
-    for (const Entry& entry : snapshot) World::Guard(name_, owner_, [&] { entry.listener(args...); });
+    const std::string name = name_;
+    const Component* owner = owner_;
+    const std::shared_ptr<LifeToken> alive = owner ? owner->lifeToken() : nullptr;
+    for (const Entry& entry : snapshot)
+      World::Guard(name, alive && alive->alive ? owner : nullptr, [&] { entry.listener(args...); });
   }
 
  private:

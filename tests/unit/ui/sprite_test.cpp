@@ -1,0 +1,96 @@
+#include "ui_fixture.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include <gmock/gmock.h>
+
+namespace burrow::testing {
+namespace {
+
+class SpriteTest : public UiTest {
+ protected:
+  // A 2×2 PNG: red, green on the top row; blue, white below.
+  void WritePng(const std::string& path) {
+    const unsigned char rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const auto file = root_ / (path + ".png");
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(stbi_write_png(file.c_str(), 2, 2, 4, rgba, 8));
+  }
+  static const std::uint8_t* Texel(const Sprite& sprite, Vec2 uv) {
+    const UiTexture& t = *sprite.texture;
+    const int x = static_cast<int>(uv.x * t.width), y = static_cast<int>(uv.y * t.height);
+    return &t.pixels[(static_cast<std::size_t>(y) * t.width + x) * 4];
+  }
+};
+
+TEST_F(SpriteTest, PngSpritesLoadByPathIntoTheSharedAtlas) {
+  WritePng("UI/qd");
+  WritePng("UI/js");
+  Build(CanvasJson(R"([{"name": "Face", "components": [)" + RectJson(0, 0, 100, 50) + R"(, {"type": "Image", "sprite": "UI/qd"}]}])"));
+  auto image = Named("Face").GetComponent<Image>();
+  ASSERT_TRUE(image->sprite());
+  const Sprite& sprite = *image->sprite();
+  EXPECT_EQ(sprite.size, Vec2(2, 2));
+  // The first stored row is the image's top: red at the top-left texel.
+  const float halfU = (sprite.uvMax.x - sprite.uvMin.x) / 4, halfV = (sprite.uvMax.y - sprite.uvMin.y) / 4;
+  EXPECT_EQ(Texel(sprite, sprite.uvMin + Vec2(halfU, halfV))[0], 255);
+  EXPECT_EQ(Texel(sprite, Vec2(sprite.uvMin.x + halfU, sprite.uvMax.y - halfV))[2], 255);  // blue bottom-left
+
+  // Drawn with the rect's top edge on the sprite's first row; the same texture as the white.
+  const auto& quad = ui().BuildDrawList().batches.at(0);
+  EXPECT_EQ(quad.texture, sprite.texture);
+  EXPECT_EQ(quad.vertices[3].uv, sprite.uvMin);  // top-left corner
+  EXPECT_EQ(quad.vertices[1].uv, sprite.uvMax);  // bottom-right corner
+
+  // Swapping faces (locked / unlocked) reuses the cached sprites.
+  EXPECT_TRUE(image->SetSprite("UI/js"));
+  EXPECT_EQ(image->sprite()->texture, sprite.texture);
+  EXPECT_EQ(LoadSprite("UI/js"), image->sprite());
+}
+
+TEST_F(SpriteTest, MissingOrBrokenSpritesAreErrorsNotCrashes) {
+  WriteContent("UI/broken.png", "not a png");
+  EXPECT_EQ(LoadSprite("UI/nothing"), nullptr);
+  EXPECT_EQ(LoadSprite("UI/broken"), nullptr);
+  EXPECT_EQ(LoadSprite("../outside"), nullptr);
+  EXPECT_EQ(log_.Matching("UI/nothing").size(), 1u);
+  EXPECT_EQ(log_.Matching("UI/broken").size(), 1u);
+  // The image still loads, drawn as plain colour.
+  Build(CanvasJson(R"([{"name": "Face", "components": [)" + RectJson(0, 0, 10, 10) + R"(, {"type": "Image", "sprite": "UI/nothing"}]}])"));
+  EXPECT_FALSE(Named("Face").GetComponent<Image>()->sprite());
+  EXPECT_EQ(ui().BuildDrawList().batches.size(), 1u);
+}
+
+TEST_F(UiTest, CanvasesDrawAndHitInSortingOrder) {
+  Build(R"({"name": "Hud", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 5}],
+      "children": [{"name": "HudImage", "components": [)" + RectJson(0, 0, 100, 100) + R"(, {"type": "Image"}]}]})");
+  Build(R"({"name": "Back", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+      "children": [{"name": "BackImage", "components": [)" + RectJson(0, 0, 100, 100) + R"(, {"type": "Image"}]}]})");
+  EXPECT_EQ(ui().Raycast({50, 50})->node().name(), "HudImage");
+  Named("Hud").SetActive(false);
+  EXPECT_EQ(ui().Raycast({50, 50})->node().name(), "BackImage");
+}
+
+// A click that destroys the pressed button's own tree (a scene change) ends cleanly.
+TEST_F(UiTest, AClickMayDestroyWhatWasClicked) {
+  Build(CanvasJson(R"([{"name": "Go", "components": [)" + RectJson(0, 0, 100, 100) + R"(, {"type": "Image"}, {"type": "Button"},
+      {"type": "Dropdown", "options": ["a", "b"]}]}])"));
+  Node& canvas = Named("Canvas");
+  auto button = Named("Go").GetComponent<Button>();
+  button->onClick().AddListener([&] { world().DestroyImmediate(canvas); });
+  button->onClick().AddListener([] { throw EngineError("late listener"); });
+  Tap({50, 50});
+  Frames(2);
+  EXPECT_FALSE(world().Find("Canvas"));
+  EXPECT_FALSE(world().Find("Dropdown List"));
+  // The listener after the destruction still ran, its failure logged without its dead owner.
+  EXPECT_EQ(log_.Matching("late listener").size(), 1u);
+}
+
+}  // namespace
+}  // namespace burrow::testing
