@@ -176,8 +176,8 @@ Model Projector() {
 }
 
 Model Stereo() {
-  std::vector<Part> parts{Coloured(Box({0, 0, 0.52f}, {0.46f, 0.40f, 1.0f}), "Cabinet", kWalnut),
-                          Coloured(Box({0, -0.195f, 0.52f}, {0.42f, 0.02f, 0.96f}), "Grille", kPlasticBlack)};
+  std::vector<Part> parts{Coloured(Box({0, 0, 0.5f}, {0.46f, 0.40f, 1.0f}), "Cabinet", kWalnut),
+                          Coloured(Box({0, -0.195f, 0.5f}, {0.42f, 0.02f, 0.96f}), "Grille", kPlasticBlack)};
   // Cones face -y out of the baffle: a surround ring and a dished cone with a dust cap.
   const auto driver = [&](float height, float radius) {
     parts.push_back(Coloured(Placed(Lathe({{radius * 0.25f, 0.0f}, {radius, 0.0f}, {radius * 1.08f, 0.015f}, {radius * 1.1f, 0.03f},
@@ -201,7 +201,8 @@ Model Pillow() {
   for (auto& p : pillow.positions) {
     const auto squarish = [](float v) { return std::copysign(std::pow(std::abs(v), 0.45f), v); };
     const float edge = 1.0f - 0.55f * std::max(std::abs(squarish(p.x)), std::abs(squarish(p.y)));
-    p = {squarish(p.x) * 0.42f, squarish(p.y) * 0.30f, p.z * 0.11f * (0.35f + edge) + 0.11f};
+    const float half = 0.11f * (0.35f + edge) / 1.35f;  // half the thickness, 0.11 in the middle
+    p = {squarish(p.x) * 0.42f, squarish(p.y) * 0.30f, half * (p.z + 1)};
   }
   RecomputeNormals(pillow);  // the shape has changed
   return Merge("ThiFloorPillow", {Coloured(pillow, "Cloth", kLilac)});

@@ -90,8 +90,8 @@ std::vector<ContentFile> CharacterContent(const Model& character, const Characte
       {{"name", "RayPoint"}, {"position", Vec({0, height * 0.6f, 0.15f})}}};
   if (role.heart)
     children.push_back({{"name", "Heart"},
-                        {"position", Vec({0, height + 0.35f, 0})},
-                        {"scale", Vec(glm::vec3(0.3f))},
+                        {"position", Vec({0, height + 0.55f, 0})},
+                        {"scale", Vec(glm::vec3(0.22f))},
                         {"components", Renderer("Models/Characters/Heart", {"Materials/Heart/Glow", "Materials/Heart/Rim"})}});
   files.push_back({role.folder + character.name,
                    {{"name", character.name},

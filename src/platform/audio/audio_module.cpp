@@ -10,7 +10,10 @@ namespace burrow {
 void InstallAudio(app::ModuleContext& context) {
   Engine& engine = context.engine;
   RegisterAudioComponents(engine.registry());
-  const AudioDeviceOptions options = context.options.headless ? AudioDeviceOptions::Headless() : AudioDeviceOptions{};
+  // Offscreen runs make screenshots on machines without speakers: they mix on the dummy
+  // driver, as headless runs do, rather than probe for a sound card.
+  const bool silent = context.options.headless || context.options.offscreen;
+  const AudioDeviceOptions options = silent ? AudioDeviceOptions::Headless() : AudioDeviceOptions{};
   engine.AddService(std::make_shared<AudioService>(engine.resources(), options));
 }
 
