@@ -19,7 +19,7 @@ bool StaticBatcher::Batchable(const MeshRenderer& renderer) {
 }
 
 bool StaticBatcher::Stale(const RenderScene& scene) const {
-  if (scene.staticVersion() != sceneVersion_) return true;
+  if (scene.id() != sceneId_ || scene.staticVersion() != sceneVersion_) return true;
   for (const Member& m : members_) {
     if (m.renderer->transform().version() != m.transformVersion || m.renderer->mesh() != m.mesh) return true;
     const auto& materials = m.renderer->materials();
@@ -41,6 +41,7 @@ bool StaticBatcher::Batched(const MeshRenderer* renderer) const {
 }
 
 void StaticBatcher::Rebuild(const RenderScene& scene) {
+  sceneId_ = scene.id();
   sceneVersion_ = scene.staticVersion();
   members_.clear();
   batched_.clear();

@@ -56,6 +56,7 @@ class StaticBatcher {
   bool Stale(const RenderScene& scene) const;
   void Rebuild(const RenderScene& scene);
 
+  std::uint64_t sceneId_ = 0;  // members belong to this scene; another scene's never count
   std::uint64_t sceneVersion_ = ~std::uint64_t(0);
   std::vector<Member> members_;
   std::unordered_set<const MeshRenderer*> batched_;

@@ -187,7 +187,8 @@ GlRenderer::~GlRenderer() {
   for (auto& [mesh, gpu] : meshes_) DeleteGpuMesh(gpu.vao, gpu.vertices, gpu.indices, gpu.skin);
   for (auto& [path, texture] : textures_) glDeleteTextures(1, &texture.id);
   for (auto& [key, slot] : uiTextures_) glDeleteTextures(1, &slot.id);
-  for (auto& [key, program] : programs_) glDeleteProgram(program.id);
+  for (auto& programs : programs_)
+    for (auto& [key, program] : programs) glDeleteProgram(program.id);
   for (Program* p : {&particleProgram_, &skyProgram_, &uiProgram_}) glDeleteProgram(p->id);
   const GLuint buffers[4] = {bonesBuffer_, particleBuffer_, uiBuffer_, uiIndexBuffer_};
   glDeleteBuffers(4, buffers);
@@ -197,17 +198,17 @@ GlRenderer::~GlRenderer() {
 }
 
 GlRenderer::Program& GlRenderer::MeshProgram(const std::string& shader, bool skinned) {
-  const std::string key = shader + (skinned ? "+skin" : "");
-  if (const auto it = programs_.find(key); it != programs_.end()) return it->second;
+  auto& programs = programs_[skinned ? 1 : 0];
+  if (const auto it = programs.find(shader); it != programs.end()) return it->second;
   Program program;
   try {
-    program = Link(gl_shaders::MeshVertex(skinned), gl_shaders::MeshFragment(shader), key);
+    program = Link(gl_shaders::MeshVertex(skinned), gl_shaders::MeshFragment(shader), shader + (skinned ? "+skin" : ""));
   } catch (const EngineError& e) {
     if (shader == "lit") throw;
     log::Error("{}; drawing with \"lit\"", e.what());
     return MeshProgram("lit", skinned);
   }
-  return programs_.emplace(key, std::move(program)).first->second;
+  return programs.emplace(shader, std::move(program)).first->second;
 }
 
 GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -326,9 +327,8 @@ void GlRenderer::UseProgram(Program& program) {
 }
 
 void GlRenderer::ApplyFrameUniforms(Program& program) {
-  long& applied = programFrame_[program.id];
-  if (applied == frame_.frame) return;
-  applied = frame_.frame;
+  if (program.frameApplied == frame_.frame) return;
+  program.frameApplied = frame_.frame;
   program.lastMaterial = nullptr;
   auto set3 = [&](const char* name, const Vec3& v) {
     if (const GLint l = program.Uniform(name); l >= 0) glUniform3fv(l, 1, glm::value_ptr(v));

@@ -64,6 +64,7 @@ class GlRenderer {
     std::vector<Property> properties;  // uniforms named like material properties ("_...")
     const Material* lastMaterial = nullptr;
     std::uint64_t lastVersion = 0;
+    long frameApplied = -1;  // the frame whose camera and light uniforms it holds
     GLint Uniform(const char* name) const;
   };
   struct Texture {
@@ -95,7 +96,7 @@ class GlRenderer {
   void ReleaseOldBatches();
 
   const Resources* resources_;
-  std::map<std::string, Program> programs_;
+  std::map<std::string, Program, std::less<>> programs_[2];  // by shader name; [1]: skinned
   Program particleProgram_;
   Program skyProgram_;
   Program uiProgram_;
@@ -126,7 +127,6 @@ class GlRenderer {
     Vec3 fog{0};
     long frame = 0;
   } frame_;
-  std::map<GLuint, long> programFrame_;  // the frame whose uniforms each program holds
 
   StaticBatcher batcher_;
   FramePlan plan_;

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+
 namespace burrow {
 
 RenderSettings ParseRenderSettings(const nlohmann::json& sceneSettings, const std::string& file) {
@@ -24,6 +26,11 @@ RenderSettings ParseRenderSettings(const nlohmann::json& sceneSettings, const st
     if (settings.fogEnd <= settings.fogStart) fog.Fail("end", "fog must end farther than it starts");
   }
   return settings;
+}
+
+RenderScene::RenderScene(const Resources* resources) : meshes_(resources), materials_(resources) {
+  static std::atomic<std::uint64_t> next{1};
+  id_ = next++;
 }
 
 RenderScene* RenderScene::Current() {

@@ -38,7 +38,10 @@ RenderSettings ParseRenderSettings(const nlohmann::json& sceneSettings, const st
 
 class RenderScene {
  public:
-  explicit RenderScene(const Resources* resources) : meshes_(resources), materials_(resources) {}
+  explicit RenderScene(const Resources* resources);
+
+  // Unique for the process: a renderer that has drawn another scene tells them apart by it.
+  std::uint64_t id() const { return id_; }
 
   // The running engine's render scene, or nullptr when the render module is not installed.
   static RenderScene* Current();
@@ -87,6 +90,7 @@ class RenderScene {
   std::vector<SkinnedMeshRenderer*> skinned_;
   std::vector<ParticleSystem*> particles_;
   std::uint64_t staticVersion_ = 0;
+  std::uint64_t id_;
 };
 
 }  // namespace burrow

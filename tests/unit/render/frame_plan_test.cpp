@@ -108,6 +108,17 @@ TEST_F(FramePlanTest, StaticRenderersShareABatchPerMaterialLook) {
   EXPECT_TRUE(plan.opaque.empty());
 }
 
+TEST_F(FramePlanTest, ABatcherMovedToAnotherSceneForgetsTheOldOnesRenderers) {
+  Node& wall = MeshNode("Wall", "primitive:box", "Materials/Wood", {0, 0, 5}, true);
+  ASSERT_TRUE(batcher_.Update(scene_));
+  // Another scene that happens to be at the same static version, and the old renderers gone.
+  RenderScene other(&engine_.resources());
+  while (other.staticVersion() < scene_.staticVersion()) other.TouchStatic();
+  world().DestroyImmediate(wall);
+  EXPECT_TRUE(batcher_.Update(other));
+  EXPECT_TRUE(batcher_.batches().empty());
+}
+
 TEST_F(FramePlanTest, TransparentStaticRenderersAreSortedNotBatched) {
   MeshNode("Pane1", "primitive:plane", "Materials/Glass", {0, 0, 3}, true);
   MeshNode("Pane2", "primitive:plane", "Materials/Glass", {0, 0, 6}, true);
