@@ -1,5 +1,7 @@
 #include "tools/level/house.h"
 
+#include <cmath>
+
 namespace burrow::level {
 
 namespace {
@@ -146,6 +148,17 @@ void Roof(LevelBuilder& b, json& house) {
   b.Box(g, "RoofNorth", {5, top + 0.2f + rise / 2, -6 - halfDepth / 2}, {19.2f, 0.25f, length},
         {M("Roof"), Nav::None, true, true}, {-slope, 0, 0});
   b.Box(g, "Chimney", {11, top + 2.6f, -8}, {0.9f, 2.6f, 0.9f}, {M("Brick"), Nav::None, true, true});
+  // Gable ends: a square turned 45 degrees under a parent squashed to the roof's pitch makes
+  // the triangle under each end of the ridge (its lower half hides in the wall below).
+  const float wallHalfDepth = (kSouth - kNorth) / 2, pitch = rise * wallHalfDepth / halfDepth - 0.05f;
+  for (const auto& [name, x] : {std::pair{"GableWest", kWest}, std::pair{"GableEast", kEast}}) {
+    json& gable = b.Group(name, &g);
+    gable["position"] = Vec({x, top, (kSouth + kNorth) / 2});
+    gable["scale"] = Vec({1, pitch / wallHalfDepth, 1});
+    const float side = wallHalfDepth * std::sqrt(2.0f);
+    b.Box(gable, std::string(name) + "Wall", {0, 0, 0}, {kOuterWall - 0.02f, side, side},
+          {M("OuterWallUpper"), Nav::None, false, true}, {45, 0, 0});
+  }
 }
 
 }  // namespace
@@ -163,6 +176,8 @@ void BuildHouse(LevelBuilder& builder, json& root) {
 void BuildGarden(LevelBuilder& b, json& root) {
   json& g = b.Group("Garden", &root);
   b.Box(g, "Lawn", {-1, -0.1f, -3.5f}, {64, 0.2f, 62}, {M("Grass"), Nav::Walkable, true, true});
+  // The country beyond the fence, only to look at.
+  b.Box(g, "Meadow", {-1, -0.2f, -3.5f}, {400, 0.2f, 400}, {M("Meadow"), Nav::None, false, true});
   // A path from the gate to the front door, and one round the side of the house.
   b.Box(g, "FrontPath", {7, 0.005f, 13.5f}, {2.4f, 0.01f, 25}, {M("Path"), Nav::None, false, true});
   b.Box(g, "SidePath", {-12, 0.005f, -3}, {2.0f, 0.01f, 44}, {M("Path"), Nav::None, false, true});
@@ -231,6 +246,7 @@ json LevelMaterials() {
   lit("Bark", "#6B4A2F");
   lit("Leaves", "#3F8F3A", false);
   lit("Hedge", "#356F30");
+  lit("Meadow", "#5E8F44");
   lit("Water", "#4A90C0");
   lit("Door", "#8B5A2B");
   lit("Brass", "#D4AF37", false);
