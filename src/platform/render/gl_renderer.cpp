@@ -176,10 +176,11 @@ GlRenderer::GlRenderer(const Resources* resources) : resources_(resources) {
   glUseProgram(uiProgram_.id);
   glUniform1i(uiProgram_.Uniform("u_rgba"), 0);
   glUniform1i(uiProgram_.Uniform("u_coverage"), 1);
-  // Every program this renderer will need, compiled now so a broken one shows at start.
+  // Every shader in its plainest form, compiled now so a broken one shows at start; other
+  // feature sets compile when first drawn.
   for (const char* shader : {"lit", "unlit", "transparent", "dissolve", "heart"}) {
-    MeshProgram(shader, false);
-    MeshProgram(shader, true);
+    MeshProgram(shader, false, 0);
+    MeshProgram(shader, true, 0);
   }
 }
 
@@ -187,8 +188,9 @@ GlRenderer::~GlRenderer() {
   for (auto& [mesh, gpu] : meshes_) DeleteGpuMesh(gpu.vao, gpu.vertices, gpu.indices, gpu.skin);
   for (auto& [path, texture] : textures_) glDeleteTextures(1, &texture.id);
   for (auto& [key, slot] : uiTextures_) glDeleteTextures(1, &slot.id);
-  for (auto& programs : programs_)
-    for (auto& [key, program] : programs) glDeleteProgram(program.id);
+  for (auto& byShader : programs_)
+    for (auto& [shader, variants] : byShader)
+      for (auto& [features, program] : variants) glDeleteProgram(program.id);
   for (Program* p : {&particleProgram_, &skyProgram_, &uiProgram_}) glDeleteProgram(p->id);
   const GLuint buffers[4] = {bonesBuffer_, particleBuffer_, uiBuffer_, uiIndexBuffer_};
   glDeleteBuffers(4, buffers);
@@ -197,18 +199,21 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(1, &whiteTexture_);
 }
 
-GlRenderer::Program& GlRenderer::MeshProgram(const std::string& shader, bool skinned) {
-  auto& programs = programs_[skinned ? 1 : 0];
-  if (const auto it = programs.find(shader); it != programs.end()) return it->second;
+GlRenderer::Program& GlRenderer::MeshProgram(const std::string& shader, bool skinned, unsigned features) {
+  auto& byShader = programs_[skinned ? 1 : 0];
+  auto it = byShader.find(shader);
+  if (it == byShader.end()) it = byShader.emplace(shader, std::map<unsigned, Program>{}).first;
+  if (const auto found = it->second.find(features); found != it->second.end()) return found->second;
   Program program;
   try {
-    program = Link(gl_shaders::MeshVertex(skinned), gl_shaders::MeshFragment(shader), shader + (skinned ? "+skin" : ""));
+    program = Link(gl_shaders::MeshVertex(skinned), gl_shaders::MeshFragment(shader, features),
+                   shader + (skinned ? "+skin" : "") + "/" + std::to_string(features));
   } catch (const EngineError& e) {
     if (shader == "lit") throw;
     log::Error("{}; drawing with \"lit\"", e.what());
-    return MeshProgram("lit", skinned);
+    return MeshProgram("lit", skinned, features);
   }
-  return programs.emplace(shader, std::move(program)).first->second;
+  return it->second.emplace(features, std::move(program)).first->second;
 }
 
 GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -372,7 +377,12 @@ void GlRenderer::DrawItemMesh(const DrawItem& item) {
   const Mesh& mesh = *item.mesh;
   if (item.submesh >= mesh.submeshes.size()) return;
   const bool skinned = item.skinned && mesh.skinned();
-  Program& program = MeshProgram(item.material->shader(), skinned);
+  const Material& material = *item.material;
+  unsigned features = 0;
+  if (material.HasTexture("_MainTex")) features |= gl_shaders::kTextured;
+  if (material.GetFloat("_Flat") > 0.5f) features |= gl_shaders::kFlat;
+  if (frame_.fog.z > 0.5f) features |= gl_shaders::kFog;
+  Program& program = MeshProgram(material.shader(), skinned, features);
   UseProgram(program);
   ApplyMaterial(program, *item.material);
   if (skinned) {

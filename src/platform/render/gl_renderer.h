@@ -81,7 +81,8 @@ class GlRenderer {
     long lastUsed = 0;
   };
 
-  Program& MeshProgram(const std::string& shader, bool skinned);
+  // The program for a material shader with the given gl_shaders features.
+  Program& MeshProgram(const std::string& shader, bool skinned, unsigned features);
   Program Link(const std::string& vertex, const std::string& fragment, const std::string& label);
   GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
   GLuint MaterialTexture(const std::string& path);
@@ -96,7 +97,8 @@ class GlRenderer {
   void ReleaseOldBatches();
 
   const Resources* resources_;
-  std::map<std::string, Program, std::less<>> programs_[2];  // by shader name; [1]: skinned
+  // By shader name, then features; [1]: skinned.
+  std::map<std::string, std::map<unsigned, Program>, std::less<>> programs_[2];
   Program particleProgram_;
   Program skyProgram_;
   Program uiProgram_;

@@ -52,21 +52,33 @@ uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColor;
-uniform vec3 u_fog;  // start, end, on
+uniform vec3 u_fog;  // start, end
 vec3 SurfaceNormal() {
-  if (_Flat > 0.5) return normalize(cross(dFdy(v_world), dFdx(v_world)));
-  vec3 n = normalize(v_normal);
-  return gl_FrontFacing ? n : -n;
+#ifdef FLAT
+  return normalize(cross(dFdy(v_world), dFdx(v_world)));
+#else
+  // Culling keeps back faces out (mirrored draws swap the winding), so no facing test.
+  return normalize(v_normal);
+#endif
 }
-vec4 Albedo() { return _Color * texture(_MainTex, v_uv); }
+vec4 Albedo() {
+#ifdef TEXTURED
+  return _Color * texture(_MainTex, v_uv);
+#else
+  return _Color;
+#endif
+}
 vec3 Lit(vec3 albedo, vec3 n) {
   float diffuse = max(dot(n, -u_lightDirection), 0.0);
   return albedo * (u_ambient + u_lightColor * diffuse);
 }
 vec3 Fogged(vec3 color) {
-  if (u_fog.z < 0.5) return color;
+#ifdef FOG
   float f = clamp((distance(v_world, u_cameraPosition) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
   return mix(color, u_fogColor, f);
+#else
+  return color;
+#endif
 }
 )";
 
@@ -148,8 +160,12 @@ std::string MeshVertex(bool skinned) {
   return source + kVertexBody;
 }
 
-std::string MeshFragment(std::string_view shader) {
-  std::string source = std::string("#version 300 es\n") + kFragmentCommon;
+std::string MeshFragment(std::string_view shader, unsigned features) {
+  std::string source = "#version 300 es\n";
+  if (features & kTextured) source += "#define TEXTURED\n";
+  if (features & kFlat) source += "#define FLAT\n";
+  if (features & kFog) source += "#define FOG\n";
+  source += kFragmentCommon;
   if (shader == "unlit") return source + kUnlitMain;
   if (shader == "transparent") return source + kTransparentMain;
   if (shader == "dissolve") return source + kDissolveMain;

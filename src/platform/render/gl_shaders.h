@@ -9,8 +9,10 @@ namespace burrow::gl_shaders {
 
 // The mesh vertex shader; `skinned` adds the bone palette.
 std::string MeshVertex(bool skinned);
+// Features compiled in or out, so a material pays per pixel only for what it uses.
+enum Feature : unsigned { kTextured = 1, kFlat = 2, kFog = 4 };
 // The fragment shader for a material shader name (lit, unlit, transparent, dissolve, heart).
-std::string MeshFragment(std::string_view shader);
+std::string MeshFragment(std::string_view shader, unsigned features);
 
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;

@@ -54,6 +54,7 @@ class Material {
   Vec4 GetColor(std::string_view property, const Vec4& fallback = Vec4(1)) const;
   std::string GetTexture(std::string_view property) const;
   bool HasProperty(std::string_view property) const;
+  bool HasTexture(std::string_view property) const { return textures_.contains(property); }
 
   const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
   const std::map<std::string, Vec4, std::less<>>& colors() const { return colors_; }
