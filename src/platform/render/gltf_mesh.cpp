@@ -1,13 +1,10 @@
-// The one file that compiles tinygltf and the stb image codecs. stb is compiled static here
-// so other modules may have their own copy without clashing at link time.
+// The one file that compiles the stb image codecs (static, so other modules may keep their
+// own copy without clashing at link time). tinygltf itself is Debian's shared library, which
+// the animation module links too: one implementation in the process.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#define TINYGLTF_IMPLEMENTATION
-#define TINYGLTF_NO_EXTERNAL_IMAGE
-#define TINYGLTF_NO_INCLUDE_STB_IMAGE
-#define TINYGLTF_NO_INCLUDE_STB_IMAGE_WRITE
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
