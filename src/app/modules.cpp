@@ -1,5 +1,6 @@
 #include "app/modules.h"
 
+#include "bridge/bridge_module.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_module.h"
 #include "platform/bundles/bundles_module.h"
@@ -14,6 +15,7 @@
 #include "platform/tween/tween_install.h"
 #include "platform/ui/ui_module.h"
 #include "shell/shell_module.h"
+#include "frontend/frontend_module.h"
 
 namespace burrow::app {
 
@@ -29,8 +31,10 @@ void InstallModules(ModuleContext& context) {
   tween::InstallTweens(context);
   timeline::InstallTimeline(context);
   native::InstallNative(context);
+  frontend::InstallFrontend(context);  // after the shell: the makers of its start and select panels
   InstallNav(context);
   InstallAnim(context);
+  bridge::InstallBridge(context);  // advert components; the bridge node is made on first use
 }
 
 }  // namespace burrow::app
