@@ -19,11 +19,14 @@ std::vector<std::uint8_t> MakeZip(const std::vector<ZipEntry>& entries) {
   if (!archive) throw std::runtime_error(zip_error_strerror(&error));
   zip_source_keep(target);  // read the written bytes back after closing
   for (const auto& entry : entries) {
-    void* copy = std::malloc(entry.data.size() + 1);
-    std::memcpy(copy, entry.data.data(), entry.data.size());
-    zip_source_t* data = zip_source_buffer(archive, copy, entry.data.size(), 1);
+    // The entries outlive zip_close, which is when libzip reads them: no copy to own (an
+    // owned empty buffer is never freed by libzip).
+    zip_source_t* data = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
     const zip_int64_t index = zip_file_add(archive, entry.path.c_str(), data, 0);
-    if (index < 0) throw std::runtime_error(zip_strerror(archive));
+    if (index < 0) {
+      zip_source_free(data);
+      throw std::runtime_error(zip_strerror(archive));
+    }
     if (entry.stored) zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
   }
   if (zip_close(archive) != 0) throw std::runtime_error(zip_strerror(archive));
