@@ -32,10 +32,10 @@ void SelectFacade::Start() {
 void SelectFacade::Update() { Existing(SelectSystem.get(), "the select system").Update(); }
 void SelectFacade::End() { Existing(SelectSystem.get(), "the select system").End(); }
 
-SelectPanel& SelectFacade::GetSelectPanel() const {
+BasePanel& SelectFacade::GetSelectPanel() const {
   return Existing(Existing(SelectSystem.get(), "the select system").P_SelectPanel(), "the character panel");
 }
-CharTypePanel& SelectFacade::GetCharTypePanel() const {
+BasePanel& SelectFacade::GetCharTypePanel() const {
   return Existing(Existing(SelectSystem.get(), "the select system").P_CharTypePanel(), "the character-type panel");
 }
 

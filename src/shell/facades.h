@@ -24,8 +24,6 @@ class SelectSystem;
 class UISystem;
 class CharSystem;
 class BasePanel;
-class SelectPanel;
-class CharTypePanel;
 class MainPanel;
 class IMainChar;
 class IEnemy;
@@ -65,8 +63,9 @@ class SelectFacade : public SceneFacade<SelectFacade> {
   void End() override;
 
   // Raise EngineError before the first select visit.
-  shell::SelectPanel& GetSelectPanel() const;
-  shell::CharTypePanel& GetCharTypePanel() const;
+  // The front end's panel classes: it casts them back to its own types.
+  BasePanel& GetSelectPanel() const;
+  BasePanel& GetCharTypePanel() const;
 
   std::shared_ptr<shell::SelectSystem> SelectSystem;
 };

@@ -1,6 +1,6 @@
-// First versions of the ten panels of the three scenes: what the scene flow needs of each
-// (hidden at start or not, the closing panel's registry clear, the buttons that switch
-// scenes). Their full behaviour comes with the front-end, HUD and result-panel modules.
+// First versions of the battle's panels: what the scene flow needs of each (hidden at start
+// or not, the closing panel's registry clear). Their full behaviour comes with the HUD and
+// result-panel modules. The start and select panels belong to the front end.
 #pragma once
 
 #include "shell/base_panel.h"
@@ -15,41 +15,8 @@ class Button;
 
 namespace burrow::shell {
 
-class SceneController;
-
 // Clears the whole UI registry: the End of each scene's closing panel.
 void ClearUIRegistry();
-
-class StartPanel : public BasePanel {
- public:
-  using BasePanel::BasePanel;
-  void Start() override;
-  void End() override;  // closes the scene
-
-  shell::SceneController* SceneController = nullptr;
-  Handle<burrow::Node> LogoBg_Inter;
-};
-
-class GameModePanel : public BasePanel {
- public:
-  using BasePanel::BasePanel;
-  void Start() override;
-};
-
-class CharTypePanel : public BasePanel {
- public:
-  using BasePanel::BasePanel;
-  void Start() override;  // hidden at start
-};
-
-class SelectPanel : public BasePanel {
- public:
-  using BasePanel::BasePanel;
-  void Start() override;  // hidden at start
-  void End() override;    // closes the scene, stops the music
-
-  shell::SceneController* SceneController = nullptr;
-};
 
 // The battle HUD as the facade's accessors read it.
 class MainPanel : public BasePanel {

@@ -4,18 +4,39 @@
 #include "platform/engine/node.h"
 #include "shell/resources_factory.h"
 
+#include <map>
+
 namespace burrow::shell {
 
 namespace {
 
-// Instantiates `path` under `canvas` and wraps it in a Panel. Raises EngineError when the
-// template cannot be built: the scene's start stops at that panel.
-template <class Panel>
-std::unique_ptr<Panel> BuildPanel(const std::string& path, const Handle<Node>& canvas) {
+std::map<std::string, PanelMaker>& PanelMakers() {
+  static std::map<std::string, PanelMaker> makers;
+  return makers;
+}
+
+// Instantiates `path` under `canvas`. Raises EngineError when the template cannot be built:
+// the scene's start stops at that panel.
+Handle<Node> Instantiate(const std::string& path, const Handle<Node>& canvas) {
   const Handle<Node> node = ResourcesFactory::GetInstance().GetUIPanel(path, canvas.Get());
   if (!node) throw EngineError("panel template \"" + path + "\" could not be built");
   log::Info("panel {} built", path);
-  return std::make_unique<Panel>(node);
+  return node;
+}
+
+template <class Panel>
+std::unique_ptr<Panel> BuildPanel(const std::string& path, const Handle<Node>& canvas) {
+  return std::make_unique<Panel>(Instantiate(path, canvas));
+}
+
+// The panel in its registered class, a plain BasePanel without one.
+std::unique_ptr<BasePanel> MakePanel(const std::string& path, const Handle<Node>& canvas) {
+  const Handle<Node> node = Instantiate(path, canvas);
+  const auto maker = PanelMakers().find(path);
+  if (maker == PanelMakers().end() || !maker->second) return std::make_unique<BasePanel>(node);
+  std::unique_ptr<BasePanel> panel = maker->second(node);
+  if (!panel) throw EngineError("the maker of panel \"" + path + "\" made nothing");
+  return panel;
 }
 
 // A panel a failed start never built fails the step that reaches it.
@@ -27,11 +48,15 @@ Panel& Use(const std::unique_ptr<Panel>& panel) {
 
 }  // namespace
 
+void RegisterPanelMaker(const std::string& templatePath, PanelMaker maker) {
+  PanelMakers()[templatePath] = std::move(maker);
+}
+
 // ---------------------------------------------------------------- start
 
 void StartSystem::Start() {
   PATH = "StartScenePanel/";
-  StartPanel = BuildPanel<shell::StartPanel>(PATH + "StartPanel", Canvas);
+  StartPanel = MakePanel(PATH + "StartPanel", Canvas);
   StartPanel->Start();
 }
 
@@ -43,9 +68,9 @@ void StartSystem::End() { Use(StartPanel).End(); }
 void SelectSystem::Start() {
   PATH = "SelectScenePanel/";
   // All three exist before any registers its children.
-  GameModePanel = BuildPanel<shell::GameModePanel>(PATH + "GameModePanel", Canvas);
-  CharTypePanel = BuildPanel<shell::CharTypePanel>(PATH + "CharTypePanel", Canvas);
-  SelectPanel = BuildPanel<shell::SelectPanel>(PATH + "SelectPanel", Canvas);
+  GameModePanel = MakePanel(PATH + "GameModePanel", Canvas);
+  CharTypePanel = MakePanel(PATH + "CharTypePanel", Canvas);
+  SelectPanel = MakePanel(PATH + "SelectPanel", Canvas);
   GameModePanel->Start();
   CharTypePanel->Start();
   SelectPanel->Start();

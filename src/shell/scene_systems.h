@@ -5,9 +5,18 @@
 #include "shell/base_system.h"
 #include "shell/scene_panels.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace burrow::shell {
+
+// Which class wraps each panel template. The module that owns a panel registers a maker for
+// its template path ("SelectScenePanel/SelectPanel"); a template without one is wrapped in a
+// plain BasePanel (shown as the template leaves it, no buttons wired).
+using PanelMaker = std::function<std::unique_ptr<BasePanel>(Handle<Node> node)>;
+// Replaces an earlier maker of the same path.
+void RegisterPanelMaker(const std::string& templatePath, PanelMaker maker);
 
 class StartSystem : public BaseSystem {
  public:
@@ -15,7 +24,7 @@ class StartSystem : public BaseSystem {
   void Update() override;
   void End() override;
 
-  std::unique_ptr<shell::StartPanel> StartPanel;
+  std::unique_ptr<BasePanel> StartPanel;
 };
 
 class SelectSystem : public BaseSystem {
@@ -24,12 +33,12 @@ class SelectSystem : public BaseSystem {
   void Update() override;
   void End() override;
 
-  shell::CharTypePanel* P_CharTypePanel() const { return CharTypePanel.get(); }
-  shell::SelectPanel* P_SelectPanel() const { return SelectPanel.get(); }
+  BasePanel* P_CharTypePanel() const { return CharTypePanel.get(); }
+  BasePanel* P_SelectPanel() const { return SelectPanel.get(); }
 
-  std::unique_ptr<shell::GameModePanel> GameModePanel;
-  std::unique_ptr<shell::CharTypePanel> CharTypePanel;
-  std::unique_ptr<shell::SelectPanel> SelectPanel;
+  std::unique_ptr<BasePanel> GameModePanel;
+  std::unique_ptr<BasePanel> CharTypePanel;
+  std::unique_ptr<BasePanel> SelectPanel;
 };
 
 class UISystem : public BaseSystem {

@@ -2,6 +2,8 @@
 // reused across visits and the battle's end chain, on the game's own content.
 #include "shell_fixture.h"
 
+#include "frontend/start_panel.h"
+
 #include "platform/audio/audio_source.h"
 #include "platform/engine/node.h"
 #include "platform/ui/button.h"
@@ -74,7 +76,7 @@ TEST_F(SceneFlowTest, FirstFrameMakesTheServicesInOrderAndRunsTheWholeStartChain
   SceneController& controller = Controller();
   EXPECT_EQ(controller.StartCount, 1);
   EXPECT_EQ(controller.Scene->P_SceneName(), "StartScene");
-  const StartPanel& panel = *StartFacade::GetInstance().StartSystem->StartPanel;
+  const auto& panel = dynamic_cast<const frontend::StartPanel&>(*StartFacade::GetInstance().StartSystem->StartPanel);
   EXPECT_EQ(panel.P_Node()->parent()->tag(), "Canvas");
   EXPECT_TRUE(panel.LogoBg_Inter);
   EXPECT_EQ(UIWidgetTool::GetInstance()->AllChild.at("StartPanel").size(), 3u);
@@ -185,7 +187,8 @@ TEST_F(SceneFlowTest, SwitchGoesThroughTheLoadingScreenAndBackReusingFacadesAndS
 
 TEST_F(SceneFlowTest, LogoTaskOutlivingTheStartSceneDoesNothing) {
   Frames(1);
-  const Handle<Node> logo = StartFacade::GetInstance().StartSystem->StartPanel->LogoBg_Inter;
+  const Handle<Node> logo =
+      dynamic_cast<frontend::StartPanel&>(*StartFacade::GetInstance().StartSystem->StartPanel).LogoBg_Inter;
   Click("StartPanel", "StartBtn_Inter");
   const int frames = FramesUntil([&] { return ActiveScene() == "SelectScene"; });
   // Left well before the 2000 ms were up; now let them pass.
@@ -198,7 +201,8 @@ TEST_F(SceneFlowTest, LogoTaskOutlivingTheStartSceneDoesNothing) {
 
 TEST_F(SceneFlowTest, LogoFadesAfterTwoSecondsAndIsInactiveHalfASecondLater) {
   Frames(1);
-  const Handle<Node> logo = StartFacade::GetInstance().StartSystem->StartPanel->LogoBg_Inter;
+  const Handle<Node> logo =
+      dynamic_cast<frontend::StartPanel&>(*StartFacade::GetInstance().StartSystem->StartPanel).LogoBg_Inter;
   Frames(125);  // 2.1 s
   EXPECT_TRUE(logo->activeSelf());
   Frames(30);   // 2.6 s

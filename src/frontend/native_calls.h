@@ -1,0 +1,13 @@
+// The front end's calls into the phone's native layer, in one place so they can follow the
+// bridge singleton's API without touching the panels.
+#pragma once
+
+namespace burrow::frontend::native_calls {
+
+void Interstitial();     // an interstitial advert ("ChaPing")
+void QuitGame();         // quit the application ("QuitGame"; the desktop layer quits too)
+void PrivacyPolicy();    // "Hide"
+void CustomerService();  // "KeFu"
+void MoreGames();        // "MoreGame"
+
+}  // namespace burrow::frontend::native_calls

@@ -1,0 +1,45 @@
+#include "frontend/start_panel.h"
+
+#include "frontend/native_calls.h"
+#include "frontend/panel_access.h"
+#include "platform/engine/node.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/image.h"
+#include "shell/audio_manager.h"
+#include "shell/facades.h"
+#include "shell/scene_panels.h"
+#include "shell/scenes.h"
+#include "shell/timer_call_back_system.h"
+
+namespace burrow::frontend {
+
+void StartPanel::Start() {
+  BasePanel::Start();
+  SceneController = shell::StartFacade::GetInstance().P_SceneController();
+  LogoBg_Inter = GetChild("LogoBg_Inter");
+  AddBtnOnClick("StartBtn_Inter", [this] {
+    shell::SceneController& controller = Controller(SceneController);
+    controller.SetScene(std::make_shared<shell::SelectScene>(controller), true);
+  });
+  // An exit button that does nothing surprises players: it quits through the native layer,
+  // as the privacy panel's quit does.
+  AddBtnOnClick("ExitBtn_Inter", [] { native_calls::QuitGame(); });
+  // The task outlives the scene if the player leaves within two seconds; the handle then
+  // tests false and the fade does nothing.
+  const Handle<burrow::Node> logo = LogoBg_Inter;
+  shell::TimerCallBackSystem::GetInstance()->AddTimerTask(2000, 1, [logo] {
+    if (!logo) return;
+    const Handle<Image> image = logo->GetComponent<Image>();
+    if (!image) throw EngineError("the logo \"LogoBg_Inter\" has no image");
+    tween::Fade(*image, 0.0f, 0.5f, [logo] {
+      if (logo) logo->SetActive(false);
+    });
+  }, shell::TimeUnit::MilliSecond);
+  shell::AudioManager& audio = *shell::AudioManager::GetInstance();
+  audio.SetMusicVolume(1.0f);
+  if (!audio.MusicIsPlaying()) audio.PlayMusic("Audios/StartSceneBg");
+}
+
+void StartPanel::End() { shell::ClearUIRegistry(); }
+
+}  // namespace burrow::frontend
