@@ -14,6 +14,7 @@
 #include "platform/timeline/timeline_install.h"
 #include "platform/tween/tween_install.h"
 #include "platform/ui/ui_module.h"
+#include "preview/preview_module.h"
 #include "shell/shell_module.h"
 #include "frontend/frontend_module.h"
 
@@ -35,6 +36,7 @@ void InstallModules(ModuleContext& context) {
   InstallNav(context);
   InstallAnim(context);
   bridge::InstallBridge(context);  // advert components; the bridge node is made on first use
+  preview::InstallPreview(context);
 }
 
 }  // namespace burrow::app
