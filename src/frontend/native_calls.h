@@ -1,5 +1,5 @@
-// The front end's calls into the phone's native layer, in one place so they can follow the
-// bridge singleton's API without touching the panels.
+// The front end's calls into the phone's native layer through the bridge singleton (which
+// writes each call's log line), in one place.
 #pragma once
 
 namespace burrow::frontend::native_calls {

@@ -1,0 +1,95 @@
+// The game on its own content, with the front end's statics as a fresh process has them, a
+// preferences store of its own in a temporary folder and the native recorder in place of
+// the phone.
+#pragma once
+
+#include "../shell/shell_fixture.h"
+
+#include "frontend/select_panels.h"
+#include "platform/engine/node.h"
+#include "platform/engine/world.h"
+#include "platform/native/native_install.h"
+#include "platform/native/recording_native_layer.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/ui/button.h"
+#include "shell/audio_manager.h"
+#include "shell/scene_systems.h"
+#include "shell/ui_widget_tool.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace burrow::frontend::testing {
+
+class FrontendTest : public shell::testing::GameTest {
+ protected:
+  FrontendTest()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("burrow_frontend_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        phone_(native::InstallNativeRecorder(engine_)) {
+    std::filesystem::remove_all(dir_);
+    prefs_ = &engine_.AddService(std::make_shared<PrefsStore>(dir_ / "prefs.db"));
+    GameModePanel::GameModeType = GameModeType::NotSelect;
+    GameModePanel::WeatherType = WeatherType::Sunny;
+    CharTypePanel::SelectCharType = SelectCharType::NotSelect;
+    SelectPanel::NorMC = "null";
+    SelectPanel::AbNorMC = "null";
+    EXPECT_TRUE(engine_.scenes().LoadScene("StartScene"));
+  }
+  ~FrontendTest() override { std::filesystem::remove_all(dir_); }
+
+  void Click(const std::string& panel, const std::string& child) {
+    shell::UIWidgetTool::GetInstance()->GetChild(panel, child)->GetComponent<Button>()->onClick().Invoke();
+  }
+
+  // Through the start screen into the select scene, its three panels started.
+  void EnterSelectScene() {
+    Frames(1);
+    EnsureLineUp();
+    Click("StartPanel", "StartBtn_Inter");
+    FramesUntil([&] { return ActiveScene() == "SelectScene"; });
+    Frames(1);
+  }
+
+  SelectPanel& Select() {
+    return dynamic_cast<SelectPanel&>(shell::SelectFacade::GetInstance().GetSelectPanel());
+  }
+  GameModePanel& Mode() { return dynamic_cast<GameModePanel&>(*shell::SelectFacade::GetInstance().SelectSystem->GameModePanel); }
+
+  // The active characters of both lists, by name.
+  std::vector<std::string> ActiveCharacters() {
+    std::vector<std::string> names;
+    for (const auto* list : {&Select().NorMainChars_List, &Select().AbNorMainChars_List})
+      for (const Handle<Node>& character : *list)
+        if (character && character->activeSelf()) names.push_back(character->name());
+    return names;
+  }
+
+  std::filesystem::path dir_;
+  native::RecordingNativeLayer& phone_;
+  PrefsStore* prefs_ = nullptr;
+
+ private:
+  // The select scene's line-up comes with its 3D content; until the scene holds one, a
+  // stand-in of the ten named nodes lives in the persistent scene, where the panel's search
+  // finds it all the same.
+  void EnsureLineUp() {
+    std::ifstream scene(std::filesystem::path(BURROW_CONTENT_DIR) / "Scenes" / "SelectScene.json");
+    std::stringstream text;
+    text << scene.rdbuf();
+    if (text.str().find("\"AbNormalMainChar\"") != std::string::npos) return;
+    World& world = engine_.world();
+    for (const bool normal : {true, false}) {
+      Node& parent = world.CreateNode(normal ? "NormalMainChar" : "AbNormalMainChar");
+      for (std::string_view name : normal ? SelectPanel::kNormalNames : SelectPanel::kAbNormalNames)
+        world.CreateNode(std::string(name), &parent);
+      world.MarkPersistent(parent);
+    }
+  }
+};
+
+}  // namespace burrow::frontend::testing
