@@ -230,6 +230,7 @@ void SelectPanel::SelectMC(std::int32_t norMCCount, std::int32_t abNorMCCount) {
   const std::string key = LockKey(normal, shown->name());
   if (prefs.GetInt(key, 0) == 0) {
     (normal ? NorMC : AbNorMC) = shown->name();
+    log::Info("SelectPanel.{} = {}", normal ? "NorMC" : "AbNorMC", shown->name());
     shell::SceneController& controller = Controller(SceneController);
     controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
     return;
