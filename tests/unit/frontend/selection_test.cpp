@@ -58,6 +58,19 @@ TEST_F(SelectionTest, StaticsStartAsAFreshProcessHasThemAndEachVisitResetsModeWe
   EXPECT_THAT(log_.Matching("[error]"), IsEmpty());
 }
 
+TEST_F(SelectionTest, StartMusicCarriesOnIntoTheSelectSceneAndReplacesAnyOtherClip) {
+  Frames(1);
+  shell::AudioManager& audio = *shell::AudioManager::GetInstance();
+  audio.StopMusic();
+  audio.PlayMusic("Audios/GameWin");
+  audio.SetMusicVolume(0.3f);
+  EnterSelectScene();
+  EXPECT_TRUE(log_.Contains("[info] 正在播放的音乐名字GameWin"));
+  EXPECT_EQ(audio.MusicClipName(), "StartSceneBg");
+  EXPECT_TRUE(audio.MusicIsPlaying());
+  EXPECT_FLOAT_EQ(audio.MusicAudio->volume(), 1.0f);
+}
+
 TEST_F(SelectionTest, WeatherFollowsTheDropdownAndIgnoresValuesOutsideTheThree) {
   EnterSelectScene();
   Dropdown& weather = *Mode().Weather;
