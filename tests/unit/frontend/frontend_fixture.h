@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace burrow::frontend::testing {
 
@@ -58,7 +59,11 @@ class FrontendTest : public shell::testing::GameTest {
   SelectPanel& Select() {
     return dynamic_cast<SelectPanel&>(shell::SelectFacade::GetInstance().GetSelectPanel());
   }
-  GameModePanel& Mode() { return dynamic_cast<GameModePanel&>(*shell::SelectFacade::GetInstance().SelectSystem->GameModePanel); }
+  GameModePanel& Mode() {
+    const auto& system = shell::SelectFacade::GetInstance().SelectSystem;
+    if (!system || !system->GameModePanel) throw std::runtime_error("the select scene has not started");
+    return dynamic_cast<GameModePanel&>(*system->GameModePanel);
+  }
 
   // The active characters of both lists, by name.
   std::vector<std::string> ActiveCharacters() {
