@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -33,11 +36,15 @@ class GameTest : public ::testing::Test {
     MainPanel::TipMsgCallBack = nullptr;
     BattleFacade::CharSystemFactory = nullptr;
     options_.headless = true;
+    // The select scene writes the lock table: never into the player's own store.
+    options_.prefs = PrefsDir() / "prefs.db";
     // Every module the game runs with: the scenes' content uses all of their components.
     app::ModuleContext context{engine_, options_, nullptr};
     app::InstallModules(context);
   }
   ~GameTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(PrefsDir(), ignored);
     log::SetConsoleEnabled(true);
     // The game's own lines explain a failure better than the assertion alone.
     if (HasFailure())
@@ -61,6 +68,9 @@ class GameTest : public ::testing::Test {
     return limit;
   }
   std::string ActiveScene() { return engine_.scenes().activeSceneName(); }
+  static std::filesystem::path PrefsDir() {
+    return std::filesystem::temp_directory_path() / ("burrow-game-test-" + std::to_string(::getpid()));
+  }
 
   log::LogCapture log_;
   app::Options options_;
