@@ -19,8 +19,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace burrow::frontend::testing {
@@ -50,7 +48,6 @@ class FrontendTest : public shell::testing::GameTest {
   // Through the start screen into the select scene, its three panels started.
   void EnterSelectScene() {
     Frames(1);
-    EnsureLineUp();
     Click("StartPanel", "StartBtn_Inter");
     FramesUntil([&] { return ActiveScene() == "SelectScene"; });
     Frames(1);
@@ -77,24 +74,6 @@ class FrontendTest : public shell::testing::GameTest {
   std::filesystem::path dir_;
   native::RecordingNativeLayer& phone_;
   PrefsStore* prefs_ = nullptr;
-
- private:
-  // The select scene's line-up comes with its 3D content; until the scene holds one, a
-  // stand-in of the ten named nodes lives in the persistent scene, where the panel's search
-  // finds it all the same.
-  void EnsureLineUp() {
-    std::ifstream scene(std::filesystem::path(BURROW_CONTENT_DIR) / "Scenes" / "SelectScene.json");
-    std::stringstream text;
-    text << scene.rdbuf();
-    if (text.str().find("\"AbNormalMainChar\"") != std::string::npos) return;
-    World& world = engine_.world();
-    for (const bool normal : {true, false}) {
-      Node& parent = world.CreateNode(normal ? "NormalMainChar" : "AbNormalMainChar");
-      for (std::string_view name : normal ? SelectPanel::kNormalNames : SelectPanel::kAbNormalNames)
-        world.CreateNode(std::string(name), &parent);
-      world.MarkPersistent(parent);
-    }
-  }
 };
 
 }  // namespace burrow::frontend::testing
