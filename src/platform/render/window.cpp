@@ -89,7 +89,12 @@ int Window::height() const {
   return h;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+  // An offscreen surface is a pbuffer, whose swap does nothing: without a finish the driver
+  // keeps queueing frames and its memory grows by the frame.
+  if (offscreen_) glFinish();
+  SDL_GL_SwapWindow(window_);
+}
 
 std::string Window::Description() const {
   const auto text = [](GLenum name) {
