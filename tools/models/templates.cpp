@@ -66,8 +66,9 @@ json Controller(const std::string& parameter, const std::string& clipFolder, con
   return {{"parameters", {{parameter, 0}}}, {"clips", clips}, {"states", stateList}, {"transitions", transitions}};
 }
 
-json Renderer(const char* mesh, json materials) {
-  return {{{"type", "MeshFilter"}, {"mesh", mesh}}, {{"type", "MeshRenderer"}, {"materials", std::move(materials)}}};
+json Renderer(const char* mesh, json materials, bool enabled = true) {
+  return {{{"type", "MeshFilter"}, {"mesh", mesh}},
+          {{"type", "MeshRenderer"}, {"materials", std::move(materials)}, {"enabled", enabled}}};
 }
 
 }  // namespace
@@ -92,7 +93,9 @@ std::vector<ContentFile> CharacterContent(const Model& character, const Characte
     children.push_back({{"name", "Heart"},
                         {"position", Vec({0, height + 0.55f, 0})},
                         {"scale", Vec(glm::vec3(0.22f))},
-                        {"components", Renderer("Models/Characters/Heart", {"Materials/Heart/Glow", "Materials/Heart/Rim"})}});
+                        // Hidden until the battle shows it.
+                        {"components",
+                         Renderer("Models/Characters/Heart", {"Materials/Heart/Glow", "Materials/Heart/Rim"}, false)}});
   files.push_back({role.folder + character.name,
                    {{"name", character.name},
                     {"components",

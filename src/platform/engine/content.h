@@ -2,7 +2,8 @@
 // {"name": ..., "settings": {...}, "nodes": [...]}. A node:
 //   {"name": "Door1", "tag": "Door", "active": true,
 //    "position": [x, y, z], "rotation": [ex, ey, ez] (Euler degrees), "scale": [x, y, z],
-//    "components": [{"type": "AudioSource", "loop": true, ...}],
+//    "components": [{"type": "AudioSource", "loop": true, ...}],   ("enabled": false on any
+//                                               component: it starts disabled)
 //    "children": [...],
 //    "template": "Props/Cup"}   (optional: instantiate that template here, then apply the
 //                                 fields given on this node over it)

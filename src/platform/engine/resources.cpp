@@ -76,7 +76,9 @@ void Resources::ApplySpec(Node& node, const NodeSpec& spec, const std::string& f
                          spec.rotation.value_or(transform.localRotation()), spec.scale.value_or(transform.localScale()));
   for (const ComponentSpec& componentSpec : spec.components) {
     Component& component = registry_.Create(componentSpec.type, node);
-    component.Deserialize(ContentFields(componentSpec.fields, file, componentSpec.pointer));
+    const ContentFields fields(componentSpec.fields, file, componentSpec.pointer);
+    component.Deserialize(fields);
+    if (!fields.Bool("enabled", true)) component.SetEnabled(false);
   }
   for (const NodeSpec& childSpec : spec.children) {
     Node& child = BuildNode(childSpec, file, templateDepth);

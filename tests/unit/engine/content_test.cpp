@@ -51,6 +51,21 @@ TEST_F(ContentTest, TemplateInstantiatesWithFieldsTransformsAndNestedTemplates) 
   EXPECT_EQ(world().FindAllWithTag("ShapeShifting").size(), 2u);
 }
 
+TEST_F(ContentTest, AComponentMayStartDisabled) {
+  WriteContent("Heart.json", R"({"name": "Heart", "components": [{"type": "Probe", "enabled": false}]})");
+  const Handle<Node> heart = engine_.resources().Instantiate("Heart");
+  ASSERT_TRUE(heart);
+  Frames(1);
+  Probe& probe = *heart->GetComponent<Probe>();
+  EXPECT_FALSE(probe.enabled());
+  probe.SetEnabled(true);
+  Frames(1);
+  EXPECT_TRUE(probe.enabled());
+  WriteContent("Bad.json", R"({"name": "X", "components": [{"type": "Probe", "enabled": "no"}]})");
+  EXPECT_FALSE(engine_.resources().Instantiate("Bad"));
+  EXPECT_TRUE(log_.Contains("Bad.json#/components/0/enabled: expected a boolean, got string"));
+}
+
 TEST_F(ContentTest, InstantiateUnderParentKeepsLocalPlacementOrWorldPose) {
   WriteContent("UI/Panel.json", R"({"name": "Panel", "position": [5, 0, 0]})");
   Node& canvas = world().CreateNode("Canvas");
