@@ -29,3 +29,15 @@ endfunction()
 
 # burrow_bake_navmesh(<Scene> ...): bakes a scene's navmesh at build time (tools/navbake).
 include(${CMAKE_SOURCE_DIR}/tools/navbake/BakeNavmesh.cmake OPTIONAL)
+
+# burrow_generate_content(<target> TOOL <executable> [ARGS <args...>] OUTPUTS <files...>
+#                         COMMENT <text>): runs one of the tools/ generators at build time; what it
+# writes lands in the content root, never in the source tree.
+function(burrow_generate_content target)
+  cmake_parse_arguments(ARG "" "TOOL;COMMENT" "ARGS;OUTPUTS" ${ARGN})
+  add_custom_command(OUTPUT ${ARG_OUTPUTS}
+    COMMAND ${ARG_TOOL} ${ARG_ARGS}
+    DEPENDS ${ARG_TOOL}
+    COMMENT "${ARG_COMMENT}" VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${ARG_OUTPUTS})
+endfunction()
