@@ -80,6 +80,10 @@ class Engine {
   T* TryService() const;
   template <class T>
   T& Service() const;
+  // Process-wide game state (the values a game reads as statics): one default-made T per
+  // engine, made on first use, so a new engine starts as a fresh process does.
+  template <class T>
+  T& State();
 
   void RequestQuit(int exitCode = 0);
   bool quitRequested() const { return quitCode_.has_value(); }
@@ -124,6 +128,12 @@ T& Engine::Service() const {
   T* service = TryService<T>();
   if (!service) throw EngineError(std::string("service not available: ") + typeid(T).name());
   return *service;
+}
+
+template <class T>
+T& Engine::State() {
+  if (T* existing = TryService<T>()) return *existing;
+  return AddService(std::make_shared<T>());
 }
 
 // Registers the engine's own component types (none of the core are content components

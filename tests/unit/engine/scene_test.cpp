@@ -97,3 +97,24 @@ TEST_F(SceneTest, RoutineCanAwaitAnAsyncLoad) {
 
 }  // namespace
 }  // namespace burrow::testing
+
+namespace burrow::testing {
+namespace {
+
+struct MatchCounters {
+  int presses = 0;
+};
+
+TEST(EngineStateTest, MadeOnFirstUseAndFreshInEveryEngine) {
+  {
+    Engine engine(EngineConfig{});
+    engine.State<MatchCounters>().presses = 3;
+    EXPECT_EQ(engine.State<MatchCounters>().presses, 3);
+    EXPECT_EQ(&engine.State<MatchCounters>(), &engine.Service<MatchCounters>());
+  }
+  Engine next(EngineConfig{});
+  EXPECT_EQ(next.State<MatchCounters>().presses, 0);
+}
+
+}  // namespace
+}  // namespace burrow::testing
