@@ -1,5 +1,6 @@
 #include "app/modules.h"
 
+#include "battle/battle_module.h"
 #include "bridge/bridge_module.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_module.h"
@@ -33,6 +34,7 @@ void InstallModules(ModuleContext& context) {
   timeline::InstallTimeline(context);
   native::InstallNative(context);
   frontend::InstallFrontend(context);  // after the shell: the makers of its start and select panels
+  battle::InstallBattle(context);  // the battle scene's facade, the match's components and panel makers
   InstallNav(context);
   InstallAnim(context);
   bridge::InstallBridge(context);  // advert components; the bridge node is made on first use

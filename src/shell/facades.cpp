@@ -1,7 +1,9 @@
 #include "shell/facades.h"
 
-#include "shell/battle_types.h"
+#include "platform/engine/engine.h"
 #include "shell/scene_systems.h"
+
+#include <map>
 
 namespace burrow::shell {
 namespace {
@@ -39,54 +41,23 @@ BasePanel& SelectFacade::GetCharTypePanel() const {
   return Existing(Existing(SelectSystem.get(), "the select system").P_CharTypePanel(), "the character-type panel");
 }
 
-// ---------------------------------------------------------------- battle
+// ---------------------------------------------------------------- game modules' facades
 
-void BattleFacade::Start() {
-  // The characters first: the HUD's start asks for the player's state machine.
-  CharSystem = CharSystemFactory ? CharSystemFactory() : std::make_shared<shell::CharSystem>();
-  if (!CharSystem) throw EngineError("the character system factory made nothing");
-  CharSystem->Start();
-  UISystem = std::make_shared<shell::UISystem>();
-  UISystem->Start();
+namespace {
+struct SceneFacades {
+  std::map<std::string, FacadeGetter, std::less<>> byScene;
+};
+}  // namespace
+
+void RegisterSceneFacade(const std::string& sceneName, FacadeGetter getter) {
+  Engine::Current().State<SceneFacades>().byScene[sceneName] = std::move(getter);
 }
 
-void BattleFacade::Update() {
-  Chars().Update();
-  Ui().Update();
+IFacade& SceneFacadeFor(const std::string& sceneName) {
+  const auto& byScene = Engine::Current().State<SceneFacades>().byScene;
+  const auto it = byScene.find(sceneName);
+  if (it == byScene.end() || !it->second) throw EngineError("no facade is registered for " + sceneName);
+  return it->second();
 }
-
-void BattleFacade::End() {
-  Chars().End();
-  Ui().End();
-}
-
-UISystem& BattleFacade::Ui() const { return Existing(UISystem.get(), "the battle UI system"); }
-CharSystem& BattleFacade::Chars() const { return Existing(CharSystem.get(), "the battle character system"); }
-
-BasePanel& BattleFacade::GetVictoryPanel() const { return Existing(Ui().P_VictoryPanel(), "the victory panel"); }
-BasePanel& BattleFacade::GetPausePanel() const { return Existing(Ui().P_PausePanel(), "the pause panel"); }
-BasePanel& BattleFacade::GetTipsPanel() const { return Existing(Ui().P_GameTipsPanel(), "the tips panel"); }
-MainPanel& BattleFacade::GetMainPanel() const { return Existing(Ui().P_MainPanel(), "the battle HUD"); }
-BasePanel& BattleFacade::GetGameOverPanel() const { return Existing(Ui().P_GameOverPanel(), "the game-over panel"); }
-BasePanel& BattleFacade::GetGameWinPanel() const { return Existing(Ui().P_GameWinPanel(), "the win panel"); }
-Handle<Text> BattleFacade::GetCountDown() const { return GetMainPanel().CountDown; }
-Handle<Button> BattleFacade::GetOpenDoorBtn() const { return GetMainPanel().OpenDoorBtn; }
-Handle<Button> BattleFacade::GetCloseDoorBtn() const { return GetMainPanel().CloseDoorBtn; }
-void BattleFacade::SetDoorName(const std::string& name) const { GetMainPanel().DoorName = name; }
-std::string BattleFacade::GetDoorName() const { return GetMainPanel().DoorName; }
-Handle<Text> BattleFacade::GetTipMessage() const { return GetMainPanel().TipMessage; }
-Handle<Node> BattleFacade::GetBecomeObj() const { return GetMainPanel().BecomeObj; }
-Handle<Node> BattleFacade::GetTipLight() const { return GetMainPanel().TipLight; }
-
-IMainChar& BattleFacade::GetMainChar() const { return Existing(Chars().MainChar.get(), "the player character"); }
-FsmManager& BattleFacade::GetFsmManager() const {
-  return Existing(GetMainChar().FsmManager.get(), "the player's state machine");
-}
-Handle<Node> BattleFacade::GetCalPos() const { return GetMainChar().CalPos; }
-std::string BattleFacade::GetShiftingObjName() const { return GetMainChar().ShiftingObjName; }
-void BattleFacade::SetCurrentShiftObj(Handle<Node> obj) const { GetMainChar().CurrentShiftObj = std::move(obj); }
-void BattleFacade::GetGameWin() const { GetMainChar().GameWin(); }
-IEnemy& BattleFacade::GetEnemy() const { return Existing(Chars().Enemy.get(), "the opponent"); }
-Handle<Node> BattleFacade::GetEnemyCalPos() const { return GetEnemy().CalPos; }
 
 }  // namespace burrow::shell

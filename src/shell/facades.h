@@ -21,13 +21,7 @@ namespace burrow::shell {
 class SceneController;
 class StartSystem;
 class SelectSystem;
-class UISystem;
-class CharSystem;
 class BasePanel;
-class MainPanel;
-class IMainChar;
-class IEnemy;
-class FsmManager;
 
 class IFacade {
  public:
@@ -35,6 +29,8 @@ class IFacade {
   virtual void Start() = 0;
   virtual void Update() = 0;
   virtual void End() = 0;
+  // The controller its scene state hands it at each visit.
+  virtual void P_SceneController(shell::SceneController* controller) = 0;
 };
 
 // What every facade holds: the controller its scene state hands it at each visit.
@@ -42,7 +38,7 @@ template <class T>
 class SceneFacade : public InstanceBase<T>, public IFacade {
  public:
   shell::SceneController* P_SceneController() const { return SceneController; }
-  void P_SceneController(shell::SceneController* controller) { SceneController = controller; }
+  void P_SceneController(shell::SceneController* controller) override { SceneController = controller; }
 
   shell::SceneController* SceneController = nullptr;  // the entry node's, which lives for the process
 };
@@ -70,48 +66,10 @@ class SelectFacade : public SceneFacade<SelectFacade> {
   std::shared_ptr<shell::SelectSystem> SelectSystem;
 };
 
-// Also the battle's accessor hub: each accessor reads through the current systems at the
-// moment of the call and raises EngineError when what it reads does not exist (no battle
-// yet, no player built).
-class BattleFacade : public SceneFacade<BattleFacade> {
- public:
-  void Start() override;
-  void Update() override;
-  void End() override;
-
-  BasePanel& GetVictoryPanel() const;
-  BasePanel& GetPausePanel() const;
-  BasePanel& GetTipsPanel() const;
-  shell::MainPanel& GetMainPanel() const;
-  BasePanel& GetGameOverPanel() const;
-  BasePanel& GetGameWinPanel() const;
-  Handle<Text> GetCountDown() const;
-  Handle<Button> GetOpenDoorBtn() const;
-  Handle<Button> GetCloseDoorBtn() const;
-  void SetDoorName(const std::string& name) const;
-  std::string GetDoorName() const;
-  Handle<Text> GetTipMessage() const;
-  Handle<Node> GetBecomeObj() const;
-  Handle<Node> GetTipLight() const;
-  IMainChar& GetMainChar() const;
-  shell::FsmManager& GetFsmManager() const;
-  Handle<Node> GetCalPos() const;
-  std::string GetShiftingObjName() const;
-  void SetCurrentShiftObj(Handle<Node> obj) const;
-  void GetGameWin() const;
-  IEnemy& GetEnemy() const;
-  Handle<Node> GetEnemyCalPos() const;
-
-  std::shared_ptr<shell::CharSystem> CharSystem;
-  std::shared_ptr<shell::UISystem> UISystem;
-
-  // Makes each visit's character system: the battle module installs its own here; without
-  // one a battle builds no characters.
-  static inline std::function<std::shared_ptr<shell::CharSystem>()> CharSystemFactory;
-
- private:
-  shell::UISystem& Ui() const;
-  shell::CharSystem& Chars() const;
-};
+// The facade of a scene that a game module owns (the battle's), registered by the module at
+// install; the scene state of that name forwards to it. EngineError when none is registered.
+using FacadeGetter = std::function<IFacade&()>;
+void RegisterSceneFacade(const std::string& sceneName, FacadeGetter getter);
+IFacade& SceneFacadeFor(const std::string& sceneName);
 
 }  // namespace burrow::shell

@@ -8,8 +8,6 @@ void ClearUIRegistry() { UIWidgetTool::GetInstance()->AllChild.clear(); }
 
 // ---------------------------------------------------------------- battle scene
 
-void MainPanel::End() { TipMsgCallBack = nullptr; }
-
 void OverlayPanel::Start() {
   BasePanel::Start();
   Hide();

@@ -5,36 +5,10 @@
 
 #include "shell/base_panel.h"
 
-#include <functional>
-#include <string>
-
-namespace burrow {
-class Text;
-class Button;
-}  // namespace burrow
-
 namespace burrow::shell {
 
 // Clears the whole UI registry: the End of each scene's closing panel.
 void ClearUIRegistry();
-
-// The battle HUD as the facade's accessors read it.
-class MainPanel : public BasePanel {
- public:
-  using BasePanel::BasePanel;
-  void End() override;  // drops the static tip handler
-
-  // Set by the opponent at its creation, emptied by End.
-  static inline std::function<void()> TipMsgCallBack;
-
-  Handle<Text> CountDown;
-  Handle<Button> OpenDoorBtn;
-  Handle<Button> CloseDoorBtn;
-  std::string DoorName;
-  Handle<Text> TipMessage;
-  Handle<burrow::Node> BecomeObj;
-  Handle<burrow::Node> TipLight;
-};
 
 // The battle's overlays: hidden at start.
 class OverlayPanel : public BasePanel {

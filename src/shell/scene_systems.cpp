@@ -93,7 +93,7 @@ void SelectSystem::End() {
 void UISystem::Start() {
   PATH = "BattleScenePanel/";
   // Each panel starts before the next is built: the HUD starts with no overlays around.
-  MainPanel = BuildPanel<shell::MainPanel>(PATH + "MainPanel", Canvas);
+  MainPanel = MakePanel(PATH + "MainPanel", Canvas);
   MainPanel->Start();
   PausePanel = BuildPanel<shell::PausePanel>(PATH + "PausePanel", Canvas);
   PausePanel->Start();

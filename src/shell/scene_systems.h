@@ -48,14 +48,14 @@ class UISystem : public BaseSystem {
   // Only the HUD and the closing game-over panel have a teardown.
   void End() override;
 
-  shell::MainPanel* P_MainPanel() const { return MainPanel.get(); }
+  BasePanel* P_MainPanel() const { return MainPanel.get(); }
   BasePanel* P_PausePanel() const { return PausePanel.get(); }
   BasePanel* P_GameOverPanel() const { return GameOverPanel.get(); }
   BasePanel* P_GameWinPanel() const { return GameWinPanel.get(); }
   BasePanel* P_GameTipsPanel() const { return GameTipsPanel.get(); }
   BasePanel* P_VictoryPanel() const { return VictoryPanel.get(); }
 
-  std::unique_ptr<shell::MainPanel> MainPanel;
+  std::unique_ptr<BasePanel> MainPanel;  // the HUD, made by its module's maker
   std::unique_ptr<BasePanel> PausePanel;
   std::unique_ptr<BasePanel> GameOverPanel;
   std::unique_ptr<BasePanel> GameWinPanel;

@@ -20,13 +20,13 @@ void SelectScene::Start() {
 void SelectScene::Update() { SelectFacade::GetInstance().Update(); }
 void SelectScene::End() { SelectFacade::GetInstance().End(); }
 
-// The battle finds its canvas before it takes the controller.
+// The battle (the match module's facade) finds its canvas before it takes the controller.
 void BattleScene::Start() {
   IScene::Start();
-  BattleFacade::GetInstance().P_SceneController(SceneController);
-  BattleFacade::GetInstance().Start();
+  SceneFacadeFor(SceneName).P_SceneController(SceneController);
+  SceneFacadeFor(SceneName).Start();
 }
-void BattleScene::Update() { BattleFacade::GetInstance().Update(); }
-void BattleScene::End() { BattleFacade::GetInstance().End(); }
+void BattleScene::Update() { SceneFacadeFor(SceneName).Update(); }
+void BattleScene::End() { SceneFacadeFor(SceneName).End(); }
 
 }  // namespace burrow::shell

@@ -10,7 +10,6 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 #include "shell/audio_manager.h"
-#include "shell/battle_types.h"
 #include "shell/scene_systems.h"
 #include "shell/scenes.h"
 #include "shell/timer_call_back_system.h"
@@ -207,56 +206,6 @@ TEST_F(SceneFlowTest, LogoFadesAfterTwoSecondsAndIsInactiveHalfASecondLater) {
   EXPECT_TRUE(logo->activeSelf());
   Frames(30);   // 2.6 s
   EXPECT_FALSE(logo->activeSelf());
-}
-
-// Notes what the rest of the battle looks like when the characters start and end.
-class ProbeCharSystem : public CharSystem {
- public:
-  void Start() override { uiAtStart = static_cast<bool>(BattleFacade::GetInstance().UISystem); }
-  void End() override {
-    handlerAtEnd = static_cast<bool>(MainPanel::TipMsgCallBack);
-    registryAtEnd = !UIWidgetTool::GetInstance()->AllChild.empty();
-  }
-  static inline bool uiAtStart = true, handlerAtEnd = false, registryAtEnd = false;
-};
-
-TEST_F(SceneFlowTest, BattleBuildsItsPanelsInOrderAndItsEndChainClearsTheRegistry) {
-  BattleFacade::CharSystemFactory = [] { return std::make_shared<ProbeCharSystem>(); };
-  Frames(1);
-  SceneController& controller = Controller();
-  controller.SetScene(std::make_shared<BattleScene>(controller), true);
-  FramesUntil([&] { return ActiveScene() == "BattleScene"; });
-
-  BattleFacade& battle = BattleFacade::GetInstance();
-  std::vector<std::string> order;
-  for (Node* child : battle.UISystem->Canvas->children()) order.push_back(child->name());
-  // The scene's own canvas content first, then the panels in build order.
-  EXPECT_THAT(order, ElementsAre("StartTimer", "MainPanel", "PausePanel", "GameOverPanel", "GameWinPanel",
-                                 "GameTipsPanel", "VictoryPanel"));
-  EXPECT_EQ(battle.GetMainPanel().P_CanvasGroup()->alpha(), 1.0f);
-  for (BasePanel* overlay : {&battle.GetPausePanel(), &battle.GetGameOverPanel(), &battle.GetGameWinPanel(),
-                             &battle.GetTipsPanel(), &battle.GetVictoryPanel()}) {
-    EXPECT_EQ(overlay->P_CanvasGroup()->alpha(), 0.0f) << overlay->P_Node()->name();
-    EXPECT_FALSE(overlay->P_CanvasGroup()->blocksRaycasts()) << overlay->P_Node()->name();
-  }
-  // Accessors read the current systems; what does not exist yet fails cleanly.
-  battle.SetDoorName("Door3Open");
-  EXPECT_EQ(battle.GetDoorName(), "Door3Open");
-  EXPECT_THROW(battle.GetMainChar(), EngineError);
-  EXPECT_THROW(battle.GetEnemyCalPos(), EngineError);
-
-  // The characters started first, with no UI system yet (the first battle).
-  EXPECT_FALSE(ProbeCharSystem::uiAtStart);
-
-  MainPanel::TipMsgCallBack = [] {};
-  controller.SetScene(std::make_shared<SelectScene>(controller), true);
-  // The characters ended first, then the HUD dropped its handler and the loss panel the registry.
-  EXPECT_TRUE(ProbeCharSystem::handlerAtEnd);
-  EXPECT_TRUE(ProbeCharSystem::registryAtEnd);
-  EXPECT_FALSE(MainPanel::TipMsgCallBack);
-  EXPECT_TRUE(UIWidgetTool::GetInstance()->AllChild.empty());
-  FramesUntil([&] { return ActiveScene() == "SelectScene"; });
-  EXPECT_FALSE(UIWidgetTool::GetInstance()->AllChild.empty());
 }
 
 TEST(ProgressLabelTest, PercentIsTheIntegerPart) {

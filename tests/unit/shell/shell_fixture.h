@@ -31,10 +31,7 @@ class GameTest : public ::testing::Test {
     GameMain::IsExist = false;
     StartFacade::Instance.reset();
     SelectFacade::Instance.reset();
-    BattleFacade::Instance.reset();
     TipMsgList::TipMsgs.clear();
-    MainPanel::TipMsgCallBack = nullptr;
-    BattleFacade::CharSystemFactory = nullptr;
     options_.headless = true;
     // The select scene writes the lock table: never into the player's own store.
     options_.prefs = PrefsDir() / "prefs.db";

@@ -1,0 +1,71 @@
+#include "battle/battle_facade.h"
+
+#include "battle/char_system.h"
+#include "opponent/i_enemy.h"
+#include "panels/main_panel.h"
+#include "platform/engine/error.h"
+#include "player/fsm.h"
+#include "player/i_main_char.h"
+#include "shell/scene_systems.h"
+
+namespace burrow::battle {
+namespace {
+
+template <class T>
+T& Existing(T* object, const char* what) {
+  if (!object) throw EngineError(std::string(what) + " does not exist yet");
+  return *object;
+}
+
+}  // namespace
+
+void BattleFacade::Start() {
+  // The characters first: the HUD's start asks for the player's state machine.
+  CharSystem = std::make_shared<battle::CharSystem>();
+  CharSystem->Start();
+  UISystem = std::make_shared<shell::UISystem>();
+  UISystem->Start();
+}
+
+void BattleFacade::Update() {
+  Chars().Update();
+  Ui().Update();
+}
+
+void BattleFacade::End() {
+  Chars().End();
+  Ui().End();
+}
+
+shell::UISystem& BattleFacade::Ui() const { return Existing(UISystem.get(), "the battle UI system"); }
+CharSystem& BattleFacade::Chars() const { return Existing(CharSystem.get(), "the battle character system"); }
+
+shell::BasePanel& BattleFacade::GetVictoryPanel() const { return Existing(Ui().P_VictoryPanel(), "the victory panel"); }
+shell::BasePanel& BattleFacade::GetPausePanel() const { return Existing(Ui().P_PausePanel(), "the pause panel"); }
+shell::BasePanel& BattleFacade::GetTipsPanel() const { return Existing(Ui().P_GameTipsPanel(), "the tips panel"); }
+panels::MainPanel& BattleFacade::GetMainPanel() const {
+  return Existing(dynamic_cast<panels::MainPanel*>(Ui().P_MainPanel()), "the battle HUD");
+}
+shell::BasePanel& BattleFacade::GetGameOverPanel() const { return Existing(Ui().P_GameOverPanel(), "the game-over panel"); }
+shell::BasePanel& BattleFacade::GetGameWinPanel() const { return Existing(Ui().P_GameWinPanel(), "the win panel"); }
+Handle<Text> BattleFacade::GetCountDown() const { return GetMainPanel().CountDown; }
+Handle<Button> BattleFacade::GetOpenDoorBtn() const { return GetMainPanel().OpenDoorBtn; }
+Handle<Button> BattleFacade::GetCloseDoorBtn() const { return GetMainPanel().CloseDoorBtn; }
+void BattleFacade::SetDoorName(const std::string& name) const { GetMainPanel().DoorName = name; }
+std::string BattleFacade::GetDoorName() const { return GetMainPanel().DoorName; }
+Handle<Text> BattleFacade::GetTipMessage() const { return GetMainPanel().TipMessage; }
+Handle<Node> BattleFacade::GetBecomeObj() const { return GetMainPanel().BecomeObj; }
+Handle<Node> BattleFacade::GetTipLight() const { return GetMainPanel().TipLight; }
+
+player::IMainChar& BattleFacade::GetMainChar() const { return Existing(Chars().MainChar.get(), "the player character"); }
+player::FsmManager& BattleFacade::GetFsmManager() const {
+  return Existing(GetMainChar().FsmManager.get(), "the player's state machine");
+}
+Handle<Node> BattleFacade::GetCalPos() const { return GetMainChar().CalPos; }
+std::string BattleFacade::GetShiftingObjName() const { return GetMainChar().ShiftingObjName; }
+void BattleFacade::SetCurrentShiftObj(Handle<Node> obj) const { GetMainChar().CurrentShiftObj = std::move(obj); }
+void BattleFacade::GetGameWin() const { GetMainChar().GameWin(); }
+opponent::IEnemy& BattleFacade::GetEnemy() const { return Existing(Chars().Enemy.get(), "the opponent"); }
+Handle<Node> BattleFacade::GetEnemyCalPos() const { return GetEnemy().CalPos; }
+
+}  // namespace burrow::battle

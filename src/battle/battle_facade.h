@@ -1,0 +1,74 @@
+// The battle scene's facade and the accessor hub of a match: every accessor reads through the
+// current systems at the moment of the call and raises EngineError when what it reads does not
+// exist (no battle yet, no player built).
+#pragma once
+
+#include "shell/facades.h"
+
+#include <memory>
+#include <string>
+
+namespace burrow {
+class Node;
+class Text;
+class Button;
+}  // namespace burrow
+
+namespace burrow::shell {
+class BasePanel;
+class UISystem;
+}  // namespace burrow::shell
+
+namespace burrow::player {
+class IMainChar;
+class FsmManager;
+}  // namespace burrow::player
+namespace burrow::opponent {
+class IEnemy;
+}
+namespace burrow::panels {
+class MainPanel;
+}
+
+namespace burrow::battle {
+
+class CharSystem;
+
+class BattleFacade : public shell::SceneFacade<BattleFacade> {
+ public:
+  void Start() override;
+  void Update() override;
+  void End() override;
+
+  shell::BasePanel& GetVictoryPanel() const;
+  shell::BasePanel& GetPausePanel() const;
+  shell::BasePanel& GetTipsPanel() const;
+  panels::MainPanel& GetMainPanel() const;
+  shell::BasePanel& GetGameOverPanel() const;
+  shell::BasePanel& GetGameWinPanel() const;
+  Handle<Text> GetCountDown() const;
+  Handle<Button> GetOpenDoorBtn() const;
+  Handle<Button> GetCloseDoorBtn() const;
+  void SetDoorName(const std::string& name) const;
+  std::string GetDoorName() const;
+  Handle<Text> GetTipMessage() const;
+  Handle<Node> GetBecomeObj() const;
+  Handle<Node> GetTipLight() const;
+  player::IMainChar& GetMainChar() const;
+  player::FsmManager& GetFsmManager() const;
+  Handle<Node> GetCalPos() const;
+  std::string GetShiftingObjName() const;
+  void SetCurrentShiftObj(Handle<Node> obj) const;
+  void GetGameWin() const;
+  opponent::IEnemy& GetEnemy() const;
+  Handle<Node> GetEnemyCalPos() const;
+
+  std::shared_ptr<battle::CharSystem> CharSystem;
+  std::shared_ptr<shell::UISystem> UISystem;
+
+ private:
+  shell::UISystem& Ui() const;
+  battle::CharSystem& Chars() const;
+};
+
+}  // namespace burrow::battle

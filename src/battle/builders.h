@@ -1,0 +1,121 @@
+// The builders turn a roster row into a live character and forward the battle flow's per-frame
+// steps to it; BuilderManager holds one builder of each kind, replaced at every match start.
+#pragma once
+
+#include "battle/roster.h"
+#include "platform/engine/handle.h"
+#include "shell/instance_base.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace burrow {
+class Node;
+}
+
+namespace burrow::player {
+class IMainChar;
+}
+namespace burrow::opponent {
+class IEnemy;
+}
+
+namespace burrow::battle {
+
+using player::IMainChar;
+using opponent::IEnemy;
+using NodeList = std::vector<Handle<Node>>;
+
+// Instantiates `path` at the row's spawn pose; EngineError when the template cannot be built.
+Handle<Node> SpawnCharacter(const std::string& path, const CharPro& row);
+
+class IMainBuilder {
+ public:
+  virtual ~IMainBuilder() = default;
+  virtual void AddMainCharPro() = 0;
+  virtual void MainCharInit(IMainChar& mc) = 0;
+  virtual void MainCharUpdate_Hide(IMainChar& mc, const NodeList& props) = 0;
+  virtual void MainCharUpdate_Catch(IMainChar& mc, const Handle<Node>& enemyPos) = 0;
+  virtual void StopMovingUpdate(IMainChar& mc, const NodeList& props) = 0;
+
+  std::string Path;
+};
+
+class IEnemyBuilder {
+ public:
+  virtual ~IEnemyBuilder() = default;
+  virtual void AddEnemyPro() = 0;
+  virtual void EnemyInit(IEnemy& e, EnemyType type) = 0;
+  virtual void EnemyUpdate_Catch(IEnemy& e, IMainChar& mc, const NodeList& props) = 0;
+  virtual void EnemyUpdate_Hide(IEnemy& e, const std::vector<std::string>& names) = 0;
+
+  std::string Path;
+};
+
+class MainBuilder : public IMainBuilder {
+ public:
+  void AddMainCharPro() override;
+  // The character class T built from row `type`: T(Name, node, Speed, BirPos).
+  template <class T>
+  std::shared_ptr<T> GetMainChar(MainCharType type);
+  void MainCharInit(IMainChar& mc) override;
+  void MainCharUpdate_Hide(IMainChar& mc, const NodeList& props) override;
+  void MainCharUpdate_Catch(IMainChar& mc, const Handle<Node>& enemyPos) override;
+  void StopMovingUpdate(IMainChar& mc, const NodeList& props) override;
+
+  std::array<CharPro, 10> MainCharPros;
+};
+
+class EnemyBuilder : public IEnemyBuilder {
+ public:
+  void AddEnemyPro() override;
+  template <class T>
+  std::shared_ptr<T> GetEnemy(EnemyType type);
+  void EnemyInit(IEnemy& e, EnemyType type) override;
+  void EnemyUpdate_Catch(IEnemy& e, IMainChar& mc, const NodeList& props) override;
+  void EnemyUpdate_Hide(IEnemy& e, const std::vector<std::string>& names) override;
+
+  std::array<CharPro, 10> EnemyPros;  // rows 2 to 9 stay empty
+};
+
+// Every forwarder does nothing (the Get operations return nothing) before AddPro.
+class BuilderManager : public shell::InstanceBase<BuilderManager> {
+ public:
+  void AddPro();
+  template <class T>
+  std::shared_ptr<T> GetMainChar(MainCharType type) {
+    return MainBuilder ? MainBuilder->GetMainChar<T>(type) : nullptr;
+  }
+  template <class T>
+  std::shared_ptr<T> GetEnemy(EnemyType type) {
+    return EnemyBuilder ? EnemyBuilder->GetEnemy<T>(type) : nullptr;
+  }
+  void MainCharInit(IMainChar& mc);
+  void MainCharUpdate_Hide(IMainChar& mc, const NodeList& props);
+  void MainCharUpdate_Catch(IMainChar& mc, const Handle<Node>& enemyPos);
+  void StopMovingUpdate(IMainChar& mc, const NodeList& props);
+  void EnemyInit(IEnemy& e, EnemyType type);
+  void EnemyUpdate_Catch(IEnemy& e, IMainChar& mc, const NodeList& props);
+  void EnemyUpdate_Hide(IEnemy& e, const std::vector<std::string>& names);
+
+  std::unique_ptr<battle::MainBuilder> MainBuilder;
+  std::unique_ptr<battle::EnemyBuilder> EnemyBuilder;
+};
+
+template <class T>
+std::shared_ptr<T> MainBuilder::GetMainChar(MainCharType type) {
+  Path = "MainChar/";
+  const CharPro& row = MainCharPros.at(static_cast<std::size_t>(type));
+  return std::make_shared<T>(row.Name, SpawnCharacter(Path + row.TemplateName, row), row.Speed, row.BirPos);
+}
+
+template <class T>
+std::shared_ptr<T> EnemyBuilder::GetEnemy(EnemyType type) {
+  Path = "Enemys/";
+  const CharPro& row = EnemyPros.at(static_cast<std::size_t>(type));
+  return std::make_shared<T>(row.Name, SpawnCharacter(Path + row.TemplateName, row), row.Speed, row.BirPos);
+}
+
+}  // namespace burrow::battle

@@ -1,0 +1,61 @@
+// The rabbit the player steers: camera, state machine, movement, the catch test and the two
+// operations that end a match. Doors and shape-shifting add their steps in their own files.
+#pragma once
+
+#include "battle/i_char.h"
+#include "platform/engine/math.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace burrow::player {
+
+class FsmManager;
+
+class IMainChar : public battle::IChar {
+ public:
+  IMainChar(std::string name, Handle<burrow::Node> node, float speed, Vec3 birPos);
+  ~IMainChar() override;
+
+  // The joystick's direction (unit while dragged, zero at rest) and whether it is dragged.
+  static Vec2& Direct();
+  static bool& IsMove();
+
+  void ResetDirect();
+  void AddFsmState();
+  void AddAniEvent();
+  void CameraFollow();
+  void Move();
+  void JudgeCameraThrough();
+  void CatchAI(const Handle<burrow::Node>& enemyPos);
+  void GameWin();
+  void GameOver();
+  // Doors.
+  void ShootRayControlDoor(float doorSpeed);
+  void OpenDoorLogic(float doorSpeed) override;
+  void CloseDoorLogic(float doorSpeed) override;
+  // Shape-shifting: the props in range.
+  void JudgeTrigger(const std::vector<Handle<burrow::Node>>& props);
+
+  Handle<burrow::Node> P_MainCharCamera() const { return MainCharCamera; }
+  Handle<burrow::Node> P_MainCharEntity() const { return MainCharEntity; }
+  player::FsmManager& P_FsmManager() const;
+  const std::string& P_ShiftingObjName() const { return ShiftingObjName; }
+  Handle<burrow::Node> P_Heart() const { return Heart; }
+  Handle<burrow::Node> P_CurrentShiftObj() const { return CurrentShiftObj; }
+  void P_CurrentShiftObj(Handle<burrow::Node> obj) { CurrentShiftObj = std::move(obj); }
+
+  Handle<burrow::Node> MainCharCamera;
+  Handle<burrow::Node> MainCharEntity;  // "Entity": the body, inactive while shape-shifted
+  Vec3 RayStartPos{0, 0, 0};
+  bool RayIsHit = false;
+  float MaxFollowDis = 0;
+  std::unique_ptr<player::FsmManager> FsmManager;
+  std::string ShiftingObjName;
+  Handle<burrow::Node> CurrentShiftObj;
+  Handle<burrow::Node> Heart;
+  bool IsCatchAI = false;
+};
+
+}  // namespace burrow::player

@@ -1,0 +1,60 @@
+#include "shell_fixture.h"
+
+#include "battle/battle_facade.h"
+#include "panels/main_panel.h"
+#include "platform/engine/node.h"
+#include "platform/ui/canvas_group.h"
+#include "shell/game_main.h"
+#include "shell/scene_systems.h"
+#include "shell/scenes.h"
+#include "shell/ui_widget_tool.h"
+
+#include <gmock/gmock.h>
+
+namespace burrow::battle {
+namespace {
+
+using ::testing::ElementsAre;
+
+class BattleFacadeTest : public shell::testing::GameTest {
+ protected:
+  BattleFacadeTest() { EXPECT_TRUE(engine_.scenes().LoadScene("StartScene")); }
+  shell::SceneController& Controller() {
+    return *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
+  }
+};
+
+TEST_F(BattleFacadeTest, BuildsThePanelsInOrderAndItsEndChainClearsTheRegistry) {
+  Frames(1);
+  shell::SceneController& controller = Controller();
+  controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+  FramesUntil([&] { return ActiveScene() == "BattleScene"; });
+
+  BattleFacade& battle = BattleFacade::GetInstance();
+  std::vector<std::string> order;
+  for (Node* child : battle.UISystem->Canvas->children()) order.push_back(child->name());
+  // The scene's own canvas content first, then the panels in build order.
+  EXPECT_THAT(order, ElementsAre("StartTimer", "MainPanel", "PausePanel", "GameOverPanel", "GameWinPanel",
+                                 "GameTipsPanel", "VictoryPanel"));
+  EXPECT_EQ(battle.GetMainPanel().P_CanvasGroup()->alpha(), 1.0f);
+  for (shell::BasePanel* overlay : {&battle.GetPausePanel(), &battle.GetGameOverPanel(), &battle.GetGameWinPanel(),
+                                    &battle.GetTipsPanel(), &battle.GetVictoryPanel()}) {
+    EXPECT_EQ(overlay->P_CanvasGroup()->alpha(), 0.0f) << overlay->P_Node()->name();
+    EXPECT_FALSE(overlay->P_CanvasGroup()->blocksRaycasts()) << overlay->P_Node()->name();
+  }
+  // Accessors read the current systems; what does not exist fails cleanly.
+  battle.SetDoorName("Door3Open");
+  EXPECT_EQ(battle.GetDoorName(), "Door3Open");
+  EXPECT_THROW(battle.GetEnemyCalPos(), EngineError);
+
+  panels::MainPanel::TipMsgCallBack() = [] {};
+  controller.SetScene(std::make_shared<shell::SelectScene>(controller), true);
+  // The HUD dropped its handler and the loss panel the registry.
+  EXPECT_FALSE(panels::MainPanel::TipMsgCallBack());
+  EXPECT_TRUE(shell::UIWidgetTool::GetInstance()->AllChild.empty());
+  FramesUntil([&] { return ActiveScene() == "SelectScene"; });
+  EXPECT_FALSE(shell::UIWidgetTool::GetInstance()->AllChild.empty());
+}
+
+}  // namespace
+}  // namespace burrow::battle
