@@ -6,7 +6,7 @@
 #include "platform/engine/error.h"
 #include "player/fsm.h"
 #include "player/i_main_char.h"
-#include "shell/scene_systems.h"
+#include "shell/flow/scene_systems.h"
 
 namespace burrow::battle {
 namespace {

@@ -3,7 +3,7 @@
 // exist (no battle yet, no player built).
 #pragma once
 
-#include "shell/facades.h"
+#include "shell/flow/facades.h"
 
 #include <memory>
 #include <string>

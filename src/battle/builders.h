@@ -4,7 +4,7 @@
 
 #include "battle/roster.h"
 #include "platform/engine/handle.h"
-#include "shell/instance_base.h"
+#include "shell/services/instance_base.h"
 
 #include <array>
 #include <memory>

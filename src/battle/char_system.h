@@ -3,7 +3,7 @@
 #pragma once
 
 #include "battle/builders.h"
-#include "shell/base_system.h"
+#include "shell/flow/base_system.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include "player/i_main_char.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
-#include "shell/scene_systems.h"
+#include "shell/flow/scene_systems.h"
 
 namespace burrow::battle {
 void CharSystem::Start() {}

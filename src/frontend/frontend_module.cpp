@@ -5,7 +5,7 @@
 #include "frontend/start_components.h"
 #include "frontend/start_panel.h"
 #include "platform/engine/engine.h"
-#include "shell/scene_systems.h"
+#include "shell/flow/scene_systems.h"
 
 namespace burrow::frontend {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/engine/handle.h"
-#include "shell/base_panel.h"
+#include "shell/panels/base_panel.h"
 
 #include <string>
 

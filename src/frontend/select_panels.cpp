@@ -10,11 +10,11 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
-#include "shell/audio_manager.h"
-#include "shell/facades.h"
-#include "shell/find_tool.h"
-#include "shell/scene_panels.h"
-#include "shell/scenes.h"
+#include "shell/services/audio_manager.h"
+#include "shell/flow/facades.h"
+#include "shell/panels/find_tool.h"
+#include "shell/panels/scene_panels.h"
+#include "shell/flow/scenes.h"
 
 namespace burrow::frontend {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "frontend/selection.h"
-#include "shell/base_panel.h"
+#include "shell/panels/base_panel.h"
 
 #include <array>
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include "platform/engine/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
-#include "shell/find_tool.h"
-#include "shell/pos_trans_tool.h"
+#include "shell/panels/find_tool.h"
+#include "shell/panels/pos_trans_tool.h"
 
 #include <string>
 

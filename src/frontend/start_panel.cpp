@@ -5,11 +5,11 @@
 #include "platform/engine/node.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/image.h"
-#include "shell/audio_manager.h"
-#include "shell/facades.h"
-#include "shell/scene_panels.h"
-#include "shell/scenes.h"
-#include "shell/timer_call_back_system.h"
+#include "shell/services/audio_manager.h"
+#include "shell/flow/facades.h"
+#include "shell/panels/scene_panels.h"
+#include "shell/flow/scenes.h"
+#include "shell/services/timer_call_back_system.h"
 
 namespace burrow::frontend {
 

@@ -2,7 +2,7 @@
 // start button into the select scene.
 #pragma once
 
-#include "shell/base_panel.h"
+#include "shell/panels/base_panel.h"
 
 namespace burrow::shell {
 class SceneController;

@@ -2,7 +2,7 @@
 // button, the hint button with its flashing light, and pause.
 #pragma once
 
-#include "shell/base_panel.h"
+#include "shell/panels/base_panel.h"
 
 #include <functional>
 #include <string>

@@ -2,12 +2,12 @@
 
 #include "app/modules.h"
 #include "platform/engine/engine.h"
-#include "shell/async_progress_bar.h"
-#include "shell/audio_manager.h"
-#include "shell/game_main.h"
-#include "shell/timer_call_back_system.h"
-#include "shell/ui_behaviours.h"
-#include "shell/ui_widget_tool.h"
+#include "shell/loading/async_progress_bar.h"
+#include "shell/services/audio_manager.h"
+#include "shell/flow/game_main.h"
+#include "shell/services/timer_call_back_system.h"
+#include "shell/panels/ui_behaviours.h"
+#include "shell/panels/ui_widget_tool.h"
 
 namespace burrow::shell {
 

@@ -4,10 +4,10 @@
 #include "panels/main_panel.h"
 #include "platform/engine/node.h"
 #include "platform/ui/canvas_group.h"
-#include "shell/game_main.h"
-#include "shell/scene_systems.h"
-#include "shell/scenes.h"
-#include "shell/ui_widget_tool.h"
+#include "shell/flow/game_main.h"
+#include "shell/flow/scene_systems.h"
+#include "shell/flow/scenes.h"
+#include "shell/panels/ui_widget_tool.h"
 
 #include <gmock/gmock.h>
 

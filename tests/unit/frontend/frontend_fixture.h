@@ -12,9 +12,9 @@
 #include "platform/native/recording_native_layer.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/button.h"
-#include "shell/audio_manager.h"
-#include "shell/scene_systems.h"
-#include "shell/ui_widget_tool.h"
+#include "shell/services/audio_manager.h"
+#include "shell/flow/scene_systems.h"
+#include "shell/panels/ui_widget_tool.h"
 
 #include <unistd.h>
 

@@ -6,10 +6,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/slider.h"
-#include "shell/base_panel.h"
-#include "shell/find_tool.h"
-#include "shell/ui_behaviours.h"
-#include "shell/ui_widget_tool.h"
+#include "shell/panels/base_panel.h"
+#include "shell/panels/find_tool.h"
+#include "shell/panels/ui_behaviours.h"
+#include "shell/panels/ui_widget_tool.h"
 
 #include <gmock/gmock.h>
 

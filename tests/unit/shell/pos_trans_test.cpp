@@ -1,5 +1,5 @@
 // World, screen, viewport and UI conversions through a camera at z = -10 looking along +z.
-#include "shell/pos_trans_tool.h"
+#include "shell/panels/pos_trans_tool.h"
 
 #include "../engine/engine_fixture.h"
 #include "platform/render/render_components.h"

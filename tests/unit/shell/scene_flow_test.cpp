@@ -9,11 +9,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
-#include "shell/audio_manager.h"
-#include "shell/scene_systems.h"
-#include "shell/scenes.h"
-#include "shell/timer_call_back_system.h"
-#include "shell/ui_widget_tool.h"
+#include "shell/services/audio_manager.h"
+#include "shell/flow/scene_systems.h"
+#include "shell/flow/scenes.h"
+#include "shell/services/timer_call_back_system.h"
+#include "shell/panels/ui_widget_tool.h"
 
 #include <gmock/gmock.h>
 

@@ -6,8 +6,8 @@
 #include "platform/bundles/bundles_module.h"
 #include "platform/engine/node.h"
 #include "platform/ui/text.h"
-#include "shell/assets_bundle_factory.h"
-#include "shell/audio_manager.h"
+#include "shell/services/assets_bundle_factory.h"
+#include "shell/services/audio_manager.h"
 
 #include <gmock/gmock.h>
 

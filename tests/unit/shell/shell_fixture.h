@@ -6,10 +6,10 @@
 #include "app/options.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "shell/async_progress_bar.h"
-#include "shell/facades.h"
-#include "shell/game_main.h"
-#include "shell/scene_panels.h"
+#include "shell/loading/async_progress_bar.h"
+#include "shell/flow/facades.h"
+#include "shell/flow/game_main.h"
+#include "shell/panels/scene_panels.h"
 #include "shell/shell_module.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The timer service on the game clock: units, counts, ids, catch-up, pause, null handlers,
 // handlers that change the list.
-#include "shell/timer_call_back_system.h"
+#include "shell/services/timer_call_back_system.h"
 
 #include "../engine/engine_fixture.h"
 

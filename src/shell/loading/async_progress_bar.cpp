@@ -1,11 +1,11 @@
-#include "shell/async_progress_bar.h"
+#include "shell/loading/async_progress_bar.h"
 
 #include "platform/engine/content.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "shell/find_tool.h"
+#include "shell/panels/find_tool.h"
 
 namespace burrow::shell {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/engine/routine.h"
-#include "shell/resources_factory.h"
+#include "shell/services/resources_factory.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The three scene states, each named exactly like the engine scene it drives.
 #pragma once
 
-#include "shell/scene_controller.h"
+#include "shell/flow/scene_controller.h"
 
 namespace burrow::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/timer_call_back_system.h"
+#include "shell/services/timer_call_back_system.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"

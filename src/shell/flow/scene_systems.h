@@ -2,8 +2,8 @@
 // order in which they are built, started, updated and ended.
 #pragma once
 
-#include "shell/base_system.h"
-#include "shell/scene_panels.h"
+#include "shell/flow/base_system.h"
+#include "shell/panels/scene_panels.h"
 
 #include <functional>
 #include <memory>

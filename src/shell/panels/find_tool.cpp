@@ -1,4 +1,4 @@
-#include "shell/find_tool.h"
+#include "shell/panels/find_tool.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"

@@ -1,6 +1,6 @@
-#include "shell/scene_panels.h"
+#include "shell/panels/scene_panels.h"
 
-#include "shell/ui_widget_tool.h"
+#include "shell/panels/ui_widget_tool.h"
 
 namespace burrow::shell {
 

@@ -1,6 +1,6 @@
-#include "shell/audio_manager.h"
+#include "shell/services/audio_manager.h"
 
-#include "shell/resources_factory.h"
+#include "shell/services/resources_factory.h"
 
 namespace burrow::shell {
 

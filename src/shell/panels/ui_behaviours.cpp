@@ -1,11 +1,11 @@
-#include "shell/ui_behaviours.h"
+#include "shell/panels/ui_behaviours.h"
 
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/slider.h"
-#include "shell/ui_widget_tool.h"
+#include "shell/panels/ui_widget_tool.h"
 
 namespace burrow::shell {
 namespace {

@@ -3,7 +3,7 @@
 // each scene.
 #pragma once
 
-#include "shell/instance_base.h"
+#include "shell/services/instance_base.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 // One component on the entry node; everyone reaches it through GetInstance().
 #pragma once
 
-#include "shell/instance_base.h"
+#include "shell/services/instance_base.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "shell/base_panel.h"
+#include "shell/panels/base_panel.h"
 
 #include "platform/engine/node.h"
-#include "shell/ui_behaviours.h"
-#include "shell/find_tool.h"
-#include "shell/ui_widget_tool.h"
+#include "shell/panels/ui_behaviours.h"
+#include "shell/panels/find_tool.h"
+#include "shell/panels/ui_widget_tool.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/engine/handle.h"
-#include "shell/instance_base.h"
+#include "shell/services/instance_base.h"
 
 #include <functional>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "shell/game_main.h"
+#include "shell/flow/game_main.h"
 
 #include "platform/engine/node.h"
 #include "platform/engine/world.h"
-#include "shell/audio_manager.h"
+#include "shell/services/audio_manager.h"
 #include "platform/audio/audio_source.h"
-#include "shell/scenes.h"
-#include "shell/timer_call_back_system.h"
-#include "shell/ui_widget_tool.h"
+#include "shell/flow/scenes.h"
+#include "shell/services/timer_call_back_system.h"
+#include "shell/panels/ui_widget_tool.h"
 
 namespace burrow::shell {
 

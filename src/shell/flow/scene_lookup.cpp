@@ -1,4 +1,4 @@
-#include "shell/scene_lookup.h"
+#include "shell/flow/scene_lookup.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"

@@ -3,7 +3,7 @@
 // result-panel modules. The start and select panels belong to the front end.
 #pragma once
 
-#include "shell/base_panel.h"
+#include "shell/panels/base_panel.h"
 
 namespace burrow::shell {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/audio/audio_source.h"
-#include "shell/instance_base.h"
+#include "shell/services/instance_base.h"
 
 #include <string>
 

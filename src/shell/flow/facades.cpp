@@ -1,7 +1,7 @@
-#include "shell/facades.h"
+#include "shell/flow/facades.h"
 
 #include "platform/engine/engine.h"
-#include "shell/scene_systems.h"
+#include "shell/flow/scene_systems.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
-#include "shell/scene_systems.h"
+#include "shell/flow/scene_systems.h"
 
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
-#include "shell/resources_factory.h"
+#include "shell/services/resources_factory.h"
 
 #include <map>
 

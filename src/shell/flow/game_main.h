@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
-#include "shell/scene_controller.h"
+#include "shell/flow/scene_controller.h"
 
 #include <memory>
 

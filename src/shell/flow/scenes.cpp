@@ -1,6 +1,6 @@
-#include "shell/scenes.h"
+#include "shell/flow/scenes.h"
 
-#include "shell/facades.h"
+#include "shell/flow/facades.h"
 
 namespace burrow::shell {
 

@@ -1,6 +1,6 @@
-#include "shell/base_system.h"
+#include "shell/flow/base_system.h"
 
-#include "shell/scene_lookup.h"
+#include "shell/flow/scene_lookup.h"
 
 namespace burrow::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/assets_bundle_factory.h"
+#include "shell/services/assets_bundle_factory.h"
 
 #include "platform/bundles/bundle_service.h"
 #include "platform/engine/engine.h"

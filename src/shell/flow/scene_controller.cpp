@@ -1,9 +1,9 @@
-#include "shell/scene_controller.h"
+#include "shell/flow/scene_controller.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "shell/async_progress_bar.h"
-#include "shell/scene_lookup.h"
+#include "shell/loading/async_progress_bar.h"
+#include "shell/flow/scene_lookup.h"
 
 namespace burrow::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/ui_widget_tool.h"
+#include "shell/panels/ui_widget_tool.h"
 
 #include "platform/engine/log.h"
 

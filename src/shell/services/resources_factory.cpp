@@ -1,4 +1,4 @@
-#include "shell/resources_factory.h"
+#include "shell/services/resources_factory.h"
 
 #include "platform/audio/audio_service.h"
 #include "platform/engine/engine.h"

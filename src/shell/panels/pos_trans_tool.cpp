@@ -1,4 +1,4 @@
-#include "shell/pos_trans_tool.h"
+#include "shell/panels/pos_trans_tool.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
