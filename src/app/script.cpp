@@ -1,6 +1,9 @@
 #include "app/script.h"
 
+#include "app/script_probes.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/node_path.h"
+#include "platform/nav/nav.h"
 
 #include <charconv>
 #include <cmath>
@@ -43,26 +46,24 @@ std::optional<std::vector<std::string>> SplitArguments(const std::string& text) 
   return args;
 }
 
-std::optional<double> Number(const std::string& text) {
+std::optional<double> Seconds(const std::string& text) {
+  const auto value = ParseScriptNumber(text);
+  return value && *value >= 0 ? value : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> ParseScriptNumber(const std::string& text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
-std::optional<double> Seconds(const std::string& text) {
-  const auto value = Number(text);
-  return value && *value >= 0 ? value : std::nullopt;
+std::string UnquoteText(const std::string& text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+  return text;
 }
-
-// A text argument: the rest of the line, without surrounding quotes.
-std::string TextArgument(const ScriptCommand& command) {
-  const std::string& rest = command.rest;
-  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') return rest.substr(1, rest.size() - 2);
-  return rest;
-}
-
-}  // namespace
 
 ScriptParse ParseScript(const std::string& text) {
   ScriptParse parse;
@@ -91,6 +92,7 @@ ScriptParse ParseScript(const std::string& text) {
 ScriptRunner::ScriptRunner(Engine& engine, std::vector<ScriptCommand> commands)
     : engine_(engine), commands_(std::move(commands)) {
   AddCoreCommands();
+  AddProbeCommands(*this, engine_);
 }
 
 void ScriptRunner::AddCommand(std::string name, Handler handler) { handlers_[std::move(name)] = std::move(handler); }
@@ -164,8 +166,18 @@ void ScriptRunner::AddCoreCommands() {
     if (auto bad = needArgs(c, 1, 2)) return *bad;
     const auto timeout = c.args.size() == 2 ? Seconds(c.args[1]) : std::optional<double>(30.0);
     if (!timeout) return {O::Fail, "expected a timeout in seconds"};
-    if (first) waitUntil_ = engine_.time().unscaledTime() + *timeout;
-    if (engine_.scenes().activeSceneName() == c.args[0]) return {};
+    if (first) {
+      waitUntil_ = engine_.time().unscaledTime() + *timeout;
+      waitFrame_ = -1;
+    }
+    // A scene becomes active at the start of a frame, before its scene state's Start runs in
+    // that frame's updates: return one frame later, when its panels exist.
+    if (engine_.scenes().activeSceneName() == c.args[0]) {
+      if (waitFrame_ < 0) waitFrame_ = engine_.time().frameCount();
+      if (engine_.time().frameCount() > waitFrame_) return {};
+      return {O::Wait, {}};
+    }
+    waitFrame_ = -1;
     if (engine_.time().unscaledTime() >= waitUntil_)
       return {O::Fail, fmt::format("scene is still \"{}\" after {} s", engine_.scenes().activeSceneName(), *timeout)};
     return {O::Wait, {}};
@@ -177,12 +189,12 @@ void ScriptRunner::AddCoreCommands() {
     return {O::Fail, fmt::format("active scene is \"{}\"", active)};
   });
   AddCommand("expect-log", [this](const ScriptCommand& c, bool) -> O {
-    const std::string text = TextArgument(c);
+    const std::string text = UnquoteText(c.rest);
     if (text.empty()) return {O::Fail, "expected a text"};
     return capture_.Contains(text) ? O{} : O{O::Fail, "no log line so far contains it"};
   });
   AddCommand("expect-no-log", [this](const ScriptCommand& c, bool) -> O {
-    const std::string text = TextArgument(c);
+    const std::string text = UnquoteText(c.rest);
     if (text.empty()) return {O::Fail, "expected a text"};
     const auto found = capture_.Matching(text);
     return found.empty() ? O{} : O{O::Fail, "logged: " + found.front()};
@@ -202,22 +214,29 @@ void ScriptRunner::AddCoreCommands() {
     if (auto bad = needArgs(c, 1, 1)) return *bad;
     return engine_.scenes().LoadScene(c.args[0]) ? O{} : O{O::Fail, "cannot load it"};
   });
-  // Poses a node for a look at the world (the camera, a door): world position and Euler
-  // angles, "-" keeping what the node has.
+  // Poses a node for a look at the world (the camera, a door, a character): world position
+  // and Euler angles, "-" keeping what the node has. A node that walks a navmesh is warped
+  // with its agent, which would otherwise keep walking from where it was.
   AddCommand("place", [this, needArgs](const ScriptCommand& c, bool) -> O {
     if (auto bad = needArgs(c, 4, 7)) return *bad;
-    const Handle<Node> node = engine_.world().Find(c.args[0]);
-    if (!node) return {O::Fail, "no active node of that name"};
-    Transform& transform = node->transform();
+    const auto found = FindOneActiveByPath(engine_.world(), c.args[0]);
+    if (const auto* why = std::get_if<std::string>(&found)) return {O::Fail, *why};
+    Node& node = *std::get<Node*>(found);
+    Transform& transform = node.transform();
     Vec3 position = transform.position();
     Vec3 euler = transform.eulerAngles();
     for (std::size_t i = 1; i < c.args.size(); ++i) {
       if (c.args[i] == "-") continue;
-      const auto value = Number(c.args[i]);
+      const auto value = ParseScriptNumber(c.args[i]);
       if (!value) return {O::Fail, "expected numbers or '-'"};
       (i <= 3 ? position[static_cast<int>(i - 1)] : euler[static_cast<int>(i - 4)]) = static_cast<float>(*value);
     }
-    transform.SetPosition(position);
+    const Handle<NavMeshAgent> agent = node.GetComponent<NavMeshAgent>();
+    if (agent && agent->isActiveAndEnabled()) {
+      if (!agent->Warp(position)) return {O::Fail, "no navmesh near that position"};
+    } else {
+      transform.SetPosition(position);
+    }
     transform.SetEulerAngles(euler);
     return {};
   });

@@ -35,6 +35,11 @@ struct ScriptParse {
 };
 ScriptParse ParseScript(const std::string& text);
 
+// A finite number, the whole argument.
+std::optional<double> ParseScriptNumber(const std::string& text);
+// A text argument without one pair of surrounding double quotes (so "" is the empty text).
+std::string UnquoteText(const std::string& text);
+
 class ScriptRunner {
  public:
   enum class Status { Running, Finished, Quit, Failed };
@@ -55,6 +60,8 @@ class ScriptRunner {
   void Step();
 
   Status status() const { return status_; }
+  // Every line logged since the runner was made.
+  const log::LogCapture& log() const { return capture_; }
   const std::string& failure() const { return failure_; }
 
  private:

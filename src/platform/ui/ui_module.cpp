@@ -3,6 +3,7 @@
 #include "app/modules.h"
 #include "app/script.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/node_path.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -30,28 +31,15 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Dropdown>();
 }
 
-namespace {
-
-void CollectActive(Node& node, std::string_view name, std::vector<Node*>& out) {
-  if (!node.activeInHierarchy()) return;
-  if (node.name() == name) out.push_back(&node);
-  for (Node* child : node.children()) CollectActive(*child, name, out);
-}
-
-}  // namespace
-
 void AddUiCommands(app::ScriptRunner& script, Engine& engine) {
   using Outcome = app::ScriptRunner::Outcome;
   script.AddCommand("tap-node", [&engine](const app::ScriptCommand& c, bool first) -> Outcome {
     Input& input = engine.Service<Input>();
     if (!first) return input.hasPendingEvents() ? Outcome{Outcome::Wait, {}} : Outcome{};
-    if (c.args.size() != 1) return {Outcome::Fail, "expected NAME"};
-    std::vector<Node*> found;
-    for (const auto& scene : engine.world().scenes())
-      for (Node* root : scene->roots()) CollectActive(*root, c.args[0], found);
-    if (found.empty()) return {Outcome::Fail, fmt::format("no active node named \"{}\"", c.args[0])};
-    if (found.size() > 1) return {Outcome::Fail, fmt::format("{} active nodes named \"{}\"", found.size(), c.args[0])};
-    const auto rect = found.front()->GetComponent<RectTransform>();
+    if (c.args.size() != 1) return {Outcome::Fail, "expected NAME or PATH"};
+    const auto found = FindOneActiveByPath(engine.world(), c.args[0]);
+    if (const auto* why = std::get_if<std::string>(&found)) return {Outcome::Fail, *why};
+    const auto rect = std::get<Node*>(found)->GetComponent<RectTransform>();
     if (!rect) return {Outcome::Fail, fmt::format("node \"{}\" has no RectTransform", c.args[0])};
     engine.Service<UiSystem>().Layout();
     const Vec2 centre = rect->screenRect().center();
