@@ -138,6 +138,11 @@ std::string GltfText(const Model& model) {
                           {"material", document["materials"].size() - 1}});
   }
   document["meshes"] = json::array({{{"name", model.name}, {"primitives", primitives}}});
+  // A static model with several parts also names each part as a mesh of its own, sharing the
+  // same buffers, so a template can give every part its own renderer ("Models/Props/Cup#Glaze").
+  if (model.bones.empty() && model.parts.size() > 1)
+    for (std::size_t i = 0; i < model.parts.size(); ++i)
+      document["meshes"].push_back({{"name", model.parts[i].material}, {"primitives", json::array({primitives[i]})}});
   buffer.Finish();
   return document.dump(1);
 }

@@ -66,7 +66,7 @@ json Controller(const std::string& parameter, const std::string& clipFolder, con
   return {{"parameters", {{parameter, 0}}}, {"clips", clips}, {"states", stateList}, {"transitions", transitions}};
 }
 
-json Renderer(const char* mesh, json materials, bool enabled = true) {
+json Renderer(const std::string& mesh, json materials, bool enabled = true) {
   return {{{"type", "MeshFilter"}, {"mesh", mesh}},
           {{"type", "MeshRenderer"}, {"materials", std::move(materials)}, {"enabled", enabled}}};
 }
@@ -145,11 +145,16 @@ std::vector<ContentFile> SharedCharacterContent() {
 std::vector<ContentFile> PropContent(const Model& prop) {
   std::vector<ContentFile> files;
   const json materials = DissolveMaterials(prop, "Props", files);
-  files.push_back({"ShapeShiftObjects/" + prop.name,
-                   {{"name", prop.name},
-                    {"components",
-                     {{{"type", "MeshFilter"}, {"mesh", "Models/Props/" + prop.name}},
-                      {{"type", "MeshRenderer"}, {"materials", materials}}}}}});
+  // One renderer a part, each with its one material: a prop copy fades in through the first
+  // material of every renderer under it, so every part must be a renderer's first.
+  json parts = json::array();
+  const std::string mesh = "Models/Props/" + prop.name;
+  for (std::size_t i = 0; i < prop.parts.size(); ++i) {
+    const std::string& part = prop.parts[i].material;
+    parts.push_back({{"name", part},
+                     {"components", Renderer(prop.parts.size() > 1 ? mesh + "#" + part : mesh, json::array({materials[i]}))}});
+  }
+  files.push_back({"ShapeShiftObjects/" + prop.name, {{"name", prop.name}, {"children", parts}}});
   return files;
 }
 

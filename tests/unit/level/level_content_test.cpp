@@ -117,6 +117,18 @@ TEST_F(LevelContentTest, CharactersHaveTheirNamedPartsOnceAnAnimatorAndAnAgent) 
     const Handle<Node> entity = character->FindChild("Entity");
     ASSERT_TRUE(entity) << "Entity is a direct child";
     EXPECT_TRUE(entity->GetComponent<SkinnedMeshRenderer>());
+    if (player) {
+      // The dissolve holds ten materials; the heart's effect reads two of one renderer.
+      std::size_t materials = 0;
+      for (const auto& skinned : character->GetComponentsInChildren<SkinnedMeshRenderer>())
+        materials += skinned->materials().size();
+      EXPECT_LE(materials, 10u);
+      const auto heart = Named(*character, "Heart");
+      ASSERT_EQ(heart.size(), 1u);
+      const auto hearts = heart.front()->GetComponentsInChildren<MeshRenderer>(true);
+      ASSERT_EQ(hearts.size(), 1u);
+      EXPECT_GE(hearts.front()->materials().size(), 2u);
+    }
     EXPECT_TRUE(character->GetComponent<NavMeshAgent>());
     const Handle<Animator> animator = character->GetComponent<Animator>();
     ASSERT_TRUE(animator);
@@ -136,14 +148,21 @@ TEST_F(LevelContentTest, PropsPlacedUprightStandOnTheirBase) {
     SCOPED_TRACE(name);
     const Handle<Node> prop = Place("ShapeShiftObjects/" + name, {-90, 0, 0});
     ASSERT_TRUE(prop);
-    const Handle<MeshFilter> filter = prop->GetComponent<MeshFilter>();
-    ASSERT_TRUE(filter && filter->mesh());
+    // A copy fades in through the first material of each of at most five renderers.
+    const auto renderers = prop->GetComponentsInChildren<MeshRenderer>();
+    EXPECT_LE(renderers.size(), 5u);
+    for (const auto& renderer : renderers) EXPECT_EQ(renderer->materials().size(), 1u) << renderer->node().name();
+    const auto filters = prop->GetComponentsInChildren<MeshFilter>();
+    ASSERT_FALSE(filters.empty());
     Vec3 low(1e9f), high(-1e9f);
-    const Mat4& world = prop->transform().localToWorld();
-    for (const auto& vertex : filter->mesh()->vertices) {
-      const Vec3 p = Vec3(world * Vec4(vertex.position, 1));
-      low = glm::min(low, p);
-      high = glm::max(high, p);
+    for (const Handle<MeshFilter>& filter : filters) {
+      ASSERT_TRUE(filter->mesh());
+      const Mat4& world = filter->transform().localToWorld();
+      for (const auto& vertex : filter->mesh()->vertices) {
+        const Vec3 p = Vec3(world * Vec4(vertex.position, 1));
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+      }
     }
     EXPECT_NEAR(low.y, 0, 0.01f) << "base at the origin";
     EXPECT_GT(high.y, 0.1f);

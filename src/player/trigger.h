@@ -1,0 +1,31 @@
+// A trigger volume placed in the scene that only tells the log what enters and leaves it.
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/physics/physics_world.h"
+
+namespace burrow {
+class ComponentRegistry;
+}
+
+namespace burrow::player {
+
+class Trigger : public Behaviour, public physics::TriggerListener {
+  BURROW_COMPONENT(Trigger)
+ public:
+  // Something entered since the last frame.
+  bool IsTrigger = false;
+
+  void TriggerLogic();
+  void OnTriggerEnter(const physics::TriggerContact& contact) override;
+  void OnTriggerExit(const physics::TriggerContact& contact) override;
+
+ protected:
+  void Start() override { IsTrigger = false; }
+  void Update() override { TriggerLogic(); }
+};
+
+// Trigger as a content component ({"type": "Trigger"} beside a trigger collider).
+void RegisterTriggerComponents(ComponentRegistry& registry);
+
+}  // namespace burrow::player
