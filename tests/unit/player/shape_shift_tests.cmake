@@ -1,6 +1,8 @@
 # Shape-shifting, its effects, the heart and trigger zones (included by CMakeLists.txt).
 burrow_add_test(shape_shift_rules_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/heart_light_rules_test.cpp
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/heart_light_rules_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/shape_shift_rules_test.cpp
   LIBS burrow_battle)
 burrow_add_test(shape_shift_tests
   SOURCES
