@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "shell/loading/async_progress_bar.h"
 #include "shell/services/audio_manager.h"
+#include "shell/services/captions.h"
 #include "shell/flow/game_main.h"
 #include "shell/services/timer_call_back_system.h"
 #include "shell/panels/ui_behaviours.h"
@@ -18,6 +19,7 @@ void RegisterShellComponents(ComponentRegistry& registry) {
   registry.Register<TimerCallBackSystem>();
   registry.Register<UIBehaviours>();
   registry.Register<AsyncProgressBar>();
+  registry.Register<CaptionBar>();
 }
 
 void InstallShell(app::ModuleContext& context) {

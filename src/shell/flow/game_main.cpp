@@ -29,6 +29,7 @@ void GameMain::Start() {
   if (sources.size() < 2) throw EngineError("the entry node needs two audio sources (music, then sound)");
   AudioManager->MusicAudio = sources[0];
   AudioManager->SoundAudio = sources[1];
+  AudioManager->ApplyVolumeSettings();  // the player's stored volumes from the first note on
   SceneController->SetScene(std::make_shared<StartScene>(*SceneController), false);
   IsExist = true;
 }

@@ -1,5 +1,7 @@
 #include "shell/services/audio_manager.h"
 
+#include "shell/services/captions.h"
+#include "shell/services/game_settings.h"
 #include "shell/services/resources_factory.h"
 
 namespace burrow::shell {
@@ -17,10 +19,14 @@ void AudioManager::StopMusic() {
   if (music.isPlaying()) music.Stop();
 }
 
-void AudioManager::SetMusicVolume(float volume) { MusicAudio->SetVolume(volume); }
+void AudioManager::SetMusicVolume(float volume) {
+  musicLevel_ = volume;
+  MusicAudio->SetVolume(volume * Settings().current().musicVolume);
+}
 
 void AudioManager::PlaySound(const std::string& path) {
   SoundAudio->PlayOneShot(ResourcesFactory::GetInstance().GetAudioClip(path));
+  CaptionSound(path);
 }
 
 void AudioManager::StopSound() {
@@ -28,7 +34,15 @@ void AudioManager::StopSound() {
   if (sound.isPlaying()) sound.Stop();
 }
 
-void AudioManager::SetSoundVolume(float volume) { SoundAudio->SetVolume(volume); }
+void AudioManager::SetSoundVolume(float volume) {
+  soundLevel_ = volume;
+  SoundAudio->SetVolume(volume * Settings().current().soundVolume);
+}
+
+void AudioManager::ApplyVolumeSettings() {
+  SetMusicVolume(musicLevel_);
+  SetSoundVolume(soundLevel_);
+}
 
 bool AudioManager::MusicIsPlaying() const { return MusicAudio->isPlaying(); }
 

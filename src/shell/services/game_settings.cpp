@@ -1,11 +1,13 @@
 #include "shell/services/game_settings.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/prefs/prefs_store.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace burrow::shell {
@@ -65,6 +67,12 @@ void SettingsStore::SetCameraSensitivity(float factor) {
 void SettingsStore::SetCaptions(bool on) {
   prefs_.SetInt(kCaptions.key, on ? 1 : 0);
   current_.captions = on;
+}
+
+SettingsStore& Settings() {
+  Engine& engine = Engine::Current();
+  if (SettingsStore* settings = engine.TryService<SettingsStore>()) return *settings;
+  return engine.AddService(std::make_shared<SettingsStore>(engine.Service<PrefsStore>()));
 }
 
 }  // namespace burrow::shell

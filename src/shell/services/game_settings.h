@@ -35,4 +35,7 @@ class SettingsStore {
   GameSettings current_;
 };
 
+// The running game's settings, read from its preferences store on first use.
+SettingsStore& Settings();
+
 }  // namespace burrow::shell

@@ -8,6 +8,9 @@
 #include "platform/ui/text.h"
 #include "shell/services/assets_bundle_factory.h"
 #include "shell/services/audio_manager.h"
+#include "shell/services/captions.h"
+#include "shell/services/game_settings.h"
+#include "platform/ui/canvas.h"
 
 #include <gmock/gmock.h>
 
@@ -59,6 +62,54 @@ TEST_F(AudioManagerTest, SoundsOverlapWithoutTouchingTheSourcesClip) {
   EXPECT_FLOAT_EQ(audio_->SoundAudio->volume(), 0.25f);
   EXPECT_FLOAT_EQ(audio_->MusicAudio->volume(), 0.5f);
   EXPECT_THAT(log_.Matching("[error]"), IsEmpty());
+}
+
+TEST_F(AudioManagerTest, VolumesFollowThePlayersSettingsAtOnce) {
+  audio_->SetMusicVolume(0.5f);
+  Settings().SetMusicVolume(0.4f);
+  Settings().SetSoundVolume(0.0f);
+  audio_->ApplyVolumeSettings();
+  EXPECT_FLOAT_EQ(audio_->MusicAudio->volume(), 0.2f);
+  EXPECT_FLOAT_EQ(audio_->SoundAudio->volume(), 0.0f);
+}
+
+class CaptionTest : public AudioManagerTest {
+ protected:
+  CaptionTest() {
+    Node& canvas = engine_.world().CreateNode("Canvas");
+    canvas.SetTag("Canvas");
+    canvas.AddComponent<Canvas>();
+  }
+  Handle<Node> Bar() { return engine_.world().Find("CaptionBar"); }
+  std::string BarText() { return Bar()->children()[0]->GetComponent<Text>()->text(); }
+};
+
+TEST_F(CaptionTest, AMeaningfulSoundShowsItsCaptionForTwoSecondsOfRealTimeWhenCaptionsAreOn) {
+  audio_->PlaySound("Audios/RingDown");
+  EXPECT_FALSE(Bar()) << "captions start off";
+
+  Settings().SetCaptions(true);
+  audio_->PlaySound("Audios/RingDown");
+  ASSERT_TRUE(Bar());
+  EXPECT_EQ(BarText(), "[警报] 寻找者被叫到你这里来了!");
+  // Real time: a paused match still clears its caption.
+  engine_.time().SetTimeScale(0);
+  Frames(60 * 2 - 2);
+  EXPECT_TRUE(Bar());
+  Frames(3);
+  EXPECT_FALSE(Bar());
+
+  audio_->PlaySound("Audios/GameOver");
+  ASSERT_TRUE(Bar());
+  EXPECT_EQ(BarText(), "[失败]");
+}
+
+TEST(CaptionTableTest, OnlySoundsThatCarryMeaningHaveACaption) {
+  for (const char* clip : {"Audios/RingDown", "Audios/OpenDoor", "Audios/DisAppear", "Audios/Appear",
+                           "Audios/GameWin", "Audios/GameOver"})
+    EXPECT_TRUE(CaptionFor(clip)) << clip;
+  for (const char* clip : {"Audios/Breathe", "Audios/StartSceneBg", "", "Audios/ringdown"})
+    EXPECT_FALSE(CaptionFor(clip)) << clip;
 }
 
 TEST_F(AudioManagerTest, MissingClipPlaysSilence) {
