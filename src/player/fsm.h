@@ -47,4 +47,41 @@ class FsmManager {
   int CurrentIndex = -1;
 };
 
+// Raises EngineError for an empty animator or one without "StateIndex".
+void ShowStateIndex(const Handle<burrow::Animator>& ani, int index);
+
+// A state whose entry shows its animation: the animator's "StateIndex" := its number, which
+// selects the clip of the same name. Nothing happens on update or exit.
+template <FsmState S>
+class FsmAnimState : public FsmBase {
+ public:
+  using FsmBase::FsmBase;
+  void OnEnter() override { ShowStateIndex(Ani, static_cast<int>(S)); }
+  void OnUpdate() override {}
+  void OnExit() override {}
+};
+
+class FsmIdle final : public FsmAnimState<FsmState::Idle> {
+  using FsmAnimState::FsmAnimState;
+};
+class FsmWalk final : public FsmAnimState<FsmState::Walk> {
+  using FsmAnimState::FsmAnimState;
+};
+class FsmWalkBack final : public FsmAnimState<FsmState::WalkBack> {
+  using FsmAnimState::FsmAnimState;
+};
+class FsmOpenDoor final : public FsmAnimState<FsmState::OpenDoor> {
+  using FsmAnimState::FsmAnimState;
+};
+class FsmCloseDoor final : public FsmAnimState<FsmState::CloseDoor> {
+ public:
+  using FsmAnimState::FsmAnimState;
+  void OnEnter() override;  // logs "关门" first
+};
+class FsmCatch final : public FsmAnimState<FsmState::Catch> {
+ public:
+  using FsmAnimState::FsmAnimState;
+  void OnEnter() override;  // logs "抓人" first
+};
+
 }  // namespace burrow::player
