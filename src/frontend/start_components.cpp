@@ -4,66 +4,11 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
-#include "platform/engine/transform.h"
 #include "platform/ui/button.h"
-#include "platform/ui/rect_transform.h"
-#include "shell/panels/find_tool.h"
-#include "shell/panels/pos_trans_tool.h"
 
 #include <string>
 
 namespace burrow::frontend {
-
-// ---------------------------------------------------------------- StartSceneEasyTouch
-
-void StartSceneEasyTouch::Awake() {
-  CurrentTouch = shell::FindUITool::FindUIComponent<RectTransform>(node(), "BgImg");
-  if (!CurrentTouch) return;  // the search logged it; the handlers fail on use
-  // The knob is looked up before its base is hidden: the search visits active nodes only.
-  const Handle<Node> knob = shell::FindTool::ToFindChild(CurrentTouch->node(), "InsideIcon");
-  CurrentTouch->node().SetActive(false);
-  if (!knob) return;
-  TouchControl = knob;
-  OriginalPoint = Vec2(knob->transform().localPosition());
-  DragOriginal = Vec2(knob->transform().position());
-  Radius = 150.0f;
-}
-
-RectTransform& StartSceneEasyTouch::Base() const {
-  if (!CurrentTouch) throw EngineError("StartSceneEasyTouch: no joystick base \"BgImg\"");
-  return *CurrentTouch;
-}
-
-Transform& StartSceneEasyTouch::Knob() const {
-  if (!TouchControl) throw EngineError("StartSceneEasyTouch: no knob \"InsideIcon\"");
-  return TouchControl->transform();
-}
-
-void StartSceneEasyTouch::OnPointerDown(const PointerEvent& event) {
-  RectTransform& base = Base();
-  Transform& knob = Knob();
-  base.node().SetActive(true);
-  const Handle<RectTransform> own = node().GetComponent<RectTransform>();
-  if (!own) throw EngineError("StartSceneEasyTouch: its node has no rect");
-  // Overlay canvas: no camera.
-  localPos = shell::PosTransTool::ScreenToUI(*own, Vec3(event.position, 0.0f), nullptr);
-  base.node().transform().SetLocalPosition(Vec3(localPos, 0.0f));
-  knob.SetLocalPosition(Vec3(OriginalPoint, 0.0f));
-  DragOriginal = Vec2(knob.position());
-}
-
-void StartSceneEasyTouch::OnDrag(const PointerEvent& event) {
-  Transform& knob = Knob();
-  const Vec2 v = event.position - DragOriginal;
-  const float d = glm::length(v);
-  const Vec2 at = d <= Radius ? event.position : DragOriginal + v / d * Radius;
-  knob.SetPosition(Vec3(at, 0.0f));
-}
-
-void StartSceneEasyTouch::OnPointerUp(const PointerEvent&) {
-  Knob().SetLocalPosition(Vec3(OriginalPoint, 0.0f));
-  Base().node().SetActive(false);
-}
 
 // ---------------------------------------------------------------- YinSi
 

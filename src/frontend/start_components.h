@@ -5,6 +5,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/ui/pointer_events.h"
+#include "shell/panels/joystick_knob.h"
 
 #include <vector>
 
@@ -19,28 +20,16 @@ namespace burrow::frontend {
 
 // Shows a joystick centred under the finger and keeps its knob within `Radius` of that
 // centre. It steers nothing: the battle's joystick does that.
-class StartSceneEasyTouch : public Behaviour, public IPointerDownHandler, public IPointerUpHandler,
-                            public IDragHandler {
+class StartSceneEasyTouch : public Behaviour, public shell::JoystickKnob, public IPointerDownHandler,
+                            public IPointerUpHandler, public IDragHandler {
   BURROW_COMPONENT(StartSceneEasyTouch)
  public:
-  Handle<RectTransform> CurrentTouch;  // the base, "BgImg"
-  Handle<Node> TouchControl;           // the knob, "InsideIcon" below the base (its transform moves)
-  Vec2 OriginalPoint{0};               // the knob's local rest position
-  Vec2 DragOriginal{0};                // the knob's world position at the last press
-  float Radius = 150.0f;
-  Vec2 localPos{0};                    // the last press in this component's rect space
-
-  void OnPointerDown(const PointerEvent& event) override;
-  void OnDrag(const PointerEvent& event) override;
-  void OnPointerUp(const PointerEvent& event) override;
+  void OnPointerDown(const PointerEvent& event) override { PressKnob(node(), event.position); }
+  void OnDrag(const PointerEvent& event) override { DragKnob(event.position); }
+  void OnPointerUp(const PointerEvent&) override { ReleaseKnob(); }
 
  protected:
-  void Awake() override;
-
- private:
-  // EngineError when the template lacks the base or the knob.
-  RectTransform& Base() const;
-  Transform& Knob() const;
+  void Awake() override { FindKnob(node()); }
 };
 
 // The privacy panel's buttons, bound in templates as messages "Quit", "Hide", "Kefu", "More".
