@@ -65,7 +65,7 @@ class MainBuilder : public IMainBuilder {
   void MainCharUpdate_Catch(IMainChar& mc, const Handle<Node>& enemyPos) override;
   void StopMovingUpdate(IMainChar& mc, const NodeList& props) override;
 
-  std::array<CharPro, 10> MainCharPros;
+  CharPros MainCharPros;
 };
 
 class EnemyBuilder : public IEnemyBuilder {
@@ -77,7 +77,7 @@ class EnemyBuilder : public IEnemyBuilder {
   void EnemyUpdate_Catch(IEnemy& e, IMainChar& mc, const NodeList& props) override;
   void EnemyUpdate_Hide(IEnemy& e, const std::vector<std::string>& names) override;
 
-  std::array<CharPro, 10> EnemyPros;  // rows 2 to 9 stay empty
+  CharPros EnemyPros;  // rows 2 to 9 stay empty
 };
 
 // Every forwarder does nothing (the Get operations return nothing) before AddPro.

@@ -9,21 +9,24 @@
 #include <string>
 #include <vector>
 
-namespace burrow {
+namespace burrow::timeline {
 class PlayableDirector;
 }
 
 namespace burrow::battle {
 
-class CharSystem : public shell::BaseSystem {
+class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this<CharSystem> {
  public:
   void Start() override;
+  // Runs the mode's routine: Update_Catch or Update_Hide, nothing for another mode.
   void Update() override;
+  // Empties the level tables and the hand-off statics, so the next match starts clean.
   void End() override;
 
   // The player is shape-shifted; cleared at the start of a Hide match.
   static bool& IsBecoming();
 
+  // What the countdown's end means in each mode.
   void Win_HideCallBack();
   void GameOver_CatchCallBack();
 
@@ -32,8 +35,43 @@ class CharSystem : public shell::BaseSystem {
 
   std::shared_ptr<IMainChar> MainChar;
   std::shared_ptr<IEnemy> Enemy;  // none in a Hide match until it enters
-  NodeList ShiftingObjs;
+  NodeList ShiftingObjs;          // every node tagged "ShapeShifting"
   std::vector<std::string> SSONames;
+  Handle<timeline::PlayableDirector> Director;
+  Handle<burrow::Node> StartTimer;  // shown only in Catch mode
+  Handle<burrow::Node> RainyDay;
+  Handle<burrow::Node> SnowDay;
+  float StartTipTimer = 0;
+  float StartTipTime = 0;  // 10 (Hide) or 5 (Catch)
+  bool IsShowTip = false;  // the opening tip has ended
+  float AIShowTimer = 0;
+  float AIShowTime = 20;  // the opponent enters a Hide match after this
+  bool IsShowAI = false;
+  bool IsTipLightDisappear = false;
+
+  void AddShiftingObjs();
+  void AddSSONames();
+  void GetMC();
+  void RandomGetEnemy();
+  void WeatherChange(std::int32_t weather);
+  void Start_Hide();
+  void Start_Catch();
+  void StartTips_Hide();
+  void StartTips_Catch();
+  void ShowAI();
+  void TipLightDisappear();
+  void MainCharBecomingBehaviour_Hide();
+  void MainCharBehaviour_Catch();
+  void AIBehaviour_Catch();
+  void AIBehaviour_Hide();
+  void Update_Hide();
+  void Update_Catch();
+
+ private:
+  // The opening tip of either mode: `key` is written every frame until `StartTipTime` has passed.
+  void StartTips(std::string_view key);
+  // The countdown's end calls `handler` on this match's system, if it is still alive.
+  void InstallTimeOverCallBack(void (CharSystem::*handler)());
 };
 
 }  // namespace burrow::battle

@@ -1,0 +1,65 @@
+#include "battle/builders.h"
+
+#include "battle/builder_steps.h"
+#include "opponent/i_enemy.h"
+#include "platform/engine/error.h"
+#include "player/i_main_char.h"
+#include "shell/services/resources_factory.h"
+
+namespace burrow::battle {
+
+Handle<Node> SpawnCharacter(const std::string& path, const CharPro& row) {
+  Handle<Node> node = shell::ResourcesFactory::GetInstance().GetNode(path, row.BirPos, EulerToQuat(row.BirRot));
+  if (!node) throw EngineError("character template \"" + path + "\" could not be built");
+  return node;
+}
+
+void MainBuilder::AddMainCharPro() { FillMainCharPros(MainCharPros); }
+void MainBuilder::MainCharInit(IMainChar& mc) { steps::MainCharInit(mc); }
+void MainBuilder::MainCharUpdate_Hide(IMainChar& mc, const NodeList& props) { steps::MainCharUpdate_Hide(mc, props); }
+void MainBuilder::MainCharUpdate_Catch(IMainChar& mc, const Handle<Node>& enemyPos) {
+  steps::MainCharUpdate_Catch(mc, enemyPos);
+}
+void MainBuilder::StopMovingUpdate(IMainChar& mc, const NodeList& props) { steps::StopMovingUpdate(mc, props); }
+
+void EnemyBuilder::AddEnemyPro() { FillEnemyPros(EnemyPros); }
+void EnemyBuilder::EnemyInit(IEnemy& e, EnemyType type) {
+  steps::EnemyInit(e, EnemyPros.at(static_cast<std::size_t>(type)).Speed);
+}
+void EnemyBuilder::EnemyUpdate_Catch(IEnemy& e, IMainChar& mc, const NodeList& props) {
+  steps::EnemyUpdate_Catch(e, mc, props);
+}
+void EnemyBuilder::EnemyUpdate_Hide(IEnemy& e, const std::vector<std::string>& names) {
+  steps::EnemyUpdate_Hide(e, names);
+}
+
+void BuilderManager::AddPro() {
+  MainBuilder = std::make_unique<battle::MainBuilder>();
+  EnemyBuilder = std::make_unique<battle::EnemyBuilder>();
+  MainBuilder->AddMainCharPro();
+  EnemyBuilder->AddEnemyPro();
+}
+
+void BuilderManager::MainCharInit(IMainChar& mc) {
+  if (MainBuilder) MainBuilder->MainCharInit(mc);
+}
+void BuilderManager::MainCharUpdate_Hide(IMainChar& mc, const NodeList& props) {
+  if (MainBuilder) MainBuilder->MainCharUpdate_Hide(mc, props);
+}
+void BuilderManager::MainCharUpdate_Catch(IMainChar& mc, const Handle<Node>& enemyPos) {
+  if (MainBuilder) MainBuilder->MainCharUpdate_Catch(mc, enemyPos);
+}
+void BuilderManager::StopMovingUpdate(IMainChar& mc, const NodeList& props) {
+  if (MainBuilder) MainBuilder->StopMovingUpdate(mc, props);
+}
+void BuilderManager::EnemyInit(IEnemy& e, EnemyType type) {
+  if (EnemyBuilder) EnemyBuilder->EnemyInit(e, type);
+}
+void BuilderManager::EnemyUpdate_Catch(IEnemy& e, IMainChar& mc, const NodeList& props) {
+  if (EnemyBuilder) EnemyBuilder->EnemyUpdate_Catch(e, mc, props);
+}
+void BuilderManager::EnemyUpdate_Hide(IEnemy& e, const std::vector<std::string>& names) {
+  if (EnemyBuilder) EnemyBuilder->EnemyUpdate_Hide(e, names);
+}
+
+}  // namespace burrow::battle

@@ -1,0 +1,106 @@
+// A match's set-up and end on the real battle scene, entered as the select scene would.
+#include "shell_fixture.h"
+
+#include "battle/battle_facade.h"
+#include "battle/char_system.h"
+#include "battle/level_tables.h"
+#include "frontend/select_panels.h"
+#include "opponent/i_enemy.h"
+#include "panels/count_down.h"
+#include "player/fsm.h"
+#include "player/i_main_char.h"
+#include "shell/flow/game_main.h"
+#include "shell/flow/scenes.h"
+
+#include <gmock/gmock.h>
+
+namespace burrow::battle {
+namespace {
+
+using frontend::GameModePanel;
+using frontend::GameModeType;
+using frontend::SelectPanel;
+using frontend::WeatherType;
+
+class CharSystemTest : public shell::testing::GameTest {
+ protected:
+  CharSystemTest() { EXPECT_TRUE(engine_.scenes().LoadScene("StartScene")); }
+  ~CharSystemTest() override {
+    GameModePanel::GameModeType = GameModeType::NotSelect;
+    GameModePanel::WeatherType = WeatherType::Sunny;
+    SelectPanel::NorMC = SelectPanel::AbNorMC = std::string(SelectPanel::kNone);
+  }
+  shell::SceneController& Controller() {
+    return *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
+  }
+  // Into the battle with `mode`, `weather` and a character chosen from one list.
+  CharSystem& EnterBattle(GameModeType mode, WeatherType weather, bool normal, const std::string& name) {
+    Frames(1);
+    GameModePanel::GameModeType = mode;
+    GameModePanel::WeatherType = weather;
+    (normal ? SelectPanel::NorMC : SelectPanel::AbNorMC) = name;
+    shell::SceneController& controller = Controller();
+    controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+    FramesUntil([&] { return ActiveScene() == "BattleScene"; });
+    return *BattleFacade::GetInstance().CharSystem;
+  }
+  void LeaveBattle() {
+    shell::SceneController& controller = Controller();
+    controller.SetScene(std::make_shared<shell::SelectScene>(controller), true);
+  }
+  bool Active(std::string_view name) { return static_cast<bool>(engine_.world().Find(name)); }
+};
+
+TEST_F(CharSystemTest, CatchBuildsTheOpponentAndThePlayerAndTheLoss) {
+  CharSystem& match = EnterBattle(GameModeType::Catch, WeatherType::Sunny, false, "Rabbit_Ab1");
+  ASSERT_TRUE(match.MainChar);
+  EXPECT_EQ(match.MainChar->Name, "Rabbit_Ab1");
+  EXPECT_FLOAT_EQ(match.MainChar->Speed, 3.4f);
+  // At the spawn point, as its agent stands it on the navmesh.
+  EXPECT_LT(glm::length(match.MainChar->Node->transform().position() - Vec3(7, 0, 20)), 0.1f)
+      << match.MainChar->Node->transform().position().y;
+  EXPECT_EQ(match.MainChar->CalPos->name(), "Pos");
+  ASSERT_TRUE(match.Enemy);
+  EXPECT_THAT(match.Enemy->Name, ::testing::AnyOf("AI1", "AI2"));
+  EXPECT_TRUE(Active(match.Enemy->Name));
+  EXPECT_TRUE(Active("StartTimer"));
+  EXPECT_FALSE(Active("Rain"));
+  EXPECT_FALSE(Active("Snow"));
+  EXPECT_EQ(match.ShiftingObjs.size(), 17u);
+  EXPECT_EQ(match.SSONames.front(), "FirFloorCup1");
+  EXPECT_EQ(match.StartTipTime, 5);
+  EXPECT_TRUE(panels::CountDown::TimeOverCallBack());
+  EXPECT_EQ(AIFindRandomPosMsg::RandomPosMsgs()[0], Vec3(4, 0, -9));
+  // The abnormal list's choice builds without the class name line of the normal one.
+  EXPECT_FALSE(log_.Contains("[info] IMainChar"));
+}
+
+TEST_F(CharSystemTest, HideBuildsOnlyThePlayerAndShowsTheWeather) {
+  CharSystem::IsBecoming() = true;
+  CharSystem& match = EnterBattle(GameModeType::Hide, WeatherType::Snow, true, "Rabbit3");
+  ASSERT_TRUE(match.MainChar);
+  EXPECT_EQ(match.MainChar->Node->name(), "Rabbit3");
+  EXPECT_FALSE(match.Enemy);
+  EXPECT_FALSE(Active("AI1") || Active("AI2"));
+  EXPECT_FALSE(CharSystem::IsBecoming());
+  EXPECT_FALSE(Active("StartTimer"));
+  EXPECT_FALSE(Active("Rain"));
+  EXPECT_TRUE(Active("Snow"));
+  EXPECT_EQ(match.StartTipTime, 10);
+  EXPECT_EQ(log_.Matching("[info] IMainChar").size(), 1u);
+}
+
+TEST_F(CharSystemTest, TheEndLeavesTheNextMatchAFreshStart) {
+  EnterBattle(GameModeType::Hide, WeatherType::Rainy, true, "Rabbit1");
+  EXPECT_TRUE(Active("Rain"));
+  LeaveBattle();
+  EXPECT_EQ(SelectPanel::NorMC, "null");
+  EXPECT_EQ(SelectPanel::AbNorMC, "null");
+  EXPECT_FALSE(panels::CountDown::TimeOverCallBack());
+  EXPECT_TRUE(ShapeShiftObjectsBirthMsg::SSOBirthMsgs().empty());
+  EXPECT_TRUE(TipMainCharMsgs::TipMsgs().empty());
+  for (const Vec3& slot : AIFindRandomPosMsg::RandomPosMsgs()) EXPECT_EQ(slot, Vec3(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace burrow::battle
