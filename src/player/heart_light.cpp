@@ -69,7 +69,9 @@ void HeartLight::CalDisAlpha() {
   if (!system || !system->MainChar || !system->Enemy) return;  // the volume keeps its last value
   const float alpha = HeartAlpha(facade.GetEnemyCalPos()->transform().position(), facade.GetCalPos()->transform().position(),
                                  lightMaxDis_Y, lightMaxDis_XZ);
-  if (Materials[0]) Materials[0].Get().SetFloat("_Alpha", alpha);
+  // Both: the heart's two materials are two shells of one mesh, and an opaque outer shell
+  // would hide how near the opponent is.
+  SetFloatOnSlots(Materials, MaterialCount, "_Alpha", alpha);
   shell::AudioManager::GetInstance()->SetMusicVolume(alpha);
 }
 

@@ -92,17 +92,23 @@ Model KettleTeapot() {
 }
 
 Model SlimVase() {
+  // Belly low, a narrow neck and a flared lip.
+  const auto radius = [](float z) {
+    const float belly = 0.26f * std::exp(-std::pow((z - 0.32f) / 0.26f, 2.0f));
+    const float lip = 0.06f * std::exp(-std::pow((z - 1.0f) / 0.07f, 2.0f));
+    return 0.085f + belly + lip;
+  };
   std::vector<ProfilePoint> outside{{0, 0}, {0.15f, 0}};
   for (int i = 1; i <= 16; ++i) {
     const float z = 1.0f * static_cast<float>(i) / 16.0f;
-    // Belly low, a narrow neck and a flared lip.
-    const float belly = 0.26f * std::exp(-std::pow((z - 0.32f) / 0.26f, 2.0f));
-    const float lip = 0.06f * std::exp(-std::pow((z - 1.0f) / 0.07f, 2.0f));
-    outside.push_back({0.085f + belly + lip, z});
+    outside.push_back({radius(z), z});
   }
-  return Merge("FirFloorVase1", {Coloured(Vessel(outside, 0.02f, 0.85f), "Glaze", kCobalt),
-                                 Coloured(Lathe({{0.262f, 0.30f}, {0.27f, 0.35f}}, kRound), "Pattern", kPorcelain),
-                                 Coloured(Lathe({{0.22f, 0.14f}, {0.224f, 0.17f}}, kRound), "Pattern", kPorcelain)});
+  // Two porcelain bands standing just proud of the glaze.
+  const auto band = [&](float from, float to) {
+    return Coloured(Lathe({{radius(from) + 0.006f, from}, {radius(to) + 0.006f, to}}, kRound), "Pattern", kPorcelain);
+  };
+  return Merge("FirFloorVase1", {Coloured(Vessel(outside, 0.02f, 0.85f), "Glaze", kCobalt), band(0.30f, 0.35f),
+                                 band(0.14f, 0.17f)});
 }
 
 Model Amphora() {
