@@ -6,6 +6,7 @@ burrow_add_test(shape_shift_rules_tests
   LIBS burrow_battle)
 burrow_add_test(shape_shift_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/heart_light_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/melt_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trigger_test.cpp
   LIBS burrow_app_core burrow_battle burrow_shell burrow_engine)

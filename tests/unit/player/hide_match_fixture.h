@@ -1,0 +1,42 @@
+// A Hide match on the real battle scene, entered as the select scene would, with the game's
+// own audio manager on the entry node.
+#pragma once
+
+#include "../shell/shell_fixture.h"
+
+#include "battle/battle_facade.h"
+#include "battle/char_system.h"
+#include "frontend/select_panels.h"
+#include "opponent/i_enemy.h"
+#include "platform/engine/node.h"
+#include "player/i_main_char.h"
+#include "shell/flow/game_main.h"
+#include "shell/flow/scenes.h"
+#include "shell/services/audio_manager.h"
+
+namespace burrow::player::testing {
+
+class HideMatchTest : public shell::testing::GameTest {
+ protected:
+  HideMatchTest() { EXPECT_TRUE(engine_.scenes().LoadScene("StartScene")); }
+  ~HideMatchTest() override {
+    frontend::GameModePanel::GameModeType = frontend::GameModeType::NotSelect;
+    frontend::SelectPanel::NorMC = std::string(frontend::SelectPanel::kNone);
+  }
+
+  battle::CharSystem& EnterHideMatch(const std::string& rabbit = "Rabbit1") {
+    Frames(1);
+    frontend::GameModePanel::GameModeType = frontend::GameModeType::Hide;
+    frontend::SelectPanel::NorMC = rabbit;
+    shell::SceneController& controller = *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
+    controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+    FramesUntil([&] { return ActiveScene() == "BattleScene"; });
+    return *battle::BattleFacade::GetInstance().CharSystem;
+  }
+
+  IMainChar& Player() { return battle::BattleFacade::GetInstance().GetMainChar(); }
+  Node& PlayerNode() { return *Player().Node; }
+  shell::AudioManager& Audio() { return *shell::AudioManager::GetInstance(); }
+};
+
+}  // namespace burrow::player::testing
