@@ -1,6 +1,7 @@
 #include "app/modules.h"
 
 #include "battle/battle_module.h"
+#include "panels/panels_module.h"
 #include "bridge/bridge_module.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_module.h"
@@ -35,6 +36,7 @@ void InstallModules(ModuleContext& context) {
   native::InstallNative(context);
   frontend::InstallFrontend(context);  // after the shell: the makers of its start and select panels
   battle::InstallBattle(context);  // the battle scene's facade, the match's components and panel makers
+  panels::InstallPanels(context);  // the HUD and the battle's overlays, as the makers of their templates
   InstallNav(context);
   InstallAnim(context);
   bridge::InstallBridge(context);  // advert components; the bridge node is made on first use

@@ -1,45 +1,20 @@
 // Stand-ins that keep the match library linking while its pieces land. Each owner deletes the
 // definitions here as the real ones arrive in their own files; the file goes with the last one.
 #include "opponent/i_enemy.h"
-#include "panels/count_down.h"
-#include "panels/main_panel.h"
+#include "player/door_buttons.h"
 #include "player/fsm.h"
 #include "player/i_main_char.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 #include "shell/flow/scene_systems.h"
 
-
-namespace burrow::panels {
-namespace {
-struct MainPanelStatics {
-  std::function<void()> tipMsgCallBack;
-};
-}  // namespace
-std::function<void()>& MainPanel::TipMsgCallBack() { return Engine::Current().State<MainPanelStatics>().tipMsgCallBack; }
-void MainPanel::Start() { BasePanel::Start(); }
-void MainPanel::Update() {}
-void MainPanel::End() { TipMsgCallBack() = nullptr; }
-void RegisterSkeletonPanels() {
-  shell::RegisterPanelMaker("BattleScenePanel/MainPanel",
-                            [](Handle<Node> node) { return std::make_unique<MainPanel>(std::move(node)); });
-}
-}  // namespace burrow::panels
-
-namespace burrow::panels {
-namespace {
-struct CountDownStatics {
-  std::function<void()> timeOverCallBack;
-};
-}  // namespace
-std::function<void()>& CountDown::TimeOverCallBack() { return Engine::Current().State<CountDownStatics>().timeOverCallBack; }
-}  // namespace burrow::panels
-
 // The characters do nothing yet but exist: a match builds them and runs its steps on them.
 namespace burrow::player {
 IMainChar::IMainChar(std::string name, Handle<burrow::Node> node, float speed, Vec3 birPos)
     : IChar(std::move(name), std::move(node), speed, birPos) {}
 IMainChar::~IMainChar() = default;
+void OpenDoorPressed(panels::MainPanel&) { throw EngineError("the door buttons are not built yet"); }
+void CloseDoorPressed(panels::MainPanel&) { throw EngineError("the door buttons are not built yet"); }
 void IMainChar::GameWin() { throw EngineError("the player's win is not built yet"); }
 void IMainChar::GameOver() { throw EngineError("the player's loss is not built yet"); }
 void IMainChar::ResetDirect() {}

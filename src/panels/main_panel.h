@@ -1,9 +1,12 @@
 // The battle HUD: countdown, tip line, joystick area, door buttons, the shape-shift prompt and
-// button, the hint button with its flashing light, and pause.
+// button, the hint button with its flashing light, and pause. The hint and the shape-shift are
+// skills with a five-second cool-down shown as a fill that empties over the button.
 #pragma once
 
+#include "panels/hint_timers.h"
 #include "shell/panels/base_panel.h"
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -19,6 +22,15 @@ class FsmManager;
 
 namespace burrow::panels {
 
+// One skill button's cool-down: running, seconds left, the full time, and the image whose
+// fill shows it.
+struct SkillEntry {
+  bool isStart = false;
+  float coolingTime = 5;
+  float notChangeTime = 5;
+  Handle<burrow::Image> image;
+};
+
 class MainPanel : public shell::BasePanel {
  public:
   using shell::BasePanel::BasePanel;
@@ -28,6 +40,15 @@ class MainPanel : public shell::BasePanel {
 
   // Pressed hint button: filled by the opponent when it is made, emptied by End.
   static std::function<void()>& TipMsgCallBack();
+
+  // The hint button's press: the light on, the cool-down, five seconds of hint text.
+  void LightTipCallBack();
+  // One frame of a skill's cool-down on its button's image.
+  void SkillCooling(bool& isStart, float& coolingTime, float notChangeTime, const Handle<burrow::Image>& image);
+  // One frame of a pressed hint: its text, and the overlay and advert once.
+  void LightMsgTip(bool& isStart);
+  // The light flashes while the hint is ready.
+  void LightFlash();
 
   // Shape-shifting through the HUD's button (implemented with the shape-shift code).
   void ShapeShift();
@@ -42,18 +63,27 @@ class MainPanel : public shell::BasePanel {
   const std::string& P_DoorName() const { return DoorName; }
   void P_DoorName(std::string name) { DoorName = std::move(name); }
 
-  Handle<burrow::Node> EasyTouchRange;
-  Handle<burrow::Text> CountDown;
-  Handle<burrow::Button> OpenDoorBtn;
-  Handle<burrow::Button> CloseDoorBtn;
-  Handle<burrow::Node> BecomeObj;
-  Handle<burrow::Text> TipMessage;
-  Handle<burrow::Node> TipLight;
-  Handle<burrow::Node> TipLight_Inter;
-  std::string DoorName;
+  Handle<burrow::Node> EasyTouchRange;   // "EasyTouch_Inter": the joystick's touch area
+  Handle<burrow::Text> CountDown;        // "CountDown_Inter"
+  Handle<burrow::Button> OpenDoorBtn;    // "OpenDoorBtn_Inter"
+  Handle<burrow::Button> CloseDoorBtn;   // "CloseDoorBtn_Inter"
+  Handle<burrow::Node> BecomeObj;        // "Become_Inter": the shape-shift prompt
+  Handle<burrow::Text> TipMessage;       // "TipMessage_Inter": the tip line
+  Handle<burrow::Node> TipLight;         // "Tips_Inter": its first child is the hint's light
+  Handle<burrow::Node> TipLight_Inter;   // "TipsBtn_Inter": the hint button, its image the fill
+  std::string DoorName;                  // the door faced, with its state suffix
+  std::array<SkillEntry, 2> Skills;      // 0: the hint button, 1: the shape-shift button
   player::FsmManager* FsmManager = nullptr;
   int ShiftCount = 0;
   Handle<burrow::Node> ShiftedObj;
+  Handle<burrow::Node> tipPanel;         // the direct child "TipPanel": the hint's overlay
+  bool IsTipShow = false;
+  LightFlashPhase Flash;                 // LightFlashTimer and its two phase ends
+  HintTextTimer HintText;                // TipShowTimer, TipShowTime and tipOpen
+
+ private:
+  // The first child of the hint's light node; EngineError when the template has none.
+  burrow::Node& Light() const;
 };
 
 }  // namespace burrow::panels

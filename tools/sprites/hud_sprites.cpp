@@ -159,6 +159,15 @@ bool DrawHudSprites(const std::filesystem::path& dir) {
             [](float, float) { return Hex(0xFFD35A); });
     ok &= Write(c, dir, "HudTimerPlate");
   }
+  {  // a label's pill under a HUD button: the countdown plate's glass without the stopwatch
+    Canvas c(200, 56);
+    c.Paint([](float x, float y) { return RoundRect(x, y, 100, 28, 96, 25, 25); }, [](float, float y) {
+      return Mix(Hex(0x2A3350, 0.8f), Hex(0x141A2B, 0.8f), y / 56.0f);
+    });
+    c.Paint([](float x, float y) { return std::abs(RoundRect(x, y, 100, 28, 95, 24, 24)) - 1.2f; },
+            [](float, float) { return Hex(0xFFFFFF, 0.35f); });
+    ok &= Write(c, dir, "HudPill");
+  }
   {  // the tip line's band: dark in the middle, fading out at both ends and edges
     Canvas c(1200, 80);
     c.Wash([](float x, float y) {

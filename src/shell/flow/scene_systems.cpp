@@ -24,11 +24,6 @@ Handle<Node> Instantiate(const std::string& path, const Handle<Node>& canvas) {
   return node;
 }
 
-template <class Panel>
-std::unique_ptr<Panel> BuildPanel(const std::string& path, const Handle<Node>& canvas) {
-  return std::make_unique<Panel>(Instantiate(path, canvas));
-}
-
 // The panel in its registered class, a plain BasePanel without one.
 std::unique_ptr<BasePanel> MakePanel(const std::string& path, const Handle<Node>& canvas) {
   const Handle<Node> node = Instantiate(path, canvas);
@@ -93,18 +88,13 @@ void SelectSystem::End() {
 void UISystem::Start() {
   PATH = "BattleScenePanel/";
   // Each panel starts before the next is built: the HUD starts with no overlays around.
-  MainPanel = MakePanel(PATH + "MainPanel", Canvas);
-  MainPanel->Start();
-  PausePanel = BuildPanel<shell::PausePanel>(PATH + "PausePanel", Canvas);
-  PausePanel->Start();
-  GameOverPanel = BuildPanel<shell::GameOverPanel>(PATH + "GameOverPanel", Canvas);
-  GameOverPanel->Start();
-  GameWinPanel = BuildPanel<shell::GameWinPanel>(PATH + "GameWinPanel", Canvas);
-  GameWinPanel->Start();
-  GameTipsPanel = BuildPanel<shell::GameTipsPanel>(PATH + "GameTipsPanel", Canvas);
-  GameTipsPanel->Start();
-  VictoryPanel = BuildPanel<shell::VictoryPanel>(PATH + "VictoryPanel", Canvas);
-  VictoryPanel->Start();
+  const std::pair<std::unique_ptr<BasePanel>*, const char*> roster[] = {
+      {&MainPanel, "MainPanel"},         {&PausePanel, "PausePanel"},       {&GameOverPanel, "GameOverPanel"},
+      {&GameWinPanel, "GameWinPanel"},   {&GameTipsPanel, "GameTipsPanel"}, {&VictoryPanel, "VictoryPanel"}};
+  for (const auto& [panel, name] : roster) {
+    *panel = MakePanel(PATH + name, Canvas);
+    (*panel)->Start();
+  }
 }
 
 void UISystem::Update() {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "shell/flow/base_system.h"
-#include "shell/panels/scene_panels.h"
+#include "shell/panels/base_panel.h"
 
 #include <functional>
 #include <memory>
@@ -55,7 +55,8 @@ class UISystem : public BaseSystem {
   BasePanel* P_GameTipsPanel() const { return GameTipsPanel.get(); }
   BasePanel* P_VictoryPanel() const { return VictoryPanel.get(); }
 
-  std::unique_ptr<BasePanel> MainPanel;  // the HUD, made by its module's maker
+  // Each made by its module's maker: the HUD and the five overlays of the battle panels.
+  std::unique_ptr<BasePanel> MainPanel;
   std::unique_ptr<BasePanel> PausePanel;
   std::unique_ptr<BasePanel> GameOverPanel;
   std::unique_ptr<BasePanel> GameWinPanel;

@@ -6,13 +6,4 @@ namespace burrow::shell {
 
 void ClearUIRegistry() { UIWidgetTool::GetInstance()->AllChild.clear(); }
 
-// ---------------------------------------------------------------- battle scene
-
-void OverlayPanel::Start() {
-  BasePanel::Start();
-  Hide();
-}
-
-void GameOverPanel::End() { ClearUIRegistry(); }
-
 }  // namespace burrow::shell

@@ -1,0 +1,47 @@
+#include "panels/count_down.h"
+
+#include "battle/battle_facade.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/text.h"
+
+namespace burrow::panels {
+namespace {
+
+struct CountDownStatics {
+  std::function<void()> timeOverCallBack;
+};
+
+}  // namespace
+
+std::function<void()>& CountDown::TimeOverCallBack() {
+  return Engine::Current().State<CountDownStatics>().timeOverCallBack;
+}
+
+void CountDown::Awake() {
+  IsTimeOver = false;
+  CountdownText = battle::BattleFacade::GetInstance().GetCountDown();
+}
+
+void CountDown::Start() { Label().SetText(CountdownClock::Label(Clock.Totaltime)); }
+
+void CountDown::Update() {
+  const CountdownTick tick = Clock.Tick(Engine::Current().time().deltaTime());
+  if (tick.label) Label().SetText(*tick.label);
+  if (tick.timeOver) TimeOver();
+}
+
+void CountDown::TimeOver() {
+  if (IsTimeOver) return;
+  // Marked first: a callback that fails is not run again every frame.
+  IsTimeOver = true;
+  const std::function<void()> callback = TimeOverCallBack();
+  if (!callback) throw EngineError("CountDown: the time ran out with no time-over callback registered");
+  callback();
+}
+
+burrow::Text& CountDown::Label() const {
+  if (!CountdownText) throw EngineError("CountDown: the HUD has no countdown text \"CountDown_Inter\"");
+  return *CountdownText;
+}
+
+}  // namespace burrow::panels

@@ -1,0 +1,148 @@
+#include "panels/main_panel.h"
+
+#include "battle/battle_facade.h"
+#include "battle/char_system.h"
+#include "battle/level_tables.h"
+#include "bridge/android_tool.h"
+#include "panels/count_down.h"
+#include "panels/overlay_panels.h"
+#include "panels/skill_cooling.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/node.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "player/door_buttons.h"
+#include "player/i_main_char.h"
+#include "player/shape_shift.h"
+
+namespace burrow::panels {
+namespace {
+
+struct MainPanelStatics {
+  std::function<void()> tipMsgCallBack;
+};
+
+template <class T>
+Handle<T> ComponentOf(const Handle<burrow::Node>& node) {
+  return node ? node->GetComponent<T>() : Handle<T>();
+}
+
+template <class T>
+T& Existing(const Handle<T>& handle, const char* what) {
+  if (!handle) throw EngineError(std::string("MainPanel: ") + what);
+  return *handle;
+}
+
+// The player's machine when the match built a player; the HUD of a battle without one still
+// runs its clock and buttons.
+player::FsmManager* PlayerMachine() {
+  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
+  if (!battle.CharSystem || !battle.CharSystem->MainChar || !battle.CharSystem->MainChar->FsmManager) {
+    log::Error("MainPanel: the battle has no player yet; the door buttons have no animation to play");
+    return nullptr;
+  }
+  return battle.CharSystem->MainChar->FsmManager.get();
+}
+
+// The player module's joystick, by its content type: it wakes at once on the touch area.
+void AddJoystick(burrow::Node& area) {
+  ComponentRegistry& registry = Engine::Current().registry();
+  if (!registry.Has("EasyTouch")) {
+    log::Error("MainPanel: no joystick component \"EasyTouch\" in this game; the rabbit cannot be steered");
+    return;
+  }
+  registry.Create("EasyTouch", area);
+}
+
+}  // namespace
+
+std::function<void()>& MainPanel::TipMsgCallBack() { return Engine::Current().State<MainPanelStatics>().tipMsgCallBack; }
+
+void MainPanel::Start() {
+  BasePanel::Start();
+  tipPanel = Node->FindChild("TipPanel");
+  if (!tipPanel) log::Error("MainPanel: no direct child \"TipPanel\" (the hint's overlay)");
+  ShiftCount = 0;
+  FsmManager = PlayerMachine();
+  CountDown = ComponentOf<burrow::Text>(GetChild("CountDown_Inter"));
+  EasyTouchRange = GetChild("EasyTouch_Inter");
+  BecomeObj = GetChild("Become_Inter");
+  TipMessage = ComponentOf<burrow::Text>(GetChild("TipMessage_Inter"));
+  TipLight = GetChild("Tips_Inter");
+  TipLight_Inter = GetChild("TipsBtn_Inter");
+  Existing(BecomeObj, "no shape-shift prompt \"Become_Inter\"").SetActive(false);
+  AddJoystick(Existing(EasyTouchRange, "no touch area \"EasyTouch_Inter\""));
+  OpenDoorBtn = ComponentOf<burrow::Button>(GetChild("OpenDoorBtn_Inter"));
+  CloseDoorBtn = ComponentOf<burrow::Button>(GetChild("CloseDoorBtn_Inter"));
+  Existing(OpenDoorBtn, "no open-door button \"OpenDoorBtn_Inter\"").node().SetActive(false);
+  Existing(CloseDoorBtn, "no close-door button \"CloseDoorBtn_Inter\"").node().SetActive(false);
+  AddBtnOnClick("OpenDoorBtn_Inter", [this] { player::OpenDoorPressed(*this); });
+  AddBtnOnClick("CloseDoorBtn_Inter", [this] { player::CloseDoorPressed(*this); });
+  Skills[0] = {false, 5, 5, ComponentOf<burrow::Image>(TipLight_Inter)};
+  Skills[1] = {false, 5, 5, ComponentOf<burrow::Image>(GetChild("BecomeBtn_Inter"))};
+  AddBtnOnClick("PauseBtn_Inter", [] {
+    bridge::AndroidTool::single().Ad2Func();
+    FadeInAndFreeze(battle::BattleFacade::GetInstance().GetPausePanel());
+  });
+  AddBtnOnClick("BecomeBtn_Inter", [this] {
+    Skills[1].isStart = true;
+    player::ShapeShiftPressed(*this);
+  });
+  // The match starts with the hint cooling down.
+  Skills[0].isStart = true;
+  AddBtnOnClick("TipsBtn_Inter", [this] { LightTipCallBack(); });
+  Existing(CountDown, "no countdown text \"CountDown_Inter\"").node().AddComponent<panels::CountDown>();
+}
+
+void MainPanel::Update() {
+  SkillCooling(Skills[0].isStart, Skills[0].coolingTime, Skills[0].notChangeTime, Skills[0].image);
+  SkillCooling(Skills[1].isStart, Skills[1].coolingTime, Skills[1].notChangeTime, Skills[1].image);
+  LightMsgTip(IsTipShow);
+  LightFlash();
+}
+
+void MainPanel::End() { TipMsgCallBack() = nullptr; }
+
+void MainPanel::LightTipCallBack() {
+  Light().SetActive(true);
+  Skills[0].isStart = true;
+  IsTipShow = true;
+  if (const std::function<void()> callback = TipMsgCallBack()) callback();
+}
+
+void MainPanel::SkillCooling(bool& isStart, float& coolingTime, float notChangeTime, const Handle<burrow::Image>& image) {
+  const auto frame = panels::SkillCooling(isStart, coolingTime, notChangeTime, Engine::Current().time().deltaTime());
+  if (!frame) return;
+  burrow::Image& fill = Existing(image, "a skill button without an image");
+  fill.SetRaycastTarget(frame->receivesInput);
+  fill.SetFillAmount(frame->fillAmount);
+}
+
+void MainPanel::LightMsgTip(bool& isStart) {
+  const auto frame = HintText.Advance(isStart, Engine::Current().time().deltaTime());
+  if (!frame) return;
+  burrow::Text& line = Existing(TipMessage, "no tip line \"TipMessage_Inter\"");
+  line.SetText(battle::TipMainCharMsgs::TipMsg("LightTip"));
+  if (frame->openOverlay) {
+    bridge::AndroidTool::single().Ad2Func();
+    Existing(tipPanel, "no hint overlay \"TipPanel\"").SetActive(true);
+  }
+  if (frame->ended) line.SetText("");
+}
+
+void MainPanel::LightFlash() {
+  // The hint button's image is its cool-down fill: exactly 0 once the hint is ready.
+  const burrow::Image& button = Existing(Skills[0].image, "no hint button image \"TipsBtn_Inter\"");
+  const auto on = Flash.Advance(button.fillAmount() == 0.0f, Engine::Current().time().deltaTime());
+  if (on) Light().SetActive(*on);
+}
+
+burrow::Node& MainPanel::Light() const {
+  const burrow::Node& tips = Existing(TipLight, "no hint light \"Tips_Inter\"");
+  if (tips.childCount() == 0) throw EngineError("MainPanel: the hint light \"Tips_Inter\" has no child to flash");
+  return tips.child(0);
+}
+
+}  // namespace burrow::panels
