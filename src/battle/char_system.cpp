@@ -220,13 +220,14 @@ void CharSystem::ShowAI() {
   if (IsShowAI) return;
   AIShowTimer += FrameTime();
   if (AIShowTimer < AIShowTime) return;
+  // Once, even when a step below fails: a second opponent must never be built.
+  IsShowAI = true;
+  AIShowTimer = 0;
   RandomGetEnemy();
   IMainChar& mc = Existing(MainChar, "the player character");
   mc.Heart->GetComponent<MeshRenderer>()->SetEnabled(true);
   // A player in a prop's shape hears no breathing.
   if (mc.MainCharEntity->activeInHierarchy()) shell::AudioManager::GetInstance()->PlayMusic("Audios/Breathe");
-  IsShowAI = true;
-  AIShowTimer = 0;
 }
 
 // ---------------------------------------------------------------- the end
