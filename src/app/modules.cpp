@@ -2,6 +2,7 @@
 
 #include "battle/battle_module.h"
 #include "panels/panels_module.h"
+#include "player/player_module.h"
 #include "bridge/bridge_module.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_module.h"
@@ -37,6 +38,7 @@ void InstallModules(ModuleContext& context) {
   frontend::InstallFrontend(context);  // after the shell: the makers of its start and select panels
   battle::InstallBattle(context);  // the battle scene's facade, the match's components and panel makers
   panels::InstallPanels(context);  // the HUD and the battle's overlays, as the makers of their templates
+  player::InstallPlayer(context);  // the rabbit's components; the HUD makes the joystick by name
   InstallNav(context);
   InstallAnim(context);
   bridge::InstallBridge(context);  // advert components; the bridge node is made on first use

@@ -3,11 +3,16 @@
 #pragma once
 
 #include "battle/i_char.h"
+#include "battle/match_outcome.h"
 #include "platform/engine/math.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace burrow {
+class Animator;
+}
 
 namespace burrow::player {
 
@@ -25,10 +30,14 @@ class IMainChar : public battle::IChar {
   void ResetDirect();
   void AddFsmState();
   void AddAniEvent();
+  // Adds the event to the first clip of that name in the animator's controller (none: nothing).
+  static void AddAnimationEvent(burrow::Animator& animator, const std::string& clipName,
+                                const std::string& eventFunctionName, float time);
   void CameraFollow();
   void Move();
   void JudgeCameraThrough();
   void CatchAI(const Handle<burrow::Node>& enemyPos);
+  // A match ends once: the first of the two stands, a later call only logs that it came late.
   void GameWin();
   void GameOver();
   // Doors.
@@ -56,6 +65,7 @@ class IMainChar : public battle::IChar {
   Handle<burrow::Node> CurrentShiftObj;
   Handle<burrow::Node> Heart;
   bool IsCatchAI = false;
+  battle::MatchOutcome Outcome;  // this match's result, settled by the first of GameWin and GameOver
 };
 
 }  // namespace burrow::player

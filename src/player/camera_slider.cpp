@@ -1,0 +1,95 @@
+#include "player/camera_slider.h"
+
+#include "battle/battle_facade.h"
+#include "battle/char_system.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/node.h"
+#include "platform/input/input.h"
+#include "platform/ui/event_system.h"
+#include "player/i_main_char.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace burrow::player {
+
+namespace {
+
+// Euler angles read back lie in [0, 360); a pitch is clamped about 0, so fold it first.
+float SignedDegrees(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+
+}  // namespace
+
+void CameraSlider::Start() {
+  const auto& chars = battle::BattleFacade::GetInstance().CharSystem;
+  if (chars && chars->MainChar && chars->MainChar->Node) target = chars->MainChar->Node;
+  const Vec3 euler = transform().eulerAngles();
+  targetAngles = Vec3(SignedDegrees(euler.x), euler.y, euler.z);
+}
+
+void CameraSlider::GetTargetAngles(const Touch& touch) {
+  if (touch.phase == TouchPhase::Began && startPosFlag) {
+    startFingerPos = nowFingerPos = touch.position;
+    startPosFlag = false;
+  }
+  if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) startPosFlag = true;
+  if (touch.phase == TouchPhase::Stationary) startFingerPos = nowFingerPos = touch.position;
+  if (touch.phase != TouchPhase::Moved) return;
+
+  nowFingerPos = touch.position;
+  const Vec2 offset = nowFingerPos - startFingerPos;
+  xMoveDistance = std::abs(offset.x);
+  yMoveDistance = std::abs(offset.y);
+  if (xMoveDistance >= yMoveDistance) {
+    xMoveDistance = std::clamp(xMoveDistance, -1.0f, 1.0f);
+    targetAngles.y += (offset.x >= 0 ? 1 : -1) * xMoveDistance * mouseSettings.pointerSensitivity;
+    log::Info("zzzX轴方向旋转{}", targetAngles.y);
+  } else {
+    yMoveDistance = std::clamp(yMoveDistance, -1.0f, 1.0f);
+    targetAngles.x -= (offset.y >= 0 ? 1 : -1) * yMoveDistance * mouseSettings.pointerSensitivity;
+    targetAngles.x = std::clamp(targetAngles.x, angleRange.min, angleRange.max);
+    log::Info("zzzY轴方向旋转{}", targetAngles.x);
+  }
+}
+
+bool CameraSlider::OverUi(const Input& input, int index) const {
+  const int finger = input.GetTouch(index).fingerId;
+  if (uiFingers_.contains(finger)) return true;
+  const EventSystem* events = Engine::Current().TryService<EventSystem>();
+  return events && events->IsPointerOverUI(finger);
+}
+
+void CameraSlider::TrackUiFingers(const Input& input) {
+  std::erase_if(uiFingers_, [&](int finger) { return input.FindTouch(finger) == nullptr; });
+  const EventSystem* events = Engine::Current().TryService<EventSystem>();
+  for (const Touch& touch : input.touches())
+    if (touch.phase == TouchPhase::Began && events && events->IsPointerOverUI(touch.fingerId))
+      uiFingers_.insert(touch.fingerId);
+}
+
+void CameraSlider::AroundByMobileInput() {
+  Engine& engine = Engine::Current();
+  const Input* input = engine.TryService<Input>();
+  if (!input) return;
+  TrackUiFingers(*input);
+  const int count = input->touchCount();
+  if (count == 0) return;  // the glide only advances while a finger is down
+  if (count == 1) {
+    if (!OverUi(*input, 0)) GetTargetAngles(input->GetTouch(0));
+  } else {
+    const int index = OverUi(*input, 0) ? 1 : 0;
+    if (!OverUi(*input, index)) GetTargetAngles(input->GetTouch(index));
+  }
+
+  const float t = damper * engine.time().deltaTime();
+  Transform& camera = transform();
+  const Vec3 own = camera.eulerAngles();
+  camera.SetRotation(Slerp(camera.rotation(), EulerToQuat(Vec3(targetAngles.x, own.y, own.z)), t));
+  if (!target) return;
+  Transform& turned = target->transform();
+  const Vec3 theirs = turned.eulerAngles();
+  turned.SetRotation(Slerp(turned.rotation(), EulerToQuat(Vec3(theirs.x, targetAngles.y, theirs.z)), t));
+}
+
+}  // namespace burrow::player

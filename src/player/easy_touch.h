@@ -1,0 +1,44 @@
+// The battle's joystick, on the HUD's touch area "EasyTouch_Inter": the knob widget of
+// shell/joystick_knob.h that also steers the rabbit by direction only (`IMainChar::Direct()`
+// a unit vector while dragged, `IMainChar::IsMove()` true) and stops it on release. The walk
+// animation follows the sign of the drag's y and is switched only when that sign changes within
+// a press, so an animation that returned to standing by itself does not restart while the
+// finger holds its half.
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/ui/pointer_events.h"
+#include "shell/panels/joystick_knob.h"
+
+namespace burrow::player {
+
+class FsmManager;
+
+// The steering direction from `centre` towards `pointer`: unit length, or zero at the centre.
+Vec2 SteerDirection(const Vec2& centre, const Vec2& pointer);
+
+class EasyTouch : public Behaviour,
+                  public shell::JoystickKnob,
+                  public IPointerDownHandler,
+                  public IDragHandler,
+                  public IPointerUpHandler {
+  BURROW_COMPONENT(EasyTouch)
+ public:
+  void OnPointerDown(const PointerEvent& event) override { PressKnob(node(), event.position); }
+  void OnDrag(const PointerEvent& event) override;
+  void OnPointerUp(const PointerEvent& event) override;
+
+  bool IsForward = false;  // switched to Walk in this press
+  bool IsBack = false;     // switched to WalkBack in this press
+  player::FsmManager* FsmManager = nullptr;  // the player's, taken at wake-up
+
+ protected:
+  void Awake() override;
+
+ private:
+  // EngineError without a player state machine.
+  player::FsmManager& Machine() const;
+};
+
+}  // namespace burrow::player

@@ -1,0 +1,170 @@
+#include "player/i_main_char.h"
+
+#include "battle/battle_facade.h"
+#include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/error.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/nav/nav.h"
+#include "platform/physics/physics_world.h"
+#include "player/camera_slider.h"
+#include "player/fsm.h"
+#include "player/heart_light.h"
+#include "player/main_char_ani_event.h"
+#include "player/melt.h"
+#include "platform/render/render_components.h"
+#include "shell/services/audio_manager.h"
+#include "shell/panels/base_panel.h"
+#include "shell/panels/find_tool.h"
+#include "bridge/android_tool.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas_group.h"
+
+namespace burrow::player {
+
+namespace {
+
+// The joystick's steering input, shared by the joystick, the rabbit and the seeker.
+struct MainCharStatics {
+  Vec2 direct{0, 0};
+  bool isMove = false;
+};
+
+MainCharStatics& Statics() { return Engine::Current().State<MainCharStatics>(); }
+
+// The catch box in front of the rabbit's "Pos".
+constexpr float kCatchLength = 1.5f;
+constexpr float kCatchWidth = 1.5f;
+constexpr float kCatchHeight = 0.5f;
+constexpr float kCatchDrop = 0.5f;
+// The camera ray reaches a little past the camera, so a wall right behind it counts.
+constexpr float kCameraRayMargin = 0.1f;
+
+}  // namespace
+
+Vec2& IMainChar::Direct() { return Statics().direct; }
+bool& IMainChar::IsMove() { return Statics().isMove; }
+
+IMainChar::IMainChar(std::string name, Handle<burrow::Node> node, float speed, Vec3 birPos)
+    : battle::IChar(std::move(name), std::move(node), speed, birPos) {
+  MainCharCamera = Node->world().FindWithTag("MainCharCamera");
+  MainCharEntity = shell::FindTool::ToFindChild(*Node, "Entity");
+  Heart = shell::FindTool::ToFindChild(*Node, "Heart");
+  Heart->AddComponent<HeartLight>();
+  // Hidden until the battle shows it.
+  Heart->GetComponent<MeshRenderer>()->SetEnabled(false);
+  Node->AddComponent<Melt>();
+  IsMove() = false;
+  IsCatchAI = false;
+}
+
+IMainChar::~IMainChar() = default;
+
+player::FsmManager& IMainChar::P_FsmManager() const {
+  if (!FsmManager) throw EngineError("the player's state machine is not built yet");
+  return *FsmManager;
+}
+
+void IMainChar::ResetDirect() { Direct() = Vec2(0); }
+
+void IMainChar::AddFsmState() {
+  FsmManager = std::make_unique<player::FsmManager>(static_cast<std::uint8_t>(FsmState::MaxValue));
+  player::FsmManager& fsm = *FsmManager;
+  fsm.AddState(std::make_unique<FsmIdle>(Animator, fsm));
+  fsm.AddState(std::make_unique<FsmWalk>(Animator, fsm));
+  fsm.AddState(std::make_unique<FsmWalkBack>(Animator, fsm));
+  fsm.AddState(std::make_unique<FsmOpenDoor>(Animator, fsm));
+  fsm.AddState(std::make_unique<FsmCloseDoor>(Animator, fsm));
+  fsm.AddState(std::make_unique<FsmCatch>(Animator, fsm));
+}
+
+void IMainChar::AddAniEvent() {
+  Node->AddComponent<MainCharAniEvent>();
+  AddAnimationEvent(*Animator, "OpenDoor", "OpenDoorEvent", 0.07f);
+  AddAnimationEvent(*Animator, "CloseDoor", "CloseDoorEvent", 0.07f);
+  AddAnimationEvent(*Animator, "Catch", "CatchEvent", 0.05f);
+}
+
+void IMainChar::AddAnimationEvent(burrow::Animator& animator, const std::string& clipName,
+                                  const std::string& eventFunctionName, float time) {
+  // The first clip of that name only; a name no clip has adds nothing.
+  animator.runtimeAnimatorController().AddEvent(clipName, AnimationEvent{eventFunctionName, time, {}});
+  animator.Rebind();
+}
+
+void IMainChar::CameraFollow() {
+  Transform& camera = MainCharCamera->transform();
+  Transform& follow = FollowPoint->transform();
+  camera.SetPositionAndRotation(follow.position(), follow.rotation());
+  camera.node().SetParent(&follow.node(), true);
+  const Vec3 body = Node->transform().position();
+  const Vec3 at = camera.position();
+  MaxFollowDis = glm::distance(Vec3(body.x, at.y, body.z), at);
+  camera.node().AddComponent<CameraSlider>();
+}
+
+void IMainChar::Move() {
+  const float dt = Engine::Current().time().deltaTime();
+  const Transform& body = Node->transform();
+  const Vec2 direct = Direct();
+  Agent->Move(body.forward() * Speed * direct.y * dt);
+  Agent->Move(body.right() * Speed * direct.x * dt);
+  P_FsmManager().UpdateState();
+}
+
+void IMainChar::JudgeCameraThrough() {
+  Transform& camera = MainCharCamera->transform();
+  const Vec3 body = Node->transform().position();
+  const Vec3 at = camera.position();
+  RayStartPos = Vec3(body.x, at.y, body.z);
+  const Vec3 towards = at - RayStartPos;
+  const auto hit = physics::PhysicsWorld::Current().Raycast(RayStartPos, towards,
+                                                            glm::length(towards) + kCameraRayMargin);
+  if (hit && glm::distance(RayStartPos, hit->point) < MaxFollowDis) {
+    camera.SetPosition(hit->point);
+  } else {
+    camera.SetLocalPosition(Vec3(0));
+  }
+}
+
+void IMainChar::CatchAI(const Handle<burrow::Node>& enemyPos) {
+  if (IsCatchAI) return;
+  if (!IsLocateTriggerArea_Rec(*CalPos, *enemyPos, kCatchLength, kCatchWidth, kCatchHeight, kCatchDrop)) return;
+  log::Info("在主角触发范围内");
+  P_FsmManager().StateSwitch(FsmState::Catch);
+  IsCatchAI = true;
+}
+
+namespace {
+
+// The steps both ends of a match share: the result panel fades in over the HUD and then stops
+// the clock, the dissolve effect goes, the music gives way to the jingle, and an advert is
+// asked for.
+void ShowResult(burrow::Node& character, shell::BasePanel& panel, const std::string& jingle) {
+  CanvasGroup& group = *panel.CanvasGroup;
+  group.SetBlocksRaycasts(true);
+  tween::Fade(group, 1.0f, 0.5f, [] { Engine::Current().time().SetTimeScale(0); });
+  if (const Handle<Melt> melt = character.GetComponent<Melt>()) character.world().Destroy(*melt);
+  shell::AudioManager& audio = *shell::AudioManager::GetInstance();
+  audio.StopSound();
+  audio.StopMusic();
+  audio.PlaySound(jingle);
+  bridge::AndroidTool::single().Ad2Func();
+}
+
+}  // namespace
+
+void IMainChar::GameWin() {
+  if (!Outcome.Settle(battle::MatchResult::Win)) return;
+  log::Info("游戏胜利");
+  ShowResult(*Node, battle::BattleFacade::GetInstance().GetGameWinPanel(), "Audios/GameWin");
+}
+
+void IMainChar::GameOver() {
+  if (!Outcome.Settle(battle::MatchResult::Lose)) return;
+  log::Info("游戏失败");
+  ShowResult(*Node, battle::BattleFacade::GetInstance().GetGameOverPanel(), "Audios/GameOver");
+}
+
+}  // namespace burrow::player

@@ -1,0 +1,23 @@
+// The rabbit's animation events, delivered by name to the components of its node: the door
+// and catch clips return the state machine to standing, and the catch clip's event wins the
+// match.
+#pragma once
+
+#include "platform/engine/component.h"
+
+namespace burrow::player {
+
+class MainCharAniEvent : public Behaviour {
+  BURROW_COMPONENT(MainCharAniEvent)
+ public:
+  void DanceOverEvent();
+  void JumpOverEvent();
+  void OpenDoorEvent();
+  void CloseDoorEvent();
+  void CatchEvent();
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace burrow::player

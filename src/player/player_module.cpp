@@ -1,0 +1,20 @@
+#include "player/player_module.h"
+
+#include "app/modules.h"
+#include "platform/engine/content.h"
+#include "platform/engine/engine.h"
+#include "player/camera_slider.h"
+#include "player/easy_touch.h"
+#include "player/main_char_ani_event.h"
+
+namespace burrow::player {
+
+void RegisterPlayerComponents(ComponentRegistry& registry) {
+  registry.Register<EasyTouch>();
+  registry.Register<CameraSlider>();
+  registry.Register<MainCharAniEvent>();
+}
+
+void InstallPlayer(app::ModuleContext& context) { RegisterPlayerComponents(context.engine.registry()); }
+
+}  // namespace burrow::player

@@ -1,0 +1,17 @@
+// The player's hook: the rabbit's components by type name (the HUD makes the joystick by name).
+#pragma once
+
+namespace burrow {
+class ComponentRegistry;
+}
+namespace burrow::app {
+struct ModuleContext;
+}
+
+namespace burrow::player {
+
+// EasyTouch, CameraSlider and MainCharAniEvent.
+void RegisterPlayerComponents(ComponentRegistry& registry);
+void InstallPlayer(app::ModuleContext& context);
+
+}  // namespace burrow::player
