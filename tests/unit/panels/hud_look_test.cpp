@@ -1,0 +1,180 @@
+// How the HUD and the battle's overlays look, offscreen on the game's own battle scene at a
+// 720p and a wide 1080p phone screen: both modes, the hint's overlay, pause and the two result
+// panels. A few pixels are checked (the countdown's plate, the cards, the result emblems);
+// the frames are kept as PNGs under the build's screenshots/hud folder.
+#include "battle/battle_facade.h"
+#include "battle/level_tables.h"
+#include "frontend/select_panels.h"
+#include "panels/main_panel.h"
+#include "panels/overlay_panels.h"
+
+#include "app/modules.h"
+#include "app/options.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/node.h"
+#include "platform/input/input.h"
+#include "platform/render/image_io.h"
+#include "platform/render/render_module.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "shell/flow/game_main.h"
+#include "shell/flow/scene_controller.h"
+#include "shell/flow/scenes.h"
+#include "shell/panels/ui_widget_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace burrow::panels {
+namespace {
+
+struct Screen {
+  int width, height;
+};
+
+struct Rgb {
+  int r, g, b;
+};
+
+class HudLookTest : public ::testing::TestWithParam<Screen> {
+ protected:
+  // Rendering a wide screen on a software rasteriser is slow; the HUD runs on game time.
+  static constexpr int kFps = 30;
+
+  HudLookTest() : engine_(EngineConfig{BURROW_CONTENT_DIR, 1.0 / kFps, 7}) { log::SetConsoleEnabled(false); }
+  ~HudLookTest() override {
+    log::SetConsoleEnabled(true);
+    frontend::GameModePanel::GameModeType = frontend::GameModeType::NotSelect;
+    frontend::SelectPanel::NorMC = "null";
+  }
+
+  void SetUp() override {
+    options_.offscreen = true;
+    options_.width = GetParam().width;
+    options_.height = GetParam().height;
+    options_.prefs = std::filesystem::temp_directory_path() / "burrow-hud-look.db";
+    shell::GameMain::IsExist = false;
+    battle::BattleFacade::Instance.reset();
+    try {
+      app::ModuleContext context{engine_, options_, nullptr};
+      app::InstallModules(context);
+    } catch (const EngineError& e) {
+      GTEST_SKIP() << "no offscreen GL ES 3.0 context here: " << e.what();
+    }
+    ASSERT_TRUE(engine_.scenes().LoadScene("StartScene"));
+    engine_.Frame();
+  }
+
+  void EnterBattle(frontend::GameModeType mode) {
+    frontend::GameModePanel::GameModeType = mode;
+    frontend::GameModePanel::WeatherType = frontend::WeatherType::Sunny;
+    frontend::SelectPanel::NorMC = "Rabbit1";
+    shell::SceneController& controller =
+        *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
+    controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+    for (int i = 0; i < 600 && !(engine_.scenes().activeSceneName() == "BattleScene" && controller.StartCount == 1); ++i)
+      engine_.Frame();
+    ASSERT_EQ(engine_.scenes().activeSceneName(), "BattleScene");
+  }
+
+  void Seconds(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * kFps); ++i) engine_.Frame();
+  }
+  Node& Child(const std::string& panel, const std::string& child) {
+    const Handle<Node> node = shell::UIWidgetTool::GetInstance()->GetChild(panel, child);
+    if (!node) throw std::runtime_error(panel + "/" + child + " is not registered");
+    return *node;
+  }
+  void Tap(Node& node) {
+    const Vec2 at = node.GetComponent<RectTransform>()->screenRect().center();
+    engine_.Service<Input>().PointerDown(0, at);
+    engine_.Service<Input>().PointerUp(0, at);
+    engine_.Frame();
+    engine_.Frame();
+  }
+
+  Bitmap Shot(const std::string& name) {
+    auto& backend = engine_.Service<RenderBackend>();
+    const std::filesystem::path dir = std::filesystem::path(BURROW_SHOTS_DIR) / "hud";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / (name + "_" + std::to_string(GetParam().width) + ".png");
+    backend.RequestScreenshot(file);
+    engine_.Frame();
+    const auto result = backend.TakeScreenshotResult();
+    EXPECT_TRUE(result && result->empty()) << (result ? *result : "no result");
+    return LoadImageRgba(file).value_or(Bitmap{});
+  }
+  // The pixel at `fx` across `node`'s rect, half way up (screen y up, image rows from the top).
+  static Rgb At(const Bitmap& image, Node& node, float fx = 0.5f) {
+    const UiRect rect = node.GetComponent<RectTransform>()->screenRect();
+    const Vec2 c{rect.min.x + rect.size().x * fx, rect.center().y};
+    const int x = static_cast<int>(c.x), y = image.height - 1 - static_cast<int>(c.y);
+    const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * image.channels];
+    return {p[0], p[1], p[2]};
+  }
+  static bool Dark(Rgb c) { return c.r < 90 && c.g < 90 && c.b < 110; }
+  static bool Paper(Rgb c) { return c.r > 220 && c.g > 200 && c.b > 160; }
+
+  app::Options options_;
+  Engine engine_;
+};
+
+TEST_P(HudLookTest, CatchModeHintAndPause) {
+  EnterBattle(frontend::GameModeType::Catch);
+  battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
+  Seconds(1.5f);
+  const Bitmap start = Shot("catch_start");
+  // The countdown's glass plate reads dark over the sky or the house; its digits are white.
+  EXPECT_TRUE(Dark(At(start, *engine_.world().Find("TimerPlate"), 0.9f)));
+  Seconds(5.0f);
+  Shot("catch_hint_ready");
+  Tap(Child("MainPanel", "TipsBtn_Inter"));
+  const Bitmap overlay = Shot("catch_hint_overlay");
+  EXPECT_TRUE(Paper(At(overlay, *engine_.world().Find("TipPanel")->FindChild("Card"), 0.12f)));
+  Tap(*engine_.world().Find("CloseTipBtn"));
+  Seconds(0.5f);
+  Shot("catch_hint_text");
+  Tap(Child("MainPanel", "PauseBtn_Inter"));
+  Seconds(0.6f);
+  const Bitmap pause = Shot("pause");
+  EXPECT_EQ(engine_.time().timeScale(), 0.0f);
+  EXPECT_TRUE(Paper(At(pause, *battle.GetPausePanel().P_Node()->FindChild("Card"), 0.12f)));
+}
+
+TEST_P(HudLookTest, HideModeWithPromptAndDoor) {
+  EnterBattle(frontend::GameModeType::Hide);
+  Seconds(1.5f);
+  // As a prop in range and a door in front would show them.
+  MainPanel& hud = battle::BattleFacade::GetInstance().GetMainPanel();
+  hud.BecomeObj->SetActive(true);
+  hud.OpenDoorBtn->node().SetActive(true);
+  Seconds(0.2f);
+  Shot("hide_prompt_door");
+  EXPECT_FALSE(hud.TipLight->activeSelf());  // no hint in a Hide match
+}
+
+TEST_P(HudLookTest, ResultPanels) {
+  EnterBattle(frontend::GameModeType::Hide);
+  battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
+  Seconds(1.0f);
+  FadeInAndFreeze(battle.GetGameWinPanel());
+  Seconds(0.6f);
+  const Bitmap win = Shot("game_win");
+  EXPECT_TRUE(Paper(At(win, *battle.GetGameWinPanel().P_Node()->FindChild("Card"), 0.12f)));
+  // Back to a running match with the win panel hidden, then the loss over it.
+  battle.GetGameWinPanel().Hide();
+  engine_.time().SetTimeScale(1.0f);
+  FadeInAndFreeze(battle.GetGameOverPanel());
+  Seconds(0.6f);
+  const Bitmap over = Shot("game_over");
+  EXPECT_TRUE(Paper(At(over, *battle.GetGameOverPanel().P_Node()->FindChild("Card"), 0.12f)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, HudLookTest, ::testing::Values(Screen{1280, 720}, Screen{2400, 1080}),
+                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+}  // namespace
+}  // namespace burrow::panels
