@@ -20,10 +20,9 @@ class HeartLightTest : public HideMatchTest {
     match_ = &EnterHideMatch();
     heartNode_ = shell::FindTool::ToFindChild(PlayerNode(), "Heart");
     ASSERT_TRUE(heartNode_);
-    heart_ = heartNode_->GetComponent<HeartLight>();
-    // The player's constructor adds it; a stand-in character may not.
-    if (!heart_) heart_ = Handle<HeartLight>(&heartNode_->AddComponent<HeartLight>());
-    Frames(1);
+    heart_ = heartNode_->GetComponent<HeartLight>();  // the player's constructor adds it
+    ASSERT_TRUE(heart_);
+    Frames(1);  // its first frame
     Audio().SetMusicVolume(1);
     fullVolume_ = Audio().MusicAudio->volume();  // the player's music setting scales every level
   }

@@ -37,6 +37,7 @@ class HideMatchTest : public shell::testing::GameTest {
   IMainChar& Player() { return battle::BattleFacade::GetInstance().GetMainChar(); }
   Node& PlayerNode() { return *Player().Node; }
   shell::AudioManager& Audio() { return *shell::AudioManager::GetInstance(); }
+  std::size_t LogCount(const std::string& text) { return log_.Matching(text).size(); }
 };
 
 }  // namespace burrow::player::testing

@@ -8,6 +8,7 @@ burrow_add_test(shape_shift_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/heart_light_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/melt_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/shape_shift_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trigger_test.cpp
   LIBS burrow_app_core burrow_battle burrow_shell burrow_engine)
 target_include_directories(shape_shift_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/unit/shell)
