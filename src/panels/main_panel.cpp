@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/door_buttons.h"
+#include "player/easy_touch.h"
 #include "player/i_main_char.h"
 #include "player/shape_shift.h"
 
@@ -46,16 +47,6 @@ player::FsmManager* PlayerMachine() {
   return battle.CharSystem->MainChar->FsmManager.get();
 }
 
-// The player module's joystick, by its content type: it wakes at once on the touch area.
-void AddJoystick(burrow::Node& area) {
-  ComponentRegistry& registry = Engine::Current().registry();
-  if (!registry.Has("EasyTouch")) {
-    log::Error("MainPanel: no joystick component \"EasyTouch\" in this game; the rabbit cannot be steered");
-    return;
-  }
-  registry.Create("EasyTouch", area);
-}
-
 }  // namespace
 
 std::function<void()>& MainPanel::TipMsgCallBack() { return Engine::Current().State<MainPanelStatics>().tipMsgCallBack; }
@@ -73,7 +64,7 @@ void MainPanel::Start() {
   TipLight = GetChild("Tips_Inter");
   TipLight_Inter = GetChild("TipsBtn_Inter");
   Existing(BecomeObj, "no shape-shift prompt \"Become_Inter\"").SetActive(false);
-  AddJoystick(Existing(EasyTouchRange, "no touch area \"EasyTouch_Inter\""));
+  Existing(EasyTouchRange, "no touch area \"EasyTouch_Inter\"").AddComponent<player::EasyTouch>();
   OpenDoorBtn = ComponentOf<burrow::Button>(GetChild("OpenDoorBtn_Inter"));
   CloseDoorBtn = ComponentOf<burrow::Button>(GetChild("CloseDoorBtn_Inter"));
   Existing(OpenDoorBtn, "no open-door button \"OpenDoorBtn_Inter\"").node().SetActive(false);
