@@ -25,7 +25,8 @@ void CameraSlider::Start() {
   const auto& chars = battle::BattleFacade::GetInstance().CharSystem;
   if (chars && chars->MainChar && chars->MainChar->Node) target = chars->MainChar->Node;
   const Vec3 euler = transform().eulerAngles();
-  targetAngles = Vec3(SignedDegrees(euler.x), euler.y, euler.z);
+  // The pitch keeps to its range from the start (the opening flyover begins steeper).
+  targetAngles = Vec3(std::clamp(SignedDegrees(euler.x), angleRange.min, angleRange.max), euler.y, euler.z);
 }
 
 void CameraSlider::GetTargetAngles(const Touch& touch) {
@@ -63,9 +64,15 @@ bool CameraSlider::OverUi(const Input& input, int index) const {
 void CameraSlider::TrackUiFingers(const Input& input) {
   std::erase_if(uiFingers_, [&](int finger) { return input.FindTouch(finger) == nullptr; });
   const EventSystem* events = Engine::Current().TryService<EventSystem>();
-  for (const Touch& touch : input.touches())
-    if (touch.phase == TouchPhase::Began && events && events->IsPointerOverUI(touch.fingerId))
+  // A finger id comes back for the next press, which decides afresh.
+  for (const Touch& touch : input.touches()) {
+    if (touch.phase != TouchPhase::Began) continue;
+    if (events && events->IsPointerOverUI(touch.fingerId)) {
       uiFingers_.insert(touch.fingerId);
+    } else {
+      uiFingers_.erase(touch.fingerId);
+    }
+  }
 }
 
 void CameraSlider::AroundByMobileInput() {
@@ -85,7 +92,10 @@ void CameraSlider::AroundByMobileInput() {
   const float t = damper * engine.time().deltaTime();
   Transform& camera = transform();
   const Vec3 own = camera.eulerAngles();
-  camera.SetRotation(Slerp(camera.rotation(), EulerToQuat(Vec3(targetAngles.x, own.y, own.z)), t));
+  // The heading is the follow point's: the opening flyover leaves the camera turned in the
+  // world, and the glide brings it back square behind the rabbit.
+  const float heading = camera.parent() ? camera.parent()->eulerAngles().y : own.y;
+  camera.SetRotation(Slerp(camera.rotation(), EulerToQuat(Vec3(targetAngles.x, heading, own.z)), t));
   if (!target) return;
   Transform& turned = target->transform();
   const Vec3 theirs = turned.eulerAngles();

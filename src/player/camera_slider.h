@@ -4,7 +4,8 @@
 // the finger moves, whatever the swipe's length. Both rotations glide towards their targets at
 // `damper` per second, and only while a finger is down. A finger that went down on UI (a
 // button, the joystick) belongs to the UI until it lifts, even once it slides off it, so the
-// joystick thumb and a swiping finger work at once.
+// joystick thumb and a swiping finger work at once. The camera keeps the heading of the node it
+// follows: only its pitch is its own.
 #pragma once
 
 #include "platform/engine/component.h"

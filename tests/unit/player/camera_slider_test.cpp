@@ -108,6 +108,30 @@ TEST_F(CameraSliderTest, AThumbOnTheJoystickAndAFingerSwipingWorkTogether) {
   Frames(2);
 }
 
+TEST_F(CameraSliderTest, AFingerLiftedFromTheJoystickSwipesInItsNextPress) {
+  const Vec2 stick = CentreOf("EasyTouch_Inter");
+  input().PointerDown(0, stick);
+  Frames(1);
+  // Up, and in the next frame down again elsewhere: the same finger id, a new press.
+  input().PointerUp(0, stick);
+  Frames(1);
+  const Vec2 end = Swipe(0, kOpenScreen, Vec2(8, 0), 10);
+  EXPECT_NEAR(slider_.targetAngles.y, 90 + 40, 1e-3);
+  Lift(0, end);
+}
+
+TEST_F(CameraSliderTest, ACameraLeftTurnedComesBackSquareBehindTheRabbit) {
+  // As the Catch opening's flyover leaves it: at the follow point, facing elsewhere.
+  mc_.MainCharCamera->transform().SetRotation(EulerToQuat(Vec3(8, 270, 0)));
+  input().PointerDown(0, kOpenScreen);
+  Frames(60);
+  const Vec3 camera = mc_.MainCharCamera->transform().eulerAngles();
+  EXPECT_NEAR(AngleDelta(camera.y, RabbitYaw()), 0, 0.5f);
+  EXPECT_NEAR(AngleDelta(camera.x, slider_.targetAngles.x), 0, 0.5f);
+  input().PointerUp(0, kOpenScreen);
+  Frames(2);
+}
+
 TEST_F(CameraSliderTest, NothingTurnsWhileTheClockIsStopped) {
   engine_.time().SetTimeScale(0);
   const Vec2 end = Swipe(0, kOpenScreen, Vec2(10, 0), 30);
