@@ -13,7 +13,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
+#include "platform/engine/transform.h"
 #include "platform/input/input.h"
+#include "platform/nav/nav.h"
 #include "platform/render/image_io.h"
 #include "platform/render/render_module.h"
 #include "platform/ui/button.h"
@@ -96,6 +98,15 @@ class HudLookTest : public ::testing::TestWithParam<Screen> {
     engine_.Frame();
   }
 
+  // The rabbit warped onto the navmesh there, turned to `yaw`, as the script's place does.
+  void Place(const Vec3& at, float yaw) {
+    Node& rabbit = *engine_.world().Find("Rabbit1");
+    const Handle<NavMeshAgent> agent = rabbit.GetComponent<NavMeshAgent>();
+    if (agent && agent->isActiveAndEnabled()) ASSERT_TRUE(agent->Warp(at));
+    else rabbit.transform().SetPosition(at);
+    rabbit.transform().SetEulerAngles({0, yaw, 0});
+  }
+
   Bitmap Shot(const std::string& name) {
     auto& backend = engine_.Service<RenderBackend>();
     const std::filesystem::path dir = std::filesystem::path(BURROW_SHOTS_DIR) / "hud";
@@ -144,16 +155,31 @@ TEST_P(HudLookTest, CatchModeHintAndPause) {
   EXPECT_TRUE(Paper(At(pause, *battle.GetPausePanel().P_Node()->FindChild("Card"), 0.12f)));
 }
 
-TEST_P(HudLookTest, HideModeWithPromptAndDoor) {
+TEST_P(HudLookTest, HideModeWithThePromptAndADoor) {
   EnterBattle(frontend::GameModeType::Hide);
   Seconds(1.5f);
-  // As a prop in range and a door in front would show them.
   MainPanel& hud = battle::BattleFacade::GetInstance().GetMainPanel();
-  hud.BecomeObj->SetActive(true);
-  hud.OpenDoorBtn->node().SetActive(true);
-  Seconds(0.2f);
-  Shot("hide_prompt_door");
   EXPECT_FALSE(hud.TipLight->activeSelf());  // no hint in a Hide match
+  // Before the living room's vase: the prompt with its button.
+  Place({9, 0.02f, -1.3f}, 0);
+  Seconds(0.2f);
+  const Bitmap prompt = Shot("hide_prompt");
+  ASSERT_TRUE(hud.BecomeObj->activeSelf());
+  EXPECT_FALSE(Dark(At(prompt, *hud.BecomeObj->FindChild("Icon"), 0.5f)));
+  // Facing the nearest door from half a metre: the open-door button.
+  Node& rabbit = *engine_.world().Find("Rabbit1");
+  Handle<Node> door;
+  for (const Handle<Node>& candidate : engine_.world().FindAllWithTag("Door"))
+    if (!door || glm::distance(candidate->transform().position(), rabbit.transform().position()) <
+                     glm::distance(door->transform().position(), rabbit.transform().position()))
+      door = candidate;
+  ASSERT_TRUE(door);
+  const Transform& hinge = door->transform();
+  const Vec3 leafCentre = hinge.position() + hinge.right() * 0.7f;
+  Place(leafCentre - hinge.forward() * 0.6f, hinge.eulerAngles().y);
+  Seconds(0.2f);
+  Shot("hide_door");
+  EXPECT_TRUE(hud.OpenDoorBtn->node().activeSelf());
 }
 
 TEST_P(HudLookTest, ResultPanels) {
