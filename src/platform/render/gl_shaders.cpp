@@ -134,8 +134,8 @@ void main() {
 }
 )";
 
-// Rim light (_RimStrength, _RimColor) and a glow that fades over _GlowRange toward the
-// silhouette, blended by _Alpha.
+// Rim light (_RimStrength, _RimColor) over a partly self-lit colour, and a glow that fades over
+// _GlowRange toward the silhouette, blended by _Alpha.
 constexpr const char* kHeartMain = R"(
 uniform float _GlowRange;
 uniform float _Alpha;
@@ -146,7 +146,8 @@ void main() {
   vec3 n = SurfaceNormal();
   vec3 toEye = normalize(u_cameraPosition - v_world);
   float rim = 1.0 - clamp(dot(n, toEye), 0.0, 1.0);
-  vec3 color = Lit(albedo.rgb, n) + _RimColor.rgb * pow(rim, 2.0) * _RimStrength;
+  // A light of its own: part of its colour shines whichever way the sun comes from.
+  vec3 color = Lit(albedo.rgb, n) + albedo.rgb * 0.5 + _RimColor.rgb * pow(rim, 2.0) * _RimStrength;
   float glow = _GlowRange > 0.0 ? 1.0 - smoothstep(1.0 - min(_GlowRange, 1.0), 1.0, rim) : 1.0;
   o_color = vec4(color, clamp(albedo.a * _Alpha * glow, 0.0, 1.0));
 }
