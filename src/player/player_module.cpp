@@ -6,6 +6,7 @@
 #include "player/camera_slider.h"
 #include "player/easy_touch.h"
 #include "player/main_char_ani_event.h"
+#include "player/trigger.h"
 
 namespace burrow::player {
 
@@ -13,6 +14,7 @@ void RegisterPlayerComponents(ComponentRegistry& registry) {
   registry.Register<EasyTouch>();
   registry.Register<CameraSlider>();
   registry.Register<MainCharAniEvent>();
+  registry.Register<Trigger>();  // trigger zones the scene places
 }
 
 void InstallPlayer(app::ModuleContext& context) { RegisterPlayerComponents(context.engine.registry()); }

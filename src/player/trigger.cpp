@@ -1,6 +1,5 @@
 #include "player/trigger.h"
 
-#include "platform/engine/content.h"
 #include "platform/engine/log.h"
 
 namespace burrow::player {
@@ -17,7 +16,5 @@ void Trigger::OnTriggerExit(const physics::TriggerContact&) {
   IsTrigger = false;
   log::Info("出来");
 }
-
-void RegisterTriggerComponents(ComponentRegistry& registry) { registry.Register<Trigger>(); }
 
 }  // namespace burrow::player

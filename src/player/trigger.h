@@ -1,12 +1,9 @@
-// A trigger volume placed in the scene that only tells the log what enters and leaves it.
+// A trigger volume placed in the scene that only tells the log what enters and leaves it. In
+// content: {"type": "Trigger"} beside a collider with "isTrigger": true.
 #pragma once
 
 #include "platform/engine/component.h"
 #include "platform/physics/physics_world.h"
-
-namespace burrow {
-class ComponentRegistry;
-}
 
 namespace burrow::player {
 
@@ -24,8 +21,5 @@ class Trigger : public Behaviour, public physics::TriggerListener {
   void Start() override { IsTrigger = false; }
   void Update() override { TriggerLogic(); }
 };
-
-// Trigger as a content component ({"type": "Trigger"} beside a trigger collider).
-void RegisterTriggerComponents(ComponentRegistry& registry);
 
 }  // namespace burrow::player

@@ -14,7 +14,7 @@ class TriggerTest : public ShapeShiftTest {
     auto& box = zone.AddComponent<physics::BoxCollider>();
     box.SetSize({0.5f, 2, 2});
     box.SetTrigger(true);
-    zone.AddComponent<Trigger>();
+    engine_.registry().Create("Trigger", zone);  // as a scene's content makes it
     Node& ball = engine_.world().CreateNode("Ball");
     ball.transform().SetPosition({-3, 0, 0});
     ball.AddComponent<physics::SphereCollider>().SetRadius(0.1f);
