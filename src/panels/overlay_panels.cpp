@@ -18,6 +18,16 @@ CanvasGroup& Group(const shell::BasePanel& panel) {
   return *panel.CanvasGroup;
 }
 
+// An overlay still fading in would freeze the game when its fade completes, over the loading
+// screen or the menus: a close tapped during the fade ends those fades without completion.
+void StopOverlayFades() {
+  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
+  tween::TweenSystem& tweens = tween::TweenSystem::Of(Engine::Current());
+  for (const shell::BasePanel* overlay : {&battle.GetPausePanel(), &battle.GetGameOverPanel(), &battle.GetGameWinPanel(),
+                                          &battle.GetVictoryPanel(), &battle.GetTipsPanel()})
+    if (overlay->CanvasGroup) tweens.Kill(*overlay->CanvasGroup);
+}
+
 }  // namespace
 
 void FadeInAndFreeze(shell::BasePanel& panel) {
@@ -41,6 +51,7 @@ void MenuReturnPanel::LeaveToMenus() {
   if (!SceneController) throw EngineError("battle panel without a scene controller");
   // A second tap while the select scene loads: that switch is already on its way.
   if (SceneController->StartCount == 0) return;
+  StopOverlayFades();
   Engine::Current().time().SetTimeScale(1.0f);
   shell::AudioManager::GetInstance()->StopMusic();
   SceneController->SetScene(std::make_shared<shell::SelectScene>(*SceneController), true);

@@ -49,6 +49,15 @@ TEST_F(OverlayTest, ContinueDuringTheFadeInDoesNotFreezeLater) {
   EXPECT_EQ(Pause().P_CanvasGroup()->alpha(), 0.0f);
 }
 
+TEST_F(OverlayTest, CloseDuringTheFadeInLeavesTheMenusRunning) {
+  Tap(Child("MainPanel", "PauseBtn_Inter"));
+  Seconds(0.2f);
+  Tap(Child("PausePanel", "CloseBtn_Inter"));
+  FramesUntil([&] { return ActiveScene() == "SelectScene" && Controller().StartCount == 1; });
+  Seconds(1.0f);
+  EXPECT_EQ(TimeScale(), 1.0f);
+}
+
 TEST_F(OverlayTest, OverlaysStartHiddenAndNothingShowsVictoryOrTips) {
   Seconds(2.0f);
   for (shell::BasePanel* overlay : {&Battle().GetPausePanel(), &Battle().GetGameOverPanel(), &Battle().GetGameWinPanel(),
