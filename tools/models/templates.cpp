@@ -87,7 +87,7 @@ std::vector<ContentFile> CharacterContent(const Model& character, const Characte
           {"rootBone", "Hips"}}}}},
       {{"name", "Armature"}, {"children", BoneNodes(character, -1)}},
       {{"name", "Pos"}, {"position", Vec({0, 0, 0})}},
-      {{"name", "FollowPoint"}, {"position", Vec({0, height + 1.2f, -3.2f})}, {"rotation", Vec({15, 0, 0})}},
+      {{"name", "FollowPoint"}, {"position", Vec({0, height + 0.95f, -2.5f})}, {"rotation", Vec({17, 0, 0})}},
       {{"name", "RayPoint"}, {"position", Vec({0, height * 0.6f, 0.15f})}}};
   if (role.heart)
     children.push_back({{"name", "Heart"},
