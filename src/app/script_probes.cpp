@@ -51,6 +51,14 @@ void AddProbeCommands(ScriptRunner& script, Engine& engine) {
     const auto found = FindActiveByPath(engine.world(), c.args[0]);
     return found.empty() ? O{} : O{O::Fail, fmt::format("{} active node(s) match", found.size())};
   });
+  script.AddCommand("expect-count", [&engine](const ScriptCommand& c, bool) -> O {
+    if (c.args.size() != 2) return {O::Fail, "expected PATH N"};
+    const auto count = ParseScriptNumber(c.args[1]);
+    if (!count || *count < 0 || std::floor(*count) != *count) return {O::Fail, "expected a node count"};
+    const auto found = FindActiveByPath(engine.world(), c.args[0]);
+    if (found.size() == static_cast<std::size_t>(*count)) return {};
+    return {O::Fail, fmt::format("{} active node(s) match", found.size())};
+  });
   script.AddCommand("expect-text", [&engine](const ScriptCommand& c, bool) -> O {
     if (c.args.empty()) return {O::Fail, "expected PATH TEXT"};
     const auto found = FindOneActiveByPath(engine.world(), c.args[0]);

@@ -1,6 +1,7 @@
 // The script's probes of a running match, each taking a node path (node_path.h):
 //   expect-active PATH          some active node matches
 //   expect-inactive PATH        no active node matches
+//   expect-count PATH N         exactly N active nodes match
 //   expect-text PATH TEXT       the one matching node's UI text equals TEXT, markup included
 //                               (the rest of the line; "" for the empty text)
 //   expect-time-scale V         the global time scale

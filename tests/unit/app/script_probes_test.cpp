@@ -65,12 +65,15 @@ TEST_F(ScriptProbesTest, PathsNameANodeByItsAncestorsAtAnyDepth) {
 
 TEST_F(ScriptProbesTest, ActiveAndInactive) {
   EXPECT_EQ(Run("expect-active PausePanel/CloseBtn_Inter\nexpect-active CloseBtn_Inter\n"
-                "expect-inactive VictoryPanel\nexpect-inactive PausePanel/Frame\n"),
+                "expect-inactive VictoryPanel\nexpect-inactive PausePanel/Frame\n"
+                "expect-count CloseBtn_Inter 2\nexpect-count Canvas/PausePanel 1\nexpect-count VictoryPanel 0\n"),
             ScriptRunner::Status::Finished)
       << runner_->failure();
   EXPECT_EQ(Run("expect-inactive CloseBtn_Inter\n"), ScriptRunner::Status::Failed);
   EXPECT_THAT(runner_->failure(), ::testing::HasSubstr("2 active node(s) match"));
   EXPECT_EQ(Run("expect-active VictoryPanel\n"), ScriptRunner::Status::Failed);
+  EXPECT_EQ(Run("expect-count CloseBtn_Inter 1\n"), ScriptRunner::Status::Failed);
+  EXPECT_THAT(runner_->failure(), ::testing::HasSubstr("2 active node(s) match"));
 }
 
 TEST_F(ScriptProbesTest, TextComparesTheWholeRestOfTheLineWithItsMarkup) {
