@@ -102,5 +102,29 @@ TEST_F(CharSystemTest, TheEndLeavesTheNextMatchAFreshStart) {
   for (const Vec3& slot : AIFindRandomPosMsg::RandomPosMsgs()) EXPECT_EQ(slot, Vec3(0, 0, 0));
 }
 
+TEST_F(CharSystemTest, ForwardersOfAManagerWithoutBuildersDoNothing) {
+  CharSystem& match = EnterBattle(GameModeType::Hide, WeatherType::Sunny, true, "Rabbit2");
+  ASSERT_TRUE(match.MainChar);
+  // A second rabbit, as the builder would make it, through a manager that never ran AddPro.
+  BuilderManager fresh;
+  const Handle<Node> node = SpawnCharacter("MainChar/Rabbit2", CharPro{"Rabbit2", "Rabbit2", 3.5f, {2, 0, 20}, {}});
+  IMainChar mc("Rabbit2", node, 3.5f, {2, 0, 20});
+  Frames(1);
+  const Vec3 before = node->transform().position();
+  IMainChar::Direct() = {0, 1};
+  IMainChar::IsMove() = true;
+  fresh.MainCharInit(mc);
+  fresh.MainCharUpdate_Hide(mc, match.ShiftingObjs);
+  fresh.StopMovingUpdate(mc, match.ShiftingObjs);
+  Frames(10);
+  EXPECT_FALSE(mc.FsmManager);  // no AddFsmState
+  EXPECT_EQ(IMainChar::Direct(), Vec2(0, 1));  // no ResetDirect
+  EXPECT_TRUE(ApproxEqual(node->transform().position(), before));  // no Move
+  // The match's own manager has builders and runs them.
+  BuilderManager::GetInstance().MainCharInit(mc);
+  EXPECT_TRUE(mc.FsmManager);
+  EXPECT_EQ(IMainChar::Direct(), Vec2(0, 0));
+}
+
 }  // namespace
 }  // namespace burrow::battle
