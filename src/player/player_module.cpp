@@ -6,6 +6,7 @@
 #include "player/camera_slider.h"
 #include "player/easy_touch.h"
 #include "player/main_char_ani_event.h"
+#include "player/player_script_commands.h"
 #include "player/trigger.h"
 
 namespace burrow::player {
@@ -17,6 +18,9 @@ void RegisterPlayerComponents(ComponentRegistry& registry) {
   registry.Register<Trigger>();  // trigger zones the scene places
 }
 
-void InstallPlayer(app::ModuleContext& context) { RegisterPlayerComponents(context.engine.registry()); }
+void InstallPlayer(app::ModuleContext& context) {
+  RegisterPlayerComponents(context.engine.registry());
+  if (context.script) AddPlayerScriptCommands(*context.script, context.engine);
+}
 
 }  // namespace burrow::player

@@ -1,0 +1,19 @@
+// Script commands for driving the player's rabbit in automated runs:
+//   face-opponent DIST   stands the rabbit DIST metres before the opponent's "Pos", facing it,
+//                        on the first side (of eight, starting from the rabbit's own) where the
+//                        navmesh holds it at that spot and nothing stands between the two.
+// It fails, saying why, without a match, an opponent or such a side.
+#pragma once
+
+namespace burrow {
+class Engine;
+}
+namespace burrow::app {
+class ScriptRunner;
+}
+
+namespace burrow::player {
+
+void AddPlayerScriptCommands(app::ScriptRunner& script, Engine& engine);
+
+}  // namespace burrow::player
