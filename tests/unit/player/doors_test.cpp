@@ -137,6 +137,23 @@ TEST_F(DoorsTest, OpenThenCloseTheFrontDoorWithTheButtons) {
   EXPECT_TRUE(OpenOffered()) << "shut again: open is offered";
 }
 
+TEST_F(DoorsTest, TheButtonsRenameTheRememberedName) {
+  Node& door = BlockDoor("Block", Vec3(0, 0, 10));
+  door.SetName("BlockClose");
+  Before(0, 10.5f, 0.5f);
+  ASSERT_TRUE(OpenOffered()) << "shut and named shut";
+  PressOpen();
+  EXPECT_EQ(Hud().DoorName, "BlockOpen");
+  EXPECT_EQ(log_.Matching("门的名字BlockOpen").size(), 1u);
+  Frames(1);
+  EXPECT_EQ(door.name(), "BlockOpen");
+  // A close press on a name without the open suffix leaves it (the button is not offered so).
+  Hud().DoorName = "Block";
+  PressClose();
+  EXPECT_EQ(Hud().DoorName, "Block");
+  EXPECT_EQ(log_.Matching("门的名字").size(), 1u);
+}
+
 TEST_F(DoorsTest, ADoorPassedStraightToAnotherTakesTheRememberedName) {
   Node& first = BlockDoor("Left", Vec3(-0.5f, 0, 10));
   Node& second = BlockDoor("Right", Vec3(0.5f, 0, 10));
