@@ -181,7 +181,9 @@ Model Heart() {
     for (auto& p : heart.positions) {
       const float lobes = 0.25f * std::max(0.0f, p.y) * (1.0f - std::abs(p.x) * 1.6f);
       const float point = p.y < 0 ? -0.9f * p.y * p.y : 0;
-      p = glm::vec3(p.x * (1.0f - 0.45f * std::max(0.0f, -p.y)), p.y + point - lobes + 0.1f, p.z * 0.45f) * (0.5f + grow);
+      // Sized for a resting scale of 0.16 in the template, so the beat to 0.2 swells it.
+      p = glm::vec3(p.x * (1.0f - 0.45f * std::max(0.0f, -p.y)), p.y + point - lobes + 0.1f, p.z * 0.45f) *
+          ((0.5f + grow) * 1.4f);
     }
     RecomputeNormals(heart);
     return heart;

@@ -92,7 +92,8 @@ std::vector<ContentFile> CharacterContent(const Model& character, const Characte
   if (role.heart)
     children.push_back({{"name", "Heart"},
                         {"position", Vec({0, height + 0.55f, 0})},
-                        {"scale", Vec(glm::vec3(0.22f))},
+                        // At rest below the beat's absolute 0.2, so each beat swells it by a quarter.
+                        {"scale", Vec(glm::vec3(0.16f))},
                         // Hidden until the battle shows it.
                         {"components",
                          Renderer("Models/Characters/Heart", {"Materials/Heart/Glow", "Materials/Heart/Rim"}, false)}});
