@@ -1,5 +1,6 @@
 #include "shell/flow/scene_systems.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
 #include "shell/services/resources_factory.h"
@@ -10,10 +11,12 @@ namespace burrow::shell {
 
 namespace {
 
-std::map<std::string, PanelMaker>& PanelMakers() {
-  static std::map<std::string, PanelMaker> makers;
-  return makers;
-}
+// Held by the running engine: a new engine knows no makers until its modules install theirs.
+struct PanelMakerTable {
+  std::map<std::string, PanelMaker> makers;
+};
+
+std::map<std::string, PanelMaker>& PanelMakers() { return Engine::Current().State<PanelMakerTable>().makers; }
 
 // Instantiates `path` under `canvas`. Raises EngineError when the template cannot be built:
 // the scene's start stops at that panel.

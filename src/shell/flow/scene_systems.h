@@ -15,7 +15,7 @@ namespace burrow::shell {
 // its template path ("SelectScenePanel/SelectPanel"); a template without one is wrapped in a
 // plain BasePanel (shown as the template leaves it, no buttons wired).
 using PanelMaker = std::function<std::unique_ptr<BasePanel>(Handle<Node> node)>;
-// Replaces an earlier maker of the same path.
+// Replaces an earlier maker of the same path; the running engine keeps them.
 void RegisterPanelMaker(const std::string& templatePath, PanelMaker maker);
 
 class StartSystem : public BaseSystem {
