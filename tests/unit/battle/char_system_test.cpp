@@ -91,8 +91,16 @@ TEST_F(CharSystemTest, HideBuildsOnlyThePlayerAndShowsTheWeather) {
 }
 
 TEST_F(CharSystemTest, TheEndLeavesTheNextMatchAFreshStart) {
-  EnterBattle(GameModeType::Hide, WeatherType::Rainy, true, "Rabbit1");
+  CharSystem& match = EnterBattle(GameModeType::Hide, WeatherType::Rainy, true, "Rabbit1");
   EXPECT_TRUE(Active("Rain"));
+  // The countdown's end wins a Hide match; a touch inside the win panel's fade loses nothing.
+  panels::CountDown::TimeOverCallBack()();
+  match.MainChar->GameOver();
+  Frames(40);
+  EXPECT_EQ(log_.Matching("游戏胜利").size(), 1u);
+  EXPECT_TRUE(log_.Matching("游戏失败").empty());
+  EXPECT_TRUE(log_.Contains("[info] 比赛已结束(GameWin),忽略GameOver"));
+  EXPECT_EQ(engine_.time().timeScale(), 0);
   LeaveBattle();
   EXPECT_EQ(SelectPanel::NorMC, "null");
   EXPECT_EQ(SelectPanel::AbNorMC, "null");
