@@ -118,6 +118,17 @@ TEST_F(MainCharTest, TheCatchBoxInFrontCatchesOnce) {
   EXPECT_EQ(log_.Matching("抓人").size(), 1u);
 }
 
+TEST_F(MainCharTest, EachStatePlaysItsClip) {
+  const char* clips[] = {"Idle", "Walk", "WalkBack", "OpenDoor", "CloseDoor", "Catch"};
+  for (int state = 0; state < 6; ++state) {
+    Machine().StateSwitch(state);
+    Frames(1);
+    EXPECT_EQ(mc_.Animator->GetInteger("StateIndex"), state);
+    EXPECT_EQ(mc_.Animator->currentStateName(), clips[state]);
+  }
+  EXPECT_EQ(log_.Matching("关门").size(), 1u);
+}
+
 TEST_F(MainCharTest, TheDoorAndCatchClipsReturnToStandingAtTheirEvents) {
   struct Case {
     FsmState state;
