@@ -1,11 +1,25 @@
 // The computer opponent: a character on a navigation agent that seeks the player (Hide mode) or
 // hides as a prop (Catch mode).
+//
+// Its record is the character's plus the rule classes it is made of (waypoint patrol, stuck
+// detection, door claim, alarms, prop inspection, hint marker); each carries its members under
+// the names the game uses, so `enemy.tempRandomValue` or `enemy.JamTimer` read as one record.
+// The rules need no engine and are tested alone; this class adapts them to the opponent's
+// node, agent, animator and the house.
 #pragma once
 
 #include "battle/i_char.h"
+#include "opponent/door_claim.h"
+#include "opponent/hint_marker_clock.h"
+#include "opponent/prop_inspection.h"
+#include "opponent/ring_down_alarms.h"
+#include "opponent/stuck_detector.h"
+#include "opponent/waypoint_patrol.h"
 #include "platform/engine/math.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace burrow::player {
@@ -14,31 +28,73 @@ class IMainChar;
 
 namespace burrow::opponent {
 
-class IEnemy : public battle::IChar {
+class IEnemy : public battle::IChar,
+               public WaypointPatrol,
+               public StuckDetector,
+               public DoorClaim,
+               public RingDownAlarms,
+               public PropInspection,
+               public HintMarkerClock {
  public:
+  // Takes the doors of the scene once; finds the body "Entity" (an error line when the
+  // template lacks exactly one).
   IEnemy(std::string name, Handle<burrow::Node> node, float speed, Vec3 birPos);
   ~IEnemy() override;
 
   void SetSteering(float speed, float angularSpeed, float accelerate, float stopDis);
+  // Registers this opponent's hint with the HUD unless another already is.
   void TransmitCallBack();
-  // Seeking (Hide mode).
-  void AIToCatch_NotBecome(player::IMainChar& mc);
-  void AIToCatch_Becoming(player::IMainChar& mc, const std::vector<Handle<burrow::Node>>& props);
-  void RangeControlDoor(float doorSpeed);
-  void GameOver(player::IMainChar& mc);
-  // Hiding (Catch mode).
-  void TipTiming();
-  void AIToHide(const std::vector<std::string>& names);
-  void TipCallBack();
 
+  // Patrol and stuck detection.
+  void ToTargetPos();
+  void AIJamming();
+  // Doors: claims a shut door in reach and advances the opening swing once per door listed.
+  void RangeControlDoor(float doorSpeed);
   void OpenDoorLogic(float doorSpeed) override;
   void CloseDoorLogic(float doorSpeed) override;
+  static bool IsLocateTriggerArea_Sphere(const burrow::Node& user, const burrow::Node& otherObj, float height,
+                                         float radius);
+
+  // Seeking (Hide mode), in the order one frame runs them.
+  void AIToCatch_NotBecome(player::IMainChar& mc);
+  void AIToCatch_Becoming(player::IMainChar& mc, const std::vector<Handle<burrow::Node>>& shapeShifting);
+  void GameOver(player::IMainChar& mc);
+  // Their steps.
+  void AutoRingDown(player::IMainChar& mc);
+  void NotMoveRingDown(player::IMainChar& mc);
+  void AIToCatch_Normal(player::IMainChar& mc);
+  void EnterAIRange_NotBecome(player::IMainChar& mc);
+  void NotEnterAIRange();
+  void EnterAIRange_Becoming(player::IMainChar& mc, const std::vector<Handle<burrow::Node>>& shapeShifting);
+  void AIToFindShiftObj();
+  void TriggerMainChar(player::IMainChar& mc);
+
+  // Hiding (Catch mode).
+  void TipTiming();
+  void AIToHide(const std::vector<std::string>& ssoNames);
+  void TipCallBack();
 
   Handle<burrow::Node> EnemyEntity;  // "Entity": the body, hidden while it is a prop
+  std::vector<Handle<burrow::Node>> Doors;
   bool IsCatch = false;
+  bool IsAddTimer = false;
+  float TriggerDis_XZ = 20;  // a full 3D distance, despite the name
+  float TriggerDis_Y = 5;
+  bool IsRandomPos = true;
   bool IsGetTargetPos = false;
-  bool IsNeedTip = false;
   Handle<burrow::Node> ArrowHead;
+
+ private:
+  Vec3 Position() const;
+  static Vec3 PositionOf(const player::IMainChar& mc);
+  bool PlayerInRange(const player::IMainChar& mc) const;
+  // A fresh waypoint (never the current one), logged as `text` followed by its index.
+  void PickFreshWaypoint(std::string_view text);
+  void SetStartIndex(int value);
+  void Head(const Vec3& target);
+
+  // Dies with the opponent: the HUD's hint handler holds it weakly.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 class AI1 : public IEnemy {

@@ -2,14 +2,14 @@
 
 namespace burrow::opponent {
 
-bool RingDownAlarms::AutoRingDown(float deltaTime) {
+bool RingDownAlarms::RingsPeriodically(float deltaTime) {
   AutoRingDownTimer += deltaTime;
   if (AutoRingDownTimer < AutoRingDownTime) return false;
   AutoRingDownTimer = 0;
   return true;
 }
 
-bool RingDownAlarms::NotMoveRingDown(float deltaTime, bool playerSteers) {
+bool RingDownAlarms::RingsForStillness(float deltaTime, bool playerSteers) {
   if (playerSteers) {
     NotMoveRingDownTimer = 0;
     return false;

@@ -7,8 +7,8 @@ namespace burrow::opponent {
 class RingDownAlarms {
  public:
   // Each advances its count by one frame and is true in the frame it rings.
-  bool AutoRingDown(float deltaTime);
-  bool NotMoveRingDown(float deltaTime, bool playerSteers);
+  bool RingsPeriodically(float deltaTime);
+  bool RingsForStillness(float deltaTime, bool playerSteers);
 
   float AutoRingDownTimer = 0;
   float AutoRingDownTime = 120;

@@ -213,18 +213,18 @@ double SecondsUntil(Step rings, double limit) {
 
 TEST(RingDownAlarms, StandingStillRingsAfterThirtySecondsAndSteeringResetsTheCount) {
   RingDownAlarms alarms;
-  EXPECT_NEAR(SecondsUntil([&] { return alarms.NotMoveRingDown(kDt, false); }, 60), 30, 0.05);
-  EXPECT_NEAR(SecondsUntil([&] { return alarms.NotMoveRingDown(kDt, false); }, 60), 30, 0.05) << "and again";
-  for (int i = 0; i < 29 * 60; ++i) alarms.NotMoveRingDown(kDt, false);
-  EXPECT_FALSE(alarms.NotMoveRingDown(kDt, true));
+  EXPECT_NEAR(SecondsUntil([&] { return alarms.RingsForStillness(kDt, false); }, 60), 30, 0.05);
+  EXPECT_NEAR(SecondsUntil([&] { return alarms.RingsForStillness(kDt, false); }, 60), 30, 0.05) << "and again";
+  for (int i = 0; i < 29 * 60; ++i) alarms.RingsForStillness(kDt, false);
+  EXPECT_FALSE(alarms.RingsForStillness(kDt, true));
   EXPECT_EQ(alarms.NotMoveRingDownTimer, 0);
-  EXPECT_NEAR(SecondsUntil([&] { return alarms.NotMoveRingDown(kDt, false); }, 60), 30, 0.05);
+  EXPECT_NEAR(SecondsUntil([&] { return alarms.RingsForStillness(kDt, false); }, 60), 30, 0.05);
 }
 
 TEST(RingDownAlarms, ThePeriodicAlarmRingsEveryTwoMinutes) {
   RingDownAlarms alarms;
-  EXPECT_NEAR(SecondsUntil([&] { return alarms.AutoRingDown(kDt); }, 200), 120, 0.05);
-  EXPECT_NEAR(SecondsUntil([&] { return alarms.AutoRingDown(kDt); }, 200), 120, 0.05);
+  EXPECT_NEAR(SecondsUntil([&] { return alarms.RingsPeriodically(kDt); }, 200), 120, 0.05);
+  EXPECT_NEAR(SecondsUntil([&] { return alarms.RingsPeriodically(kDt); }, 200), 120, 0.05);
 }
 
 TEST(HintMarkerClock, AMarkerGoesFiveSecondsAfterTheFirstHintWhateverFollows) {

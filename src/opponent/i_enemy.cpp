@@ -1,0 +1,274 @@
+#include "opponent/i_enemy.h"
+
+#include "battle/door_swing.h"
+#include "battle/level_tables.h"
+#include "opponent/reach_tests.h"
+#include "panels/main_panel.h"
+#include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/error.h"
+#include "platform/engine/log.h"
+#include "platform/nav/nav.h"
+#include "player/i_main_char.h"
+#include "shell/panels/find_tool.h"
+#include "shell/services/audio_manager.h"
+#include "shell/services/resources_factory.h"
+#include "shell/services/timer_call_back_system.h"
+
+namespace burrow::opponent {
+
+namespace {
+
+float DeltaTime() { return Engine::Current().time().deltaTime(); }
+int Draw(int min, int max) { return Engine::Current().random().Range(min, max); }
+
+const Vec3& Waypoint(int index) { return battle::AIFindRandomPosMsg::RandomPosMsgs().at(static_cast<std::size_t>(index)); }
+
+void PlaySound(const char* path) { shell::AudioManager::GetInstance()->PlaySound(path); }
+
+constexpr float kTouchHeight = 1, kTouchRadius = 2;
+constexpr float kGameOverDelay = 0.7f;
+constexpr float kHintHeight = 2.5f;
+constexpr int kStartIndexMoving = 1, kStartIndexCatching = 2;
+
+}  // namespace
+
+IEnemy::IEnemy(std::string name, Handle<burrow::Node> node, float speed, Vec3 birPos)
+    : battle::IChar(std::move(name), std::move(node), speed, birPos) {
+  IsAddName = false;
+  Doors = Engine::Current().world().FindAllWithTag("Door");
+  EnemyEntity = shell::FindTool::ToFindChild(*Node, "Entity");
+}
+
+IEnemy::~IEnemy() = default;
+
+Vec3 IEnemy::Position() const { return CalPos->transform().position(); }
+Vec3 IEnemy::PositionOf(const player::IMainChar& mc) { return mc.CalPos->transform().position(); }
+
+bool IEnemy::PlayerInRange(const player::IMainChar& mc) const {
+  return InRange(Position(), PositionOf(mc), TriggerDis_Y, TriggerDis_XZ);
+}
+
+void IEnemy::SetStartIndex(int value) { Animator->SetInteger("StartIndex", value); }
+
+void IEnemy::Head(const Vec3& target) { Agent->SetDestination(target); }
+
+void IEnemy::SetSteering(float speed, float angularSpeed, float accelerate, float stopDis) {
+  Agent->SetSpeed(speed);
+  Agent->SetAngularSpeed(angularSpeed);
+  Agent->SetAcceleration(accelerate);
+  Agent->SetStoppingDistance(stopDis);
+}
+
+void IEnemy::TransmitCallBack() {
+  auto& callBack = panels::MainPanel::TipMsgCallBack();
+  if (callBack) return;
+  callBack = [this, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.lock()) TipCallBack();
+  };
+}
+
+void IEnemy::PickFreshWaypoint(std::string_view text) {
+  const int r = FreshIndex(Draw(0, RandomLength));
+  Aim(r, Waypoint(r));
+  log::Info("{}{}", text, r);
+  Head(tempPos);
+}
+
+void IEnemy::ToTargetPos() {
+  if (!ReachedFresh(Position())) return;
+  log::Info("到达目的地");
+  PickFreshWaypoint("到达目的地后的随机值");
+}
+
+void IEnemy::AIJamming() {
+  const StuckDetector::Verdict verdict = Sample(Position(), DeltaTime());
+  if (verdict == StuckDetector::Verdict::Moving) return;
+  log::Info("卡死");
+  if (verdict == StuckDetector::Verdict::SendOn) PickFreshWaypoint("卡死后的随机值");
+}
+
+void IEnemy::RangeControlDoor(float doorSpeed) {
+  const Vec3 at = Position();
+  for (const Handle<burrow::Node>& door : Doors) {
+    Transform& hinge = door->transform();
+    if (Consider(glm::distance(at, hinge.position()), hinge.eulerAngles().y)) {
+      door->SetName(battle::NameCommandedOpen(door->name()));
+      Door_Inter = door;
+      IsOpenDoor = true;
+    }
+    // Once per door listed: a swing runs as many steps a frame as there are doors.
+    OpenDoorLogic(doorSpeed);
+  }
+}
+
+void IEnemy::OpenDoorLogic(float doorSpeed) {
+  if (!IsOpenDoor) return;
+  if (!battle::StepDoorSwing(Door_Inter->transform(), battle::kDoorOpenY, OpenDoorTime, DeltaTime(), doorSpeed))
+    return;
+  IsOpenDoor = false;
+  PlaySound("Audios/OpenDoor");
+}
+
+void IEnemy::CloseDoorLogic(float doorSpeed) {
+  if (!IsCloseDoor) return;
+  log::Info("去关门{}", Door_Inter->transform().eulerAngles().y);
+  if (battle::StepDoorSwing(Door_Inter->transform(), battle::kDoorShutY, CloseDoorTime, DeltaTime(), doorSpeed))
+    IsCloseDoor = false;
+}
+
+bool IEnemy::IsLocateTriggerArea_Sphere(const burrow::Node& user, const burrow::Node& otherObj, float height,
+                                        float radius) {
+  return InSphere(user.transform().position(), otherObj.transform().position(), height, radius);
+}
+
+// --- Seeking ---------------------------------------------------------------------------------
+
+void IEnemy::AIToCatch_NotBecome(player::IMainChar& mc) {
+  AIJamming();
+  AutoRingDown(mc);
+  NotMoveRingDown(mc);
+  if (mc.MainCharEntity->activeSelf()) AIToCatch_Normal(mc);
+}
+
+void IEnemy::AutoRingDown(player::IMainChar& mc) {
+  if (!RingsPeriodically(DeltaTime())) return;
+  PlaySound("Audios/RingDown");
+  Head(PositionOf(mc));
+}
+
+void IEnemy::NotMoveRingDown(player::IMainChar& mc) {
+  if (!RingsForStillness(DeltaTime(), player::IMainChar::IsMove())) return;
+  PlaySound("Audios/RingDown");
+  Head(PositionOf(mc));
+}
+
+void IEnemy::AIToCatch_Normal(player::IMainChar& mc) {
+  if (PlayerInRange(mc)) {
+    EnterAIRange_NotBecome(mc);
+  } else {
+    NotEnterAIRange();
+  }
+}
+
+void IEnemy::EnterAIRange_NotBecome(player::IMainChar& mc) {
+  log::Info("发现主角");
+  SetStartIndex(kStartIndexMoving);
+  Head(PositionOf(mc));
+  IsRandomPos = true;
+  TriggerMainChar(mc);
+}
+
+void IEnemy::NotEnterAIRange() {
+  if (IsRandomPos) {
+    log::Info("没有发现主角");
+    // Any waypoint, the last one included: the player has just been lost.
+    const int r = Draw(0, RandomLength);
+    Aim(r, Waypoint(r));
+    Head(tempPos);
+    log::Info("丢失主角后的随机值{}", r);
+    SetStartIndex(kStartIndexMoving);
+    IsRandomPos = false;
+  }
+  ToTargetPos();
+}
+
+void IEnemy::AIToCatch_Becoming(player::IMainChar& mc, const std::vector<Handle<burrow::Node>>& shapeShifting) {
+  if (mc.MainCharEntity->activeSelf()) return;
+  if (PlayerInRange(mc)) {
+    EnterAIRange_Becoming(mc, shapeShifting);
+  } else {
+    NotEnterAIRange();
+  }
+  AIToFindShiftObj();
+}
+
+void IEnemy::EnterAIRange_Becoming(player::IMainChar& mc, const std::vector<Handle<burrow::Node>>& shapeShifting) {
+  IsRandomPos = true;
+  TriggerMainChar(mc);
+  if (player::IMainChar::IsMove()) {
+    AIToCatch_Normal(mc);
+    Restart();
+    return;
+  }
+  if (IsGetShapeShifting) return;
+
+  std::vector<Vec3> props;
+  props.reserve(shapeShifting.size());
+  for (const Handle<burrow::Node>& prop : shapeShifting)
+    if (prop) props.push_back(prop->transform().position());
+  // The player's own prop is always the last suspect; a shift that made no copy has none.
+  std::optional<Vec3> playersProp;
+  if (mc.CurrentShiftObj) playersProp = mc.CurrentShiftObj->transform().position();
+  const Vec3 at = Position();
+  const std::vector<Vec3> suspects = Suspects(at, props, playersProp);
+
+  log::Info("当前索引{}", CurrentShiftObjIndex);
+  if (const std::optional<Vec3> beside = StartNextVisit(at, suspects)) {
+    Head(*beside);
+  } else {
+    log::Info("主角不动,寻找主角");
+    Head(PositionOf(mc));
+  }
+}
+
+void IEnemy::AIToFindShiftObj() {
+  if (Arrive(Position())) log::Info("到达可变身物体旁边");
+}
+
+void IEnemy::TriggerMainChar(player::IMainChar& mc) {
+  if (IsCatch || !IsLocateTriggerArea_Sphere(*CalPos, *mc.CalPos, kTouchHeight, kTouchRadius)) return;
+  SetStartIndex(kStartIndexCatching);
+  IsCatch = true;
+}
+
+void IEnemy::GameOver(player::IMainChar& mc) {
+  if (!IsCatch || IsAddTimer) return;
+  // The task reaches the player even if the opponent stops updating; the player's node
+  // tells whether the character is still there when it fires (both die with the scene).
+  shell::TimerCallBackSystem::GetInstance()->AddTimerTask(
+      kGameOverDelay, 1,
+      [player = &mc, body = mc.Node] {
+        if (!body) throw EngineError("the caught player left before the game-over");
+        player->GameOver();
+      },
+      shell::TimeUnit::Second);
+  IsAddTimer = true;
+}
+
+// --- Hiding ----------------------------------------------------------------------------------
+
+void IEnemy::AIToHide(const std::vector<std::string>& ssoNames) {
+  if (IsGetTargetPos) return;
+  if (ssoNames.empty()) throw EngineError("the opponent has no prop to hide as");
+  const Vec3 place = Waypoint(Draw(0, RandomLength));
+  if (!Agent->Warp(place)) Node->transform().SetPosition(place);
+
+  const std::string& name = ssoNames[static_cast<std::size_t>(Draw(0, static_cast<int>(ssoNames.size())))];
+  const auto& table = battle::ShapeShiftObjectsBirthMsg::SSOBirthMsgs();
+  const auto entry = table.find(name);
+  if (entry == table.end()) throw EngineError("no prop entry for \"" + name + "\"");
+  const Handle<burrow::Node> prop =
+      shell::ResourcesFactory::GetInstance().GetNode("ShapeShiftObjects/" + name, place, EulerToQuat(entry->second.Rotation));
+  // Under the opponent, standing exactly on the waypoint.
+  prop->SetParent(&Node.Get(), true);
+  prop->transform().SetPosition(place);
+  EnemyEntity->SetActive(false);
+  Engine::Current().world().Destroy(*Agent);
+  IsGetTargetPos = true;
+}
+
+void IEnemy::TipCallBack() {
+  const Vec3 above = Position() + Vec3(0, kHintHeight, 0);
+  ArrowHead = shell::ResourcesFactory::GetInstance().GetNode("Tip/ArrowHead", above, Quat(1, 0, 0, 0));
+  ArrowHead->SetParent(&Node.Get(), true);
+  Shown();
+}
+
+void IEnemy::TipTiming() {
+  if (!Expired(DeltaTime())) return;
+  // The newest marker goes; one an earlier hint made stays.
+  if (ArrowHead) Engine::Current().world().Destroy(*ArrowHead);
+}
+
+}  // namespace burrow::opponent
