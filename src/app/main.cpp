@@ -1,4 +1,5 @@
 // burrow: the game's command line, the frame loop and the automation script.
+#include "app/autoplay.h"
 #include "app/frame_stats.h"
 #include "app/modules.h"
 #include "app/options.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (options.autoplay) return RunAutoplay(options, options.content.value_or(DefaultContentRoot(argv[0])));
     return Run(options, argv[0]);
   } catch (const std::exception& e) {
     return Fail(std::string("fatal: ") + e.what(), 1);

@@ -36,6 +36,10 @@ const char* UsageText() {
          "  --content DIR     resources root (default: content beside the binary)\n"
          "  --script FILE     run an automation script\n"
          "  --stats           print frame-time and memory figures at exit\n"
+         "  --autoplay MODE   bot play: whole matches of MODE (hide or catch) with scripted\n"
+         "                    players, headless; one line per match and a summary\n"
+         "  --matches N       bot play: how many matches (default 1); match k uses seed + k\n"
+         "  --hider KIND      bot play, hide: stay, far, wander or prop (default: in turn)\n"
          "  --help            show this help\n";
 }
 
@@ -87,6 +91,20 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
       if (!v) return missing();
       options.seed = ParseNumber<std::uint64_t>(*v);
       if (!options.seed) return invalid(*v);
+    } else if (arg == "--autoplay" || arg == "--hider") {
+      const auto v = value();
+      if (!v) return missing();
+      const bool mode = arg == "--autoplay";
+      const bool known = mode ? (*v == "hide" || *v == "catch")
+                              : (*v == "stay" || *v == "far" || *v == "wander" || *v == "prop");
+      if (!known) return invalid(*v);
+      (mode ? options.autoplay : options.hider) = std::string(*v);
+    } else if (arg == "--matches") {
+      const auto v = value();
+      if (!v) return missing();
+      const auto n = ParseNumber<long>(*v);
+      if (!n || *n < 1) return invalid(*v);
+      options.matches = *n;
     } else if (arg == "--prefs" || arg == "--content" || arg == "--script") {
       const auto v = value();
       if (!v || v->empty()) return missing();
@@ -97,6 +115,9 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
     }
   }
   if (options.headless && options.offscreen) return OptionsError{"--headless and --offscreen exclude each other"};
+  if (options.autoplay && (options.offscreen || options.script))
+    return OptionsError{"--autoplay runs headless, without a script"};
+  if (options.hider && options.autoplay != "hide") return OptionsError{"--hider needs --autoplay hide"};
   return options;
 }
 

@@ -23,6 +23,10 @@ struct Options {
   std::optional<std::filesystem::path> script;
   bool stats = false;
   bool help = false;
+  // Bot play: whole matches with scripted players, headless (autoplay.h).
+  std::optional<std::string> autoplay;  // "hide" or "catch"
+  std::optional<std::string> hider;     // one hider for every Hide match; none: they take turns
+  long matches = 1;
 };
 
 struct OptionsError {
