@@ -31,11 +31,6 @@ struct ScriptParse {
 };
 ScriptParse ParseScript(const std::string& text);
 
-// A finite number, the whole argument.
-std::optional<double> ParseScriptNumber(const std::string& text);
-// A text argument without one pair of surrounding double quotes (so "" is the empty text).
-std::string UnquoteText(const std::string& text);
-
 class ScriptRunner final : public ScriptCommands {
  public:
   enum class Status { Running, Finished, Quit, Failed };

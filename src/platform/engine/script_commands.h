@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,10 @@ class ScriptCommands {
  protected:
   ~ScriptCommands() = default;
 };
+
+// A finite number, the whole argument.
+std::optional<double> ParseScriptNumber(const std::string& text);
+// A text argument without one pair of surrounding double quotes (so "" is the empty text).
+std::string UnquoteText(const std::string& text);
 
 }  // namespace burrow
