@@ -1,5 +1,6 @@
 // One animation frame of many rigs: sampling, cross-fading and writing bone poses, and
 // passing events. Figures should grow linearly with animators x bones.
+#include "platform/anim/anim_module.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/controller_asset.h"
 #include "platform/engine/engine.h"

@@ -2,6 +2,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_module.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,7 @@
 // Every frame ends with glFinish so the GPU's work is in the figure.
 //
 //   build/bench/render/render_bench --benchmark_min_time=2
-#include "app/modules.h"
-#include "app/options.h"
+#include "platform/engine/module_context.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/input/input_module.h"
@@ -56,7 +55,7 @@ class OurScene {
     RegisterRenderComponents(engine_.registry());
     engine_.AddService(std::make_shared<RenderScene>(&engine_.resources()));
     options_.headless = true;  // the UI's own render step is not wanted: the frame below builds the list
-    app::ModuleContext context{engine_, options_, nullptr};
+    ModuleContext context{engine_, options_, nullptr};
     InstallInput(context);
     InstallUi(context);
     engine_.world().SetActiveScene(engine_.world().CreateScene("Bench"));
@@ -122,7 +121,7 @@ class OurScene {
 
   std::filesystem::path root_;
   Engine engine_;
-  app::Options options_;
+  ModuleOptions options_;
 };
 
 // The minimal raw GL ES program: one buffer per mesh shape, one draw per object with its

@@ -4,7 +4,7 @@
 #include "platform/timeline/director_system.h"
 #include "platform/timeline/playable_director.h"
 #include "platform/timeline/timeline_asset.h"
-#include "platform/timeline/timeline_install.h"
+#include "platform/timeline/timeline_module.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>

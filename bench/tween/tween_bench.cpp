@@ -2,7 +2,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/tween/tween.h"
-#include "platform/tween/tween_install.h"
+#include "platform/tween/tween_module.h"
 #include "platform/ui/canvas_group.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +16,7 @@ void BM_TweenStep(benchmark::State& state) {
   log::SetConsoleEnabled(false);
   Engine engine(EngineConfig{".", 1.0 / 60.0, 1});
   engine.world().CreateScene("Bench");
-  tween::TweenSystem& tweens = tween::InstallTweens(engine);
+  tween::TweenSystem& tweens = tween::InstallTween(engine);
   for (int i = 0; i < state.range(0); ++i) {
     auto& group = engine.world().CreateNode("Panel" + std::to_string(i)).AddComponent<CanvasGroup>();
     tween::Fade(group, 1.0f, 1e9f);
@@ -35,7 +35,7 @@ void BM_TweenStartReplacing(benchmark::State& state) {
   log::SetConsoleEnabled(false);
   Engine engine(EngineConfig{".", 1.0 / 60.0, 1});
   engine.world().CreateScene("Bench");
-  tween::TweenSystem& tweens = tween::InstallTweens(engine);
+  tween::TweenSystem& tweens = tween::InstallTween(engine);
   std::vector<CanvasGroup*> groups;
   for (int i = 0; i < state.range(0); ++i) {
     groups.push_back(&engine.world().CreateNode("Panel" + std::to_string(i)).AddComponent<CanvasGroup>());

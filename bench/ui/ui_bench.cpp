@@ -1,8 +1,7 @@
 // CPU cost of the UI per frame on a 40-widget screen (20 buttons with Chinese labels):
 // building the batched draw list, and a frame of layout plus pointer routing with a finger
 // dragging. Counters: batches (draw calls the renderer will make) and quads.
-#include "app/modules.h"
-#include "app/options.h"
+#include "platform/engine/module_context.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -25,7 +24,7 @@ class UiScreen {
   UiScreen() : root_(MakeRoot()), engine_(EngineConfig{root_, 1.0 / 60.0, 1}) {
     log::SetConsoleEnabled(false);
     options_.headless = true;
-    app::ModuleContext context{engine_, options_, nullptr};
+    ModuleContext context{engine_, options_, nullptr};
     InstallInput(context);
     InstallUi(context);
     engine_.world().SetActiveScene(engine_.world().CreateScene("Bench"));
@@ -58,7 +57,7 @@ class UiScreen {
   }
   std::filesystem::path root_;
   Engine engine_;
-  app::Options options_;
+  ModuleOptions options_;
 };
 
 void BM_BuildDrawList40Widgets(benchmark::State& state) {

@@ -8,9 +8,6 @@
 #include "platform/engine/log.h"
 #include "platform/render/render_module.h"
 
-#define SDL_MAIN_HANDLED
-#include "platform/input/sdl_events.h"
-
 #include <csignal>
 #include <chrono>
 #include <cstdio>
@@ -50,18 +47,6 @@ std::string FirstScene(Resources& resources) {
     return project["firstScene"].get<std::string>();
   log::Error("content project.json: \"firstScene\" missing; starting \"StartScene\"");
   return "StartScene";
-}
-
-// The window loop's share of a frame: quit and resize are the loop's own; every event
-// also goes to input (touches, mouse, keys).
-void PumpWindowEvents(Engine& engine) {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) engine.RequestQuit(0);
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-      if (auto* backend = engine.TryService<RenderBackend>()) backend->SyncScreenSize(engine);
-    FeedSdlEvent(event);
-  }
 }
 
 int Fail(const std::string& message, int code) {

@@ -4,18 +4,18 @@
 #include "panels/panels_module.h"
 #include "player/player_module.h"
 #include "bridge/bridge_module.h"
-#include "platform/anim/animator.h"
+#include "platform/anim/anim_module.h"
 #include "platform/audio/audio_module.h"
 #include "platform/bundles/bundles_module.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_module.h"
 #include "platform/render/render_module.h"
-#include "platform/native/native_install.h"
-#include "platform/nav/nav.h"
-#include "platform/physics/physics.h"
+#include "platform/native/native_module.h"
+#include "platform/nav/nav_module.h"
+#include "platform/physics/physics_module.h"
 #include "platform/prefs/prefs_module.h"
-#include "platform/timeline/timeline_install.h"
-#include "platform/tween/tween_install.h"
+#include "platform/timeline/timeline_module.h"
+#include "platform/tween/tween_module.h"
 #include "platform/ui/ui_module.h"
 #include "preview/preview_module.h"
 #include "shell/shell_module.h"
@@ -32,7 +32,7 @@ void InstallModules(ModuleContext& context) {
   InstallAudio(context);  // the dummy driver with --headless
   InstallBundles(context);
   shell::InstallShell(context);  // after audio and UI: its content uses their components
-  tween::InstallTweens(context);
+  tween::InstallTween(context);
   timeline::InstallTimeline(context);
   native::InstallNative(context);
   frontend::InstallFrontend(context);  // after the shell: the makers of its start and select panels

@@ -3,21 +3,9 @@
 // main() calls InstallModules once, before the first scene loads.
 #pragma once
 
-#include "app/options.h"
-
-namespace burrow {
-class Engine;
-}
+#include "platform/engine/module_context.h"
 
 namespace burrow::app {
-
-class ScriptRunner;
-
-struct ModuleContext {
-  Engine& engine;
-  const Options& options;
-  ScriptRunner* script;  // null without --script
-};
 
 void InstallModules(ModuleContext& context);
 

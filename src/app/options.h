@@ -1,6 +1,8 @@
 // The command line of the game.
 #pragma once
 
+#include "platform/engine/module_context.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,19 +11,14 @@
 
 namespace burrow::app {
 
-struct Options {
-  bool headless = false;
-  bool offscreen = false;
-  int width = 1280;
-  int height = 720;
+// The modules' share (window, headless, prefs, stats) is a ModuleOptions.
+struct Options : ModuleOptions {
   std::optional<double> dt;
   std::optional<long> frames;
   std::optional<double> seconds;
   std::optional<std::uint64_t> seed;
-  std::optional<std::filesystem::path> prefs;
   std::optional<std::filesystem::path> content;
   std::optional<std::filesystem::path> script;
-  bool stats = false;
   bool help = false;
   // Bot play: whole matches with scripted players, headless (autoplay.h).
   std::optional<std::string> autoplay;  // "hide" or "catch"

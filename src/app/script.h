@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/engine/log.h"
+#include "platform/engine/script_commands.h"
 
 #include <filesystem>
 #include <functional>
@@ -21,12 +22,7 @@ class Engine;
 
 namespace burrow::app {
 
-struct ScriptCommand {
-  int line = 0;
-  std::string name;
-  std::vector<std::string> args;
-  std::string rest;  // everything after the command name, trimmed
-};
+using burrow::ScriptCommand;
 
 // Parses script text; an error names the line.
 struct ScriptParse {
@@ -35,25 +31,13 @@ struct ScriptParse {
 };
 ScriptParse ParseScript(const std::string& text);
 
-// A finite number, the whole argument.
-std::optional<double> ParseScriptNumber(const std::string& text);
-// A text argument without one pair of surrounding double quotes (so "" is the empty text).
-std::string UnquoteText(const std::string& text);
-
-class ScriptRunner {
+class ScriptRunner final : public ScriptCommands {
  public:
   enum class Status { Running, Finished, Quit, Failed };
-  // What a command handler says: done (go on to the next), wait (ask again next frame),
-  // or failed with a reason.
-  struct Outcome {
-    enum Kind { Done, Wait, Fail, Quit } kind = Done;
-    std::string reason;
-  };
-  using Handler = std::function<Outcome(const ScriptCommand&, bool firstVisit)>;
 
   ScriptRunner(Engine& engine, std::vector<ScriptCommand> commands);
 
-  void AddCommand(std::string name, Handler handler);
+  void AddCommand(std::string name, Handler handler) override;
   // The first command no handler knows, if any (checked before the game runs).
   std::optional<std::string> CheckCommands() const;
   // Runs commands until one waits or the script ends.

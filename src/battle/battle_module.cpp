@@ -1,7 +1,7 @@
 #include "battle/battle_module.h"
 
-#include "app/modules.h"
 #include "battle/battle_facade.h"
+#include "platform/engine/module_context.h"
 
 namespace burrow::battle {
 

@@ -2,10 +2,7 @@
 #pragma once
 
 namespace burrow {
-namespace app {
 struct ModuleContext;
-}
-using app::ModuleContext;
 }
 
 namespace burrow::battle {

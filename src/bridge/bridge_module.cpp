@@ -1,6 +1,6 @@
 #include "bridge/bridge_module.h"
 
-#include "app/modules.h"
+#include "platform/engine/module_context.h"
 #include "bridge/android_tool.h"
 #include "platform/engine/content.h"
 #include "platform/engine/engine.h"
@@ -12,6 +12,6 @@ void RegisterBridgeComponents(ComponentRegistry& registry) {
   registry.Register<EnableShowAD>();
 }
 
-void InstallBridge(app::ModuleContext& context) { RegisterBridgeComponents(context.engine.registry()); }
+void InstallBridge(ModuleContext& context) { RegisterBridgeComponents(context.engine.registry()); }
 
 }  // namespace burrow::bridge

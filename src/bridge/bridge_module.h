@@ -6,7 +6,7 @@ namespace burrow {
 class ComponentRegistry;
 }
 
-namespace burrow::app {
+namespace burrow {
 struct ModuleContext;
 }
 
@@ -15,6 +15,6 @@ namespace burrow::bridge {
 // ButtonShowAD, EnableShowAD.
 void RegisterBridgeComponents(ComponentRegistry& registry);
 // Needs the native layer (native::InstallNative) and the preferences store in the same game.
-void InstallBridge(app::ModuleContext& context);
+void InstallBridge(ModuleContext& context);
 
 }  // namespace burrow::bridge

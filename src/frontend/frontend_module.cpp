@@ -1,6 +1,6 @@
 #include "frontend/frontend_module.h"
 
-#include "app/modules.h"
+#include "platform/engine/module_context.h"
 #include "frontend/select_panels.h"
 #include "frontend/start_components.h"
 #include "frontend/start_panel.h"
@@ -25,7 +25,7 @@ void RegisterFrontendComponents(ComponentRegistry& registry) {
   registry.Register<DynamicBtn>();
 }
 
-void InstallFrontend(app::ModuleContext& context) {
+void InstallFrontend(ModuleContext& context) {
   RegisterFrontendComponents(context.engine.registry());
   Maker<StartPanel>("StartScenePanel/StartPanel");
   Maker<GameModePanel>("SelectScenePanel/GameModePanel");

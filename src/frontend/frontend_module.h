@@ -6,7 +6,7 @@ namespace burrow {
 class ComponentRegistry;
 }
 
-namespace burrow::app {
+namespace burrow {
 struct ModuleContext;
 }
 
@@ -17,6 +17,6 @@ void RegisterFrontendComponents(ComponentRegistry& registry);
 // The panel makers of "StartScenePanel/StartPanel" and "SelectScenePanel/GameModePanel",
 // ".../CharTypePanel", ".../SelectPanel"; the components. Needs the shell, the preferences
 // store and the native layer in the same game.
-void InstallFrontend(app::ModuleContext& context);
+void InstallFrontend(ModuleContext& context);
 
 }  // namespace burrow::frontend

@@ -1,6 +1,6 @@
 #include "panels/panels_module.h"
 
-#include "app/modules.h"
+#include "platform/engine/module_context.h"
 #include "panels/count_down.h"
 #include "panels/main_panel.h"
 #include "panels/overlay_panels.h"

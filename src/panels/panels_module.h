@@ -4,10 +4,7 @@
 
 namespace burrow {
 class ComponentRegistry;
-namespace app {
 struct ModuleContext;
-}
-using app::ModuleContext;
 }  // namespace burrow
 
 namespace burrow::panels {

@@ -1,6 +1,6 @@
 #include "player/player_module.h"
 
-#include "app/modules.h"
+#include "platform/engine/module_context.h"
 #include "platform/engine/content.h"
 #include "platform/engine/engine.h"
 #include "player/camera_slider.h"
@@ -18,7 +18,7 @@ void RegisterPlayerComponents(ComponentRegistry& registry) {
   registry.Register<Trigger>();  // trigger zones the scene places
 }
 
-void InstallPlayer(app::ModuleContext& context) {
+void InstallPlayer(ModuleContext& context) {
   RegisterPlayerComponents(context.engine.registry());
   if (context.script) AddPlayerScriptCommands(*context.script, context.engine);
 }

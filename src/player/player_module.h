@@ -3,15 +3,13 @@
 
 namespace burrow {
 class ComponentRegistry;
-}
-namespace burrow::app {
 struct ModuleContext;
-}
+}  // namespace burrow
 
 namespace burrow::player {
 
 // EasyTouch, CameraSlider and MainCharAniEvent.
 void RegisterPlayerComponents(ComponentRegistry& registry);
-void InstallPlayer(app::ModuleContext& context);
+void InstallPlayer(ModuleContext& context);
 
 }  // namespace burrow::player

@@ -1,6 +1,6 @@
 #include "player/player_script_commands.h"
 
-#include "app/script.h"
+#include "platform/engine/script_commands.h"
 #include "battle/battle_facade.h"
 #include "battle/char_system.h"
 #include "opponent/i_enemy.h"
@@ -17,7 +17,7 @@ namespace burrow::player {
 
 namespace {
 
-using Outcome = app::ScriptRunner::Outcome;
+using Outcome = ScriptCommands::Outcome;
 
 constexpr int kSides = 8;
 constexpr float kSnapTolerance = 0.1f;  // how far the navmesh may move the spot
@@ -52,9 +52,9 @@ Outcome FaceOpponent(Engine& engine, float distance) {
 
 }  // namespace
 
-void AddPlayerScriptCommands(app::ScriptRunner& script, Engine& engine) {
-  script.AddCommand("face-opponent", [&engine](const app::ScriptCommand& c, bool) -> Outcome {
-    const auto distance = c.args.size() == 1 ? app::ParseScriptNumber(c.args[0]) : std::nullopt;
+void AddPlayerScriptCommands(ScriptCommands& script, Engine& engine) {
+  script.AddCommand("face-opponent", [&engine](const ScriptCommand& c, bool) -> Outcome {
+    const auto distance = c.args.size() == 1 ? ParseScriptNumber(c.args[0]) : std::nullopt;
     if (!distance || *distance <= 0) return {Outcome::Fail, "expected DIST (metres above 0)"};
     return FaceOpponent(engine, static_cast<float>(*distance));
   });

@@ -7,13 +7,11 @@
 
 namespace burrow {
 class Engine;
-}
-namespace burrow::app {
-class ScriptRunner;
-}
+class ScriptCommands;
+}  // namespace burrow
 
 namespace burrow::player {
 
-void AddPlayerScriptCommands(app::ScriptRunner& script, Engine& engine);
+void AddPlayerScriptCommands(ScriptCommands& script, Engine& engine);
 
 }  // namespace burrow::player

@@ -1,6 +1,6 @@
 #include "preview/preview_module.h"
 
-#include "app/modules.h"
+#include "platform/engine/module_context.h"
 #include "platform/engine/content.h"
 #include "platform/engine/engine.h"
 #include "preview/select_scene_bg_wall_rot.h"
@@ -13,6 +13,6 @@ void RegisterPreviewComponents(ComponentRegistry& registry) {
   registry.Register<SelectSceneBgWallRot>();
 }
 
-void InstallPreview(app::ModuleContext& context) { RegisterPreviewComponents(context.engine.registry()); }
+void InstallPreview(ModuleContext& context) { RegisterPreviewComponents(context.engine.registry()); }
 
 }  // namespace burrow::preview

@@ -6,7 +6,7 @@ namespace burrow {
 class ComponentRegistry;
 }
 
-namespace burrow::app {
+namespace burrow {
 struct ModuleContext;
 }
 
@@ -14,6 +14,6 @@ namespace burrow::preview {
 
 void RegisterPreviewComponents(ComponentRegistry& registry);
 // Needs InstallInput and InstallUi in the same game (touches and the over-UI test).
-void InstallPreview(app::ModuleContext& context);
+void InstallPreview(ModuleContext& context);
 
 }  // namespace burrow::preview

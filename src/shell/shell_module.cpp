@@ -1,6 +1,6 @@
 #include "shell/shell_module.h"
 
-#include "app/modules.h"
+#include "platform/engine/module_context.h"
 #include "platform/engine/engine.h"
 #include "shell/loading/async_progress_bar.h"
 #include "shell/services/audio_manager.h"
@@ -22,7 +22,7 @@ void RegisterShellComponents(ComponentRegistry& registry) {
   registry.Register<CaptionBar>();
 }
 
-void InstallShell(app::ModuleContext& context) {
+void InstallShell(ModuleContext& context) {
   RegisterShellComponents(context.engine.registry());
 }
 

@@ -5,7 +5,7 @@ namespace burrow {
 class ComponentRegistry;
 }
 
-namespace burrow::app {
+namespace burrow {
 struct ModuleContext;
 }
 
@@ -17,6 +17,6 @@ void RegisterShellComponents(ComponentRegistry& registry);
 
 // Registers the components. Needs InstallAudio, InstallUi (and the tween system, which
 // installs itself on first use) in the same game.
-void InstallShell(app::ModuleContext& context);
+void InstallShell(ModuleContext& context);
 
 }  // namespace burrow::shell

@@ -51,9 +51,6 @@ namespace burrow {
 class Engine;
 class Node;
 struct AnimatorControllerAsset;
-namespace app {
-struct ModuleContext;
-}
 
 // An animator's own instance of its controller: the shared asset plus its own clips.
 class RuntimeAnimatorController {
@@ -190,10 +187,5 @@ class AnimationSystem {
  private:
   std::vector<Handle<Animator>> animators_;
 };
-
-// Registers the Animator content component, the animation library and system services and
-// the "animation" frame step at FramePhase::Animation.
-void InstallAnim(Engine& engine);
-void InstallAnim(app::ModuleContext& context);
 
 }  // namespace burrow

@@ -1,13 +1,13 @@
 #include "platform/audio/audio_module.h"
 
-#include "app/modules.h"
+#include "platform/engine/module_context.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 
 namespace burrow {
 
-void InstallAudio(app::ModuleContext& context) {
+void InstallAudio(ModuleContext& context) {
   Engine& engine = context.engine;
   RegisterAudioComponents(engine.registry());
   // Offscreen runs make screenshots on machines without speakers: they mix on the dummy

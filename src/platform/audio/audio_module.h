@@ -1,7 +1,7 @@
 // Plugs audio into the game.
 #pragma once
 
-namespace burrow::app {
+namespace burrow {
 struct ModuleContext;
 }
 
@@ -9,6 +9,6 @@ namespace burrow {
 
 // Registers AudioSource and adds the AudioService: SDL's "dummy" driver with --headless
 // (it mixes in real time, so isPlaying stays truthful), the system's driver otherwise.
-void InstallAudio(app::ModuleContext& context);
+void InstallAudio(ModuleContext& context);
 
 }  // namespace burrow

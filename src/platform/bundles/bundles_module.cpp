@@ -1,12 +1,12 @@
 #include "platform/bundles/bundles_module.h"
 
-#include "app/modules.h"
+#include "platform/engine/module_context.h"
 #include "platform/bundles/bundle_service.h"
 #include "platform/engine/engine.h"
 
 namespace burrow {
 
-void InstallBundles(app::ModuleContext& context) {
+void InstallBundles(ModuleContext& context) {
   context.engine.AddService(std::make_shared<BundleService>(context.engine));
 }
 

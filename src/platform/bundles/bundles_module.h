@@ -1,13 +1,13 @@
 // Plugs the bundle service into the game.
 #pragma once
 
-namespace burrow::app {
+namespace burrow {
 struct ModuleContext;
 }
 
 namespace burrow {
 
 // Adds the BundleService (folder "AssetsBundles/" in the working directory).
-void InstallBundles(app::ModuleContext& context);
+void InstallBundles(ModuleContext& context);
 
 }  // namespace burrow

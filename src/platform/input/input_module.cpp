@@ -1,7 +1,7 @@
 #include "platform/input/input_module.h"
 
-#include "app/modules.h"
-#include "app/script.h"
+#include "platform/engine/module_context.h"
+#include "platform/engine/script_commands.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 
@@ -14,7 +14,7 @@ namespace burrow {
 
 namespace {
 
-using Outcome = app::ScriptRunner::Outcome;
+using Outcome = ScriptCommands::Outcome;
 
 std::optional<float> Number(const std::string& text) {
   float value = 0;
@@ -25,7 +25,7 @@ std::optional<float> Number(const std::string& text) {
 }
 
 // Parses exactly `count` numbers (or `count` to `max` when given).
-std::optional<std::vector<float>> Numbers(const app::ScriptCommand& command, std::size_t count, std::size_t max = 0) {
+std::optional<std::vector<float>> Numbers(const ScriptCommand& command, std::size_t count, std::size_t max = 0) {
   if (command.args.size() < count || command.args.size() > std::max(count, max)) return std::nullopt;
   std::vector<float> values;
   for (const auto& arg : command.args) {
@@ -51,11 +51,11 @@ struct Stroke {
 
 }  // namespace
 
-void AddInputCommands(app::ScriptRunner& script, Engine& engine, Input& input) {
+void AddInputCommands(ScriptCommands& script, Engine& engine, Input& input) {
   // The queued events must reach the game before the next command looks at it.
   auto settled = [&input]() -> Outcome { return input.hasPendingEvents() ? Outcome{Outcome::Wait, {}} : Outcome{}; };
 
-  script.AddCommand("tap", [&input, settled](const app::ScriptCommand& c, bool first) -> Outcome {
+  script.AddCommand("tap", [&input, settled](const ScriptCommand& c, bool first) -> Outcome {
     if (first) {
       const auto v = Numbers(c, 2);
       if (!v) return {Outcome::Fail, "expected X Y"};
@@ -67,7 +67,7 @@ void AddInputCommands(app::ScriptRunner& script, Engine& engine, Input& input) {
   });
 
   const auto fingerCommand = [&input, settled](InputEvent::Kind kind) {
-    return [&input, settled, kind](const app::ScriptCommand& c, bool first) -> Outcome {
+    return [&input, settled, kind](const ScriptCommand& c, bool first) -> Outcome {
       if (first) {
         const auto v = Numbers(c, 3);
         const auto finger = v ? Finger((*v)[0]) : std::nullopt;
@@ -85,7 +85,7 @@ void AddInputCommands(app::ScriptRunner& script, Engine& engine, Input& input) {
   // drag and swipe: down at the start, a move every frame along the line, up at the end.
   const auto strokeCommand = [&engine, &input](std::optional<float> defaultSeconds) {
     auto stroke = std::make_shared<Stroke>();
-    return [&engine, &input, stroke, defaultSeconds](const app::ScriptCommand& c, bool first) -> Outcome {
+    return [&engine, &input, stroke, defaultSeconds](const ScriptCommand& c, bool first) -> Outcome {
       const float now = engine.time().unscaledTime();
       if (first) {
         const auto v = Numbers(c, defaultSeconds ? 4 : 5, 5);
@@ -108,7 +108,7 @@ void AddInputCommands(app::ScriptRunner& script, Engine& engine, Input& input) {
   script.AddCommand("swipe", strokeCommand(0.15f));
 }
 
-void InstallInput(app::ModuleContext& context) {
+void InstallInput(ModuleContext& context) {
   Engine& engine = context.engine;
   Input& input = engine.AddService(std::make_shared<Input>());
   engine.AddFrameStep(FramePhase::Input, "input", [&input] { input.BeginFrame(); });

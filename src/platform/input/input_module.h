@@ -5,18 +5,18 @@
 // it queued have reached the game, so the next command sees their effect.
 #pragma once
 
-namespace burrow::app {
+namespace burrow {
 struct ModuleContext;
-class ScriptRunner;
-}  // namespace burrow::app
+class ScriptCommands;
+}  // namespace burrow
 
 namespace burrow {
 
 class Engine;
 class Input;
 
-void InstallInput(app::ModuleContext& context);
+void InstallInput(ModuleContext& context);
 // The script commands alone, for tests that drive their own runner.
-void AddInputCommands(app::ScriptRunner& script, Engine& engine, Input& input);
+void AddInputCommands(ScriptCommands& script, Engine& engine, Input& input);
 
 }  // namespace burrow

@@ -5,7 +5,7 @@
 #include "platform/engine/log.h"
 #include "platform/native/desktop_native_layer.h"
 #include "platform/native/jni_text.h"
-#include "platform/native/native_install.h"
+#include "platform/native/native_module.h"
 #include "platform/native/native_mailbox.h"
 #include "platform/native/recording_native_layer.h"
 

@@ -1,8 +1,8 @@
-#include "app/modules.h"
-#include "platform/native/native_install.h"
+#include "platform/engine/module_context.h"
+#include "platform/native/native_module.h"
 
 namespace burrow::native {
 
-void InstallNative(app::ModuleContext& context) { InstallNative(context.engine, {Backend::Platform}); }
+void InstallNative(ModuleContext& context) { InstallNative(context.engine, {Backend::Platform}); }
 
 }  // namespace burrow::native

@@ -54,9 +54,6 @@ namespace burrow {
 class Engine;
 class ContentFields;
 struct NavWorld;
-namespace app {
-struct ModuleContext;
-}
 
 struct NavHit {
   Vec3 position{0, 0, 0};
@@ -187,10 +184,5 @@ class NavGeometry : public Component {
  public:
   void Deserialize(const ContentFields& fields) override;
 };
-
-// Registers NavMeshAgent and NavGeometry, adds the NavMesh service, loads each scene's
-// navmesh when the scene loads, and runs the agents at FramePhase::Navigation.
-void InstallNav(Engine& engine);
-void InstallNav(app::ModuleContext& context);
 
 }  // namespace burrow

@@ -1,7 +1,7 @@
 // Plugs the preferences store into the game.
 #pragma once
 
-namespace burrow::app {
+namespace burrow {
 struct ModuleContext;
 }
 
@@ -9,6 +9,6 @@ namespace burrow {
 
 // Adds the PrefsStore service, opened at --prefs PATH or else at DefaultPrefsPath()
 // ("$XDG_DATA_HOME/burrow/prefs.db").
-void InstallPrefs(app::ModuleContext& context);
+void InstallPrefs(ModuleContext& context);
 
 }  // namespace burrow

@@ -1,15 +1,16 @@
 #include "platform/render/render_module.h"
 
-#include "app/modules.h"
-#include "app/script.h"
+#include "platform/engine/module_context.h"
+#include "platform/engine/script_commands.h"
+#include "platform/input/sdl_events.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 #include "platform/engine/log.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/render_components.h"
 #include "platform/render/render_scene.h"
+#include "platform/render/ui_draw_list.h"
 #include "platform/render/window.h"
-#include "platform/ui/ui_system.h"
 
 namespace burrow {
 
@@ -29,15 +30,15 @@ RenderBackend::~RenderBackend() {
 void RenderBackend::SyncScreenSize(Engine& engine) {
   lastWidth_ = window_->width();
   lastHeight_ = window_->height();
-  if (auto* ui = engine.TryService<UiSystem>()) ui->SetScreenSize({float(lastWidth_), float(lastHeight_)});
+  if (auto* ui = engine.TryService<UiOverlay>()) ui->SetScreenSize({float(lastWidth_), float(lastHeight_)});
 }
 
 void RenderBackend::RenderFrame(Engine& engine) {
   const int width = window_->width();
   const int height = window_->height();
   if (width != lastWidth_ || height != lastHeight_) SyncScreenSize(engine);
-  const auto* uiSystem = engine.TryService<UiSystem>();
-  const UiDrawList* ui = uiSystem ? &uiSystem->drawList() : nullptr;
+  const auto* overlay = engine.TryService<UiOverlay>();
+  const UiDrawList* ui = overlay ? &overlay->drawList() : nullptr;
   if (auto* scene = engine.TryService<RenderScene>()) renderer_->Render(*scene, ui, width, height);
   if (screenshotPath_) {
     std::string error;
@@ -60,7 +61,17 @@ std::optional<std::string> RenderBackend::TakeScreenshotResult() {
   return result;
 }
 
-void InstallRender(app::ModuleContext& context) {
+void PumpWindowEvents(Engine& engine) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) engine.RequestQuit(0);
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      if (auto* backend = engine.TryService<RenderBackend>()) backend->SyncScreenSize(engine);
+    FeedSdlEvent(event);
+  }
+}
+
+void InstallRender(ModuleContext& context) {
   Engine& engine = context.engine;
   RegisterRenderComponents(engine.registry());
   auto& scene = engine.AddService(std::make_shared<RenderScene>(&engine.resources()));
@@ -89,8 +100,8 @@ void InstallRender(app::ModuleContext& context) {
   }
 
   if (context.script) {
-    context.script->AddCommand("screenshot", [backend](const app::ScriptCommand& command, bool firstVisit) {
-      using Outcome = app::ScriptRunner::Outcome;
+    context.script->AddCommand("screenshot", [backend](const ScriptCommand& command, bool firstVisit) {
+      using Outcome = ScriptCommands::Outcome;
       if (command.args.size() != 1) return Outcome{Outcome::Fail, "screenshot needs one PATH"};
       if (!backend) {
         log::Error("screenshot {}: a headless run has no pixels", command.args[0]);

@@ -1,7 +1,7 @@
 // The render module's one entry point for the game binary, and the backend it installs.
 // Every mode gets the render components, the RenderScene service and the "screenshot PATH"
 // script command; with a window or offscreen the GL backend (RenderBackend service) draws
-// each frame at FramePhase::Render: the scene, then the UiSystem's draw list of the frame.
+// each frame at FramePhase::Render: the scene, then the UI overlay's draw list of the frame.
 // Call after InstallUi, so the UI's own Render step has built that list first. Headless
 // there is no backend: nothing is drawn and a screenshot is an error line, not a failure.
 #pragma once
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace burrow::app {
+namespace burrow {
 struct ModuleContext;
 }
 
@@ -23,7 +23,11 @@ class GlRenderer;
 class RenderScene;
 
 // Raises EngineError when a window or GL ES context cannot be made.
-void InstallRender(app::ModuleContext& context);
+void InstallRender(ModuleContext& context);
+
+// The window loop's share of a frame: a quit asks the engine to stop, a size change reaches
+// the renderer and the UI, and every event also goes to input (touches, mouse, keys).
+void PumpWindowEvents(Engine& engine);
 
 // The GL backend: the window, the renderer, and pending screenshots.
 class RenderBackend {

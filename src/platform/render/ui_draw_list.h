@@ -43,4 +43,16 @@ struct UiDrawList {
   }
 };
 
+// The 2D layer drawn over the scene, as a service: the UI provides it, the renderer draws it
+// and tells it the window's size. The renderer knows nothing else of the UI.
+class UiOverlay {
+ public:
+  virtual const UiDrawList& drawList() const = 0;
+  // The window's drawable size in pixels, whenever it changes.
+  virtual void SetScreenSize(glm::vec2 size) = 0;
+
+ protected:
+  ~UiOverlay() = default;
+};
+
 }  // namespace burrow

@@ -3,7 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/timeline/playable_director.h"
-#include "platform/timeline/timeline_install.h"
+#include "platform/timeline/timeline_module.h"
 
 namespace burrow::timeline {
 

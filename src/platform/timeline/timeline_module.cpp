@@ -1,8 +1,8 @@
-#include "app/modules.h"
-#include "platform/timeline/timeline_install.h"
+#include "platform/engine/module_context.h"
+#include "platform/timeline/timeline_module.h"
 
 namespace burrow::timeline {
 
-void InstallTimeline(app::ModuleContext& context) { InstallTimeline(context.engine); }
+void InstallTimeline(ModuleContext& context) { InstallTimeline(context.engine); }
 
 }  // namespace burrow::timeline

@@ -1,5 +1,5 @@
 #include "platform/tween/tween.h"
-#include "platform/tween/tween_install.h"
+#include "platform/tween/tween_module.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/world.h"
@@ -202,6 +202,6 @@ Tween StartFade(Component& target, FloatProperty property, float to, float durat
   return tween;
 }
 
-TweenSystem& InstallTweens(Engine& engine) { return TweenSystem::Of(engine); }
+TweenSystem& InstallTween(Engine& engine) { return TweenSystem::Of(engine); }
 
 }  // namespace burrow::tween

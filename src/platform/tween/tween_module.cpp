@@ -1,8 +1,8 @@
-#include "app/modules.h"
-#include "platform/tween/tween_install.h"
+#include "platform/engine/module_context.h"
+#include "platform/tween/tween_module.h"
 
 namespace burrow::tween {
 
-void InstallTweens(app::ModuleContext& context) { InstallTweens(context.engine); }
+void InstallTween(ModuleContext& context) { InstallTween(context.engine); }
 
 }  // namespace burrow::tween

@@ -1,7 +1,7 @@
 #include "platform/ui/ui_module.h"
 
-#include "app/modules.h"
-#include "app/script.h"
+#include "platform/engine/module_context.h"
+#include "platform/engine/script_commands.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node_path.h"
 #include "platform/input/input.h"
@@ -31,9 +31,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Dropdown>();
 }
 
-void AddUiCommands(app::ScriptRunner& script, Engine& engine) {
-  using Outcome = app::ScriptRunner::Outcome;
-  script.AddCommand("tap-node", [&engine](const app::ScriptCommand& c, bool first) -> Outcome {
+void AddUiCommands(ScriptCommands& script, Engine& engine) {
+  using Outcome = ScriptCommands::Outcome;
+  script.AddCommand("tap-node", [&engine](const ScriptCommand& c, bool first) -> Outcome {
     Input& input = engine.Service<Input>();
     if (!first) return input.hasPendingEvents() ? Outcome{Outcome::Wait, {}} : Outcome{};
     if (c.args.size() != 1) return {Outcome::Fail, "expected NAME or PATH"};
@@ -49,12 +49,14 @@ void AddUiCommands(app::ScriptRunner& script, Engine& engine) {
   });
 }
 
-void InstallUi(app::ModuleContext& context) {
+void InstallUi(ModuleContext& context) {
   Engine& engine = context.engine;
   Input* input = engine.TryService<Input>();
   if (!input) throw EngineError("InstallUi needs the Input service: call InstallInput first");
   RegisterUiComponents(engine.registry());
-  UiSystem& ui = engine.AddService(std::make_shared<UiSystem>(engine.resources()));
+  auto system = std::make_shared<UiSystem>(engine.resources());
+  UiSystem& ui = engine.AddService(system);
+  engine.AddService<UiOverlay>(system);  // what the renderer sees of it
   ui.SetScreenSize({float(context.options.width), float(context.options.height)});
   EventSystem& events = engine.AddService(std::make_shared<EventSystem>(ui, *input));
   engine.AddFrameStep(FramePhase::Input, "ui", [&ui, &events] {

@@ -5,10 +5,10 @@
 // Call after InstallInput: the event system reads the Input service.
 #pragma once
 
-namespace burrow::app {
+namespace burrow {
 struct ModuleContext;
-class ScriptRunner;
-}  // namespace burrow::app
+class ScriptCommands;
+}  // namespace burrow
 
 namespace burrow {
 
@@ -16,8 +16,8 @@ class ComponentRegistry;
 class Engine;
 
 void RegisterUiComponents(ComponentRegistry& registry);
-void InstallUi(app::ModuleContext& context);
+void InstallUi(ModuleContext& context);
 // `tap-node PATH`: taps the centre of the one active node the path names (node_path.h).
-void AddUiCommands(app::ScriptRunner& script, Engine& engine);
+void AddUiCommands(ScriptCommands& script, Engine& engine);
 
 }  // namespace burrow

@@ -29,7 +29,7 @@ class UiFonts;
 
 inline constexpr Vec2 kDefaultScreenSize{1280, 720};
 
-class UiSystem {
+class UiSystem final : public UiOverlay {
  public:
   // `resources` locates sprites; `fontPath` empty: the system CJK font.
   explicit UiSystem(Resources& resources, std::string fontPath = {});
@@ -39,7 +39,7 @@ class UiSystem {
 
   // The screen (window drawable) size in pixels; canvases follow it.
   Vec2 screenSize() const { return screenSize_; }
-  void SetScreenSize(Vec2 size);
+  void SetScreenSize(Vec2 size) override;
 
   // Root canvases, in draw order.
   void AddCanvas(Canvas& canvas);
@@ -57,7 +57,7 @@ class UiSystem {
   // Builds the frame's draw list (canvases in order, each tree in sibling order) and returns it.
   const UiDrawList& BuildDrawList();
   // The list built last.
-  const UiDrawList& drawList() const { return drawList_; }
+  const UiDrawList& drawList() const override { return drawList_; }
 
   std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
   // A 1×1 white region in the sprite atlas, so plain-colour images batch with sprites.

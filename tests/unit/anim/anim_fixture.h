@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/engine_fixture.h"
+#include "platform/anim/anim_module.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/node.h"
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "../engine/engine_fixture.h"
-#include "app/modules.h"
+#include "platform/engine/module_context.h"
 #include "ogg_writer.h"
 #include "tools/audio/wav_file.h"
 
@@ -43,9 +43,9 @@ class AudioTest : public testing::EngineTest {
     WriteTone("Audios/Door", 8.0, 440);
     WriteTone("Audios/Bell", 8.0, 880);
     WriteTone("Audios/Blip", 0.15, 660);
-    app::Options options;
+    ModuleOptions options;
     options.headless = true;
-    app::ModuleContext context{engine_, options, nullptr};
+    ModuleContext context{engine_, options, nullptr};
     InstallAudio(context);
     Node& entry = world().CreateNode("Entry");
     music_ = &entry.AddComponent<AudioSource>();
@@ -251,9 +251,9 @@ TEST(AudioShutdownTest, SourcesStillSoundingWhenTheEngineEnds) {
   }
   {
     Engine engine(EngineConfig{root, 1.0 / 60.0, 1});
-    app::Options options;
+    ModuleOptions options;
     options.headless = true;
-    app::ModuleContext context{engine, options, nullptr};
+    ModuleContext context{engine, options, nullptr};
     InstallAudio(context);
     auto& source = engine.world().CreateNode("Speaker").AddComponent<AudioSource>();
     source.SetClip(LoadAudioClip("Audios/Hum"));

@@ -2,7 +2,7 @@
 #include "bridge/bridge_module.h"
 
 #include "platform/engine/content.h"
-#include "platform/native/native_install.h"
+#include "platform/native/native_module.h"
 #include "platform/native/recording_native_layer.h"
 #include "platform/prefs/prefs_store.h"
 

@@ -8,7 +8,7 @@
 #include "frontend/select_panels.h"
 #include "platform/engine/node.h"
 #include "platform/engine/world.h"
-#include "platform/native/native_install.h"
+#include "platform/native/native_module.h"
 #include "platform/native/recording_native_layer.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/button.h"

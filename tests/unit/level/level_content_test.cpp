@@ -33,7 +33,7 @@ class LevelContentTest : public ::testing::Test {
   LevelContentTest() : engine_(EngineConfig{BURROW_CONTENT_DIR, 1.0 / 60.0, 7}) {
     log::SetConsoleEnabled(false);
     options_.headless = true;
-    app::ModuleContext context{engine_, options_, nullptr};
+    ModuleContext context{engine_, options_, nullptr};
     app::InstallModules(context);
   }
   ~LevelContentTest() override { log::SetConsoleEnabled(true); }
@@ -53,7 +53,7 @@ class LevelContentTest : public ::testing::Test {
   }
 
   log::LogCapture log_;
-  app::Options options_;
+  ModuleOptions options_;
   Engine engine_;
 };
 

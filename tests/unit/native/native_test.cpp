@@ -1,6 +1,6 @@
 #include "platform/native/desktop_native_layer.h"
 #include "platform/native/native.h"
-#include "platform/native/native_install.h"
+#include "platform/native/native_module.h"
 #include "platform/native/native_mailbox.h"
 #include "platform/native/recording_native_layer.h"
 

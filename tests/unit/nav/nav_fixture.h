@@ -9,6 +9,7 @@
 #include "../engine/engine_fixture.h"
 #include "navbake.h"
 #include "platform/nav/nav.h"
+#include "platform/nav/nav_module.h"
 
 #include <fstream>
 #include <sstream>

@@ -29,7 +29,7 @@ class EnemyTest : public ::testing::Test {
   EnemyTest() : engine_(EngineConfig{BURROW_CONTENT_DIR, kDt, 7}) {
     log::SetConsoleEnabled(false);
     options_.headless = true;
-    app::ModuleContext context{engine_, options_, nullptr};
+    ModuleContext context{engine_, options_, nullptr};
     app::InstallModules(context);
     engine_.world().CreateScene("House");
     engine_.resources().Instantiate("Level/House", Vec3(0), Quat(1, 0, 0, 0));

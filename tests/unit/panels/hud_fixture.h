@@ -10,7 +10,7 @@
 #include "panels/main_panel.h"
 #include "platform/engine/node.h"
 #include "platform/input/input.h"
-#include "platform/native/native_install.h"
+#include "platform/native/native_module.h"
 #include "platform/native/recording_native_layer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

@@ -61,7 +61,7 @@ class HudLookTest : public ::testing::TestWithParam<Screen> {
     shell::GameMain::IsExist = false;
     battle::BattleFacade::Instance.reset();
     try {
-      app::ModuleContext context{engine_, options_, nullptr};
+      ModuleContext context{engine_, options_, nullptr};
       app::InstallModules(context);
     } catch (const EngineError& e) {
       GTEST_SKIP() << "no offscreen GL ES 3.0 context here: " << e.what();

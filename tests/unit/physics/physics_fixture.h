@@ -3,6 +3,7 @@
 
 #include "../engine/engine_fixture.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_module.h"
 
 #include <string>
 #include <vector>

@@ -40,7 +40,7 @@ class ShapeShiftLookTest : public ::testing::Test {
     options_.width = kWidth;
     options_.height = kHeight;
     try {
-      app::ModuleContext context{engine_, options_, nullptr};
+      ModuleContext context{engine_, options_, nullptr};
       app::InstallModules(context);
     } catch (const EngineError& e) {
       GTEST_SKIP() << "no offscreen GL ES 3.0 context here: " << e.what();
@@ -94,7 +94,7 @@ class ShapeShiftLookTest : public ::testing::Test {
     return found;
   }
 
-  app::Options options_;
+  ModuleOptions options_;
   Engine engine_;
   Handle<Node> rabbit_;
   Melt* melt_ = nullptr;

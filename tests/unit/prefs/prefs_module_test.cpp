@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/modules.h"
+#include "platform/engine/module_context.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/prefs_store.h"
 #include "prefs_test_support.h"
@@ -19,20 +19,20 @@ using testing_prefs::ScratchDir;
 // Installs the module into a fresh engine, as the game does at start.
 class Game {
  public:
-  explicit Game(app::Options options) : options_(std::move(options)), engine_(EngineConfig{}) {
-    app::ModuleContext context{engine_, options_, nullptr};
+  explicit Game(ModuleOptions options) : options_(std::move(options)), engine_(EngineConfig{}) {
+    ModuleContext context{engine_, options_, nullptr};
     InstallPrefs(context);
   }
   PrefsStore& prefs() { return engine_.Service<PrefsStore>(); }
 
  private:
-  app::Options options_;
+  ModuleOptions options_;
   Engine engine_;
 };
 
 TEST(PrefsModuleTest, OpensThePathGivenOnTheCommandLine) {
   ScratchDir dir;
-  app::Options options;
+  ModuleOptions options;
   options.prefs = dir / "mine.db";
   {
     Game game(options);
@@ -50,7 +50,7 @@ TEST(PrefsModuleTest, ElseUsesTheDataHome) {
   const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
   setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
   {
-    Game game{app::Options{}};
+    Game game{ModuleOptions{}};
     EXPECT_EQ(game.prefs().Path(), dir.path() / "burrow" / "prefs.db");
     game.prefs().SetString("VersionNum", "1.0");
   }

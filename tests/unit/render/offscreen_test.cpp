@@ -4,8 +4,7 @@
 // camera puts each thing, not against a stored image.
 #include "engine/engine_fixture.h"
 
-#include "app/modules.h"
-#include "app/options.h"
+#include "platform/engine/module_context.h"
 #include "platform/input/input_module.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image_io.h"
@@ -36,7 +35,7 @@ class OffscreenTest : public EngineTest {
     options_.offscreen = true;
     options_.width = kWidth;
     options_.height = kHeight;
-    app::ModuleContext context{engine_, options_, nullptr};
+    ModuleContext context{engine_, options_, nullptr};
     InstallInput(context);
     InstallUi(context);
     try {
@@ -113,7 +112,7 @@ class OffscreenTest : public EngineTest {
     return Camera::Main()->WorldToScreenPoint(world().Find(node)->transform().position(), kWidth, kHeight);
   }
 
-  app::Options options_;
+  ModuleOptions options_;
 };
 
 bool Reddish(Rgb c) { return c.r > 90 && c.g < 60 && c.b < 60; }

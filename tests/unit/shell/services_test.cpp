@@ -158,7 +158,7 @@ TEST_F(LoadingTipsTest, TipShowsFromTheFirstFrameAndChangesEveryShowTimeGameSeco
 class BundleFactoryTest : public testing::GameTest {
  protected:
   BundleFactoryTest() {
-    app::ModuleContext context{engine_, options_, nullptr};
+    ModuleContext context{engine_, options_, nullptr};
     InstallBundles(context);
   }
 };

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "app/modules.h"
-#include "app/options.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "shell/loading/async_progress_bar.h"
@@ -36,7 +35,7 @@ class GameTest : public ::testing::Test {
     // The select scene writes the lock table: never into the player's own store.
     options_.prefs = PrefsDir() / "prefs.db";
     // Every module the game runs with: the scenes' content uses all of their components.
-    app::ModuleContext context{engine_, options_, nullptr};
+    ModuleContext context{engine_, options_, nullptr};
     app::InstallModules(context);
   }
   ~GameTest() override {
@@ -70,7 +69,7 @@ class GameTest : public ::testing::Test {
   }
 
   log::LogCapture log_;
-  app::Options options_;
+  ModuleOptions options_;
   Engine engine_;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/timeline/director_system.h"
 #include "platform/timeline/playable_director.h"
-#include "platform/timeline/timeline_install.h"
+#include "platform/timeline/timeline_module.h"
 
 #include "../engine/engine_fixture.h"
 

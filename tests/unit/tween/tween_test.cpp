@@ -1,5 +1,5 @@
 #include "platform/tween/tween.h"
-#include "platform/tween/tween_install.h"
+#include "platform/tween/tween_module.h"
 
 #include "../engine/engine_fixture.h"
 
@@ -34,7 +34,7 @@ class FakeImage : public Component {
 
 class TweenTest : public EngineTest {
  protected:
-  TweenTest() : tweens_(tween::InstallTweens(engine_)) {}
+  TweenTest() : tweens_(tween::InstallTween(engine_)) {}
 
   FakeGroup& Group(const std::string& name) { return world().CreateNode(name).AddComponent<FakeGroup>(); }
 

@@ -1,6 +1,6 @@
 // The two fades the game uses, on the real widgets: a panel's canvas group and an image.
 #include "platform/tween/tween.h"
-#include "platform/tween/tween_install.h"
+#include "platform/tween/tween_module.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 class UiFadeTest : public EngineTest {
  protected:
-  UiFadeTest() { tween::InstallTweens(engine_); }
+  UiFadeTest() { tween::InstallTween(engine_); }
 };
 
 // Showing a result panel: fade in over 0.5 s, then freeze the match.

@@ -2,8 +2,7 @@
 // frame order the game uses (the script first, then input, then the UI).
 #include "../engine/engine_fixture.h"
 
-#include "app/modules.h"
-#include "app/options.h"
+#include "platform/engine/module_context.h"
 #include "app/script.h"
 #include "platform/engine/resources.h"
 #include "platform/input/input_module.h"
@@ -23,9 +22,9 @@ class ScriptTapTest : public EngineTest {
     EXPECT_FALSE(parse.error) << *parse.error;
     runner_ = std::make_unique<app::ScriptRunner>(engine_, std::move(parse.commands));
     engine_.AddFrameStep(FramePhase::Input, "script", [this] { runner_->Step(); });
-    app::Options options;
+    ModuleOptions options;
     options.headless = true;
-    app::ModuleContext context{engine_, options, runner_.get()};
+    ModuleContext context{engine_, options, runner_.get()};
     InstallInput(context);
     InstallUi(context);
     EXPECT_FALSE(runner_->CheckCommands());

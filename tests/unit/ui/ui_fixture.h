@@ -4,8 +4,7 @@
 
 #include "../engine/engine_fixture.h"
 
-#include "app/modules.h"
-#include "app/options.h"
+#include "platform/engine/module_context.h"
 #include "platform/engine/resources.h"
 #include "platform/input/input.h"
 #include "platform/input/input_module.h"
@@ -25,7 +24,7 @@ class UiTest : public EngineTest {
  protected:
   UiTest() {
     options_.headless = true;
-    app::ModuleContext context{engine_, options_, nullptr};
+    ModuleContext context{engine_, options_, nullptr};
     InstallInput(context);
     InstallUi(context);
     engine_.scenes();  // the scene the fixture's nodes go into
@@ -54,7 +53,7 @@ class UiTest : public EngineTest {
     Frames(2);
   }
 
-  app::Options options_;
+  ModuleOptions options_;
 };
 
 // A full-screen canvas wrapper: `children` is a JSON array of nodes.

@@ -4,11 +4,8 @@
 
 namespace burrow {
 class Engine;
-}
-
-namespace burrow::app {
 struct ModuleContext;
-}
+}  // namespace burrow
 
 namespace burrow::native {
 
@@ -28,7 +25,7 @@ struct NativeOptions {
 // Replaces a layer installed before; the delivery step is added once.
 NativeLayer& InstallNative(Engine& engine, NativeOptions options = {});
 // The game binary's form: the platform's backend.
-void InstallNative(app::ModuleContext& context);
+void InstallNative(ModuleContext& context);
 // The recorder, for tests.
 RecordingNativeLayer& InstallNativeRecorder(Engine& engine);
 

@@ -3,19 +3,16 @@
 
 namespace burrow {
 class Engine;
-}
-
-namespace burrow::app {
 struct ModuleContext;
-}
+}  // namespace burrow
 
 namespace burrow::tween {
 
 class TweenSystem;
 
 // Idempotent: a second call returns the system already installed.
-TweenSystem& InstallTweens(Engine& engine);
+TweenSystem& InstallTween(Engine& engine);
 // The game binary's form.
-void InstallTweens(app::ModuleContext& context);
+void InstallTween(ModuleContext& context);
 
 }  // namespace burrow::tween

@@ -1,7 +1,9 @@
-#include "app/modules.h"
+#include "platform/anim/anim_module.h"
+
 #include "platform/anim/animation_library.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/module_context.h"
 
 namespace burrow {
 
@@ -16,6 +18,6 @@ void InstallAnim(Engine& engine) {
                       [&engine, system = system.get()] { system->Step(engine.time().deltaTime()); });
 }
 
-void InstallAnim(app::ModuleContext& context) { InstallAnim(context.engine); }
+void InstallAnim(ModuleContext& context) { InstallAnim(context.engine); }
 
 }  // namespace burrow

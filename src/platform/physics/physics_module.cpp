@@ -1,5 +1,7 @@
-#include "app/modules.h"
+#include "platform/physics/physics_module.h"
+
 #include "platform/engine/engine.h"
+#include "platform/engine/module_context.h"
 #include "platform/physics/physics.h"
 
 namespace burrow::physics {
@@ -19,6 +21,6 @@ PhysicsWorld& InstallPhysics(Engine& engine) {
   return world;
 }
 
-void InstallPhysics(app::ModuleContext& context) { InstallPhysics(context.engine); }
+void InstallPhysics(ModuleContext& context) { InstallPhysics(context.engine); }
 
 }  // namespace burrow::physics

@@ -1,8 +1,9 @@
-#include "app/modules.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/module_context.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/nav/nav.h"
+#include "platform/nav/nav_module.h"
 
 namespace burrow {
 
@@ -27,6 +28,6 @@ void InstallNav(Engine& engine) {
                       [&engine, service] { service->UpdateAgents(engine.time().deltaTime()); });
 }
 
-void InstallNav(app::ModuleContext& context) { InstallNav(context.engine); }
+void InstallNav(ModuleContext& context) { InstallNav(context.engine); }
 
 }  // namespace burrow

@@ -4,17 +4,14 @@
 
 namespace burrow {
 class Engine;
-}
-
-namespace burrow::app {
 struct ModuleContext;
-}
+}  // namespace burrow
 
 namespace burrow::timeline {
 
 // Idempotent.
 void InstallTimeline(Engine& engine);
 // The game binary's form.
-void InstallTimeline(app::ModuleContext& context);
+void InstallTimeline(ModuleContext& context);
 
 }  // namespace burrow::timeline
