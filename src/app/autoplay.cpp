@@ -37,6 +37,7 @@ struct MatchRecord {
   float time = 0;                     // game seconds from the battle's start to the outcome
   bool reached = false;               // the seeker touched the player
   float chase = 0;                    // seconds the seeker chased the player in sight
+  float hidden = 0;                   // seconds the player spent in a prop's shape
   float longestStill = 0;             // the seeker's longest stand
   float longestStillInView = 0;       // ... while the player was in own shape
   int errors = 0;
@@ -90,6 +91,8 @@ class Autoplay {
         const Handle<Node>& body = chars->MainChar->MainCharEntity;
         if (body && body->activeSelf())
           record_.longestStillInView = std::max(record_.longestStillInView, still);
+        else if (body)
+          record_.hidden += engine_.time().deltaTime();
         record_.reached |= chars->Enemy->IsCatch;
       }
       // The result panel stops the clock once it has faded in.
@@ -151,8 +154,8 @@ class Autoplay {
     lines_.Clear();
     for (const std::string& line : lines) {
       if (line.starts_with("[error]")) ++record_.errors;
-      if (line == "[info] 发现主角") record_.chase += engine_.time().deltaTime();
       if (record_.outcome != "undecided") continue;
+      if (line == "[info] 发现主角") record_.chase += engine_.time().deltaTime();
       if (line == "[info] 游戏胜利") record_.outcome = "won";
       if (line == "[info] 游戏失败") record_.outcome = "lost";
       if (record_.outcome != "undecided") record_.time = now;
@@ -173,20 +176,21 @@ void PrintMatch(long index, const std::string& mode, const MatchRecord& r) {
   std::printf("%s #%ld seed %llu %-7s %-10s %-9s %6.2f s", mode.c_str(), index + 1,
               static_cast<unsigned long long>(r.seed), r.player.c_str(), r.rabbit.c_str(), r.outcome.c_str(), r.time);
   if (mode == "hide")
-    std::printf("  reached %-3s chase %5.2f s  longest still %4.2f s (player in view %4.2f s)", r.reached ? "yes" : "no",
-                r.chase, r.longestStill, r.longestStillInView);
+    std::printf("  reached %-3s chase %5.2f s  hidden %5.2f s  longest still %4.2f s (player in view %4.2f s)",
+                r.reached ? "yes" : "no", r.chase, r.hidden, r.longestStill, r.longestStillInView);
   std::printf("  errors %d\n", r.errors);
   std::fflush(stdout);
 }
 
 void PrintSummary(const std::string& mode, const std::string& player, const std::vector<MatchRecord>& records) {
-  int won = 0, lost = 0, undecided = 0, reached = 0, errors = 0;
+  int won = 0, lost = 0, undecided = 0, reached = 0, hid = 0, errors = 0;
   float total = 0, shortest = 1e9f, longest = 0, still = 0, stillInView = 0;
   for (const MatchRecord& r : records) {
     won += r.outcome == "won";
     lost += r.outcome == "lost";
     undecided += r.outcome == "undecided";
     reached += r.reached;
+    hid += r.hidden > 0;
     errors += r.errors;
     if (r.outcome != "undecided") {
       total += r.time;
@@ -201,8 +205,9 @@ void PrintSummary(const std::string& mode, const std::string& player, const std:
               won, lost, undecided);
   if (decided > 0) std::printf("; match time mean %.2f s, %.2f to %.2f s", total / decided, shortest, longest);
   if (mode == "hide")
-    std::printf("; the seeker reached the player in %d; longest still %.2f s, with the player in view %.2f s", reached,
-                still, stillInView);
+    std::printf("; the player hid as a prop in %d; the seeker reached the player in %d; longest still %.2f s, "
+                "with the player in view %.2f s",
+                hid, reached, still, stillInView);
   std::printf("; errors %d\n", errors);
 }
 
