@@ -38,6 +38,7 @@ struct MatchRecord {
   bool reached = false;               // the seeker touched the player
   float chase = 0;                    // seconds the seeker chased the player in sight
   float hidden = 0;                   // seconds the player spent in a prop's shape
+  float hint = -1;                    // when the hint marker first showed (Catch)
   float longestStill = 0;             // the seeker's longest stand
   float longestStillInView = 0;       // ... while the player was in own shape
   int errors = 0;
@@ -95,6 +96,7 @@ class Autoplay {
           record_.hidden += engine_.time().deltaTime();
         record_.reached |= chars->Enemy->IsCatch;
       }
+      if (record_.hint < 0 && chars && chars->Enemy && chars->Enemy->ArrowHead) record_.hint = now;
       // The result panel stops the clock once it has faded in.
       if (record_.outcome != "undecided" && engine_.time().timeScale() == 0) break;
       if (now >= kGiveUpSeconds) break;
@@ -178,6 +180,7 @@ void PrintMatch(long index, const std::string& mode, const MatchRecord& r) {
   if (mode == "hide")
     std::printf("  reached %-3s chase %5.2f s  hidden %5.2f s  longest still %4.2f s (player in view %4.2f s)",
                 r.reached ? "yes" : "no", r.chase, r.hidden, r.longestStill, r.longestStillInView);
+  if (mode == "catch") std::printf("  hint %5.2f s", r.hint);
   std::printf("  errors %d\n", r.errors);
   std::fflush(stdout);
 }
