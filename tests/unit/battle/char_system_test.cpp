@@ -8,7 +8,9 @@
 #include "opponent/i_enemy.h"
 #include "panels/count_down.h"
 #include "player/fsm.h"
+#include "platform/render/render_components.h"
 #include "player/i_main_char.h"
+#include "shell/services/audio_manager.h"
 #include "shell/flow/game_main.h"
 #include "shell/flow/scenes.h"
 
@@ -39,6 +41,8 @@ class CharSystemTest : public shell::testing::GameTest {
     GameModePanel::GameModeType = mode;
     GameModePanel::WeatherType = weather;
     (normal ? SelectPanel::NorMC : SelectPanel::AbNorMC) = name;
+    // The select scene's end stops the menu music.
+    shell::AudioManager::GetInstance()->StopMusic();
     shell::SceneController& controller = Controller();
     controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
     FramesUntil([&] { return ActiveScene() == "BattleScene"; });
@@ -88,6 +92,28 @@ TEST_F(CharSystemTest, HideBuildsOnlyThePlayerAndShowsTheWeather) {
   EXPECT_TRUE(Active("Snow"));
   EXPECT_EQ(match.StartTipTime, 10);
   EXPECT_EQ(log_.Matching("[info] IMainChar").size(), 1u);
+}
+
+// The opponent's entry, its heart indicator and the breathing, in one frame at 20 s; a rabbit
+// in a prop's shape hears no breathing.
+TEST_F(CharSystemTest, TheOpponentEntersAHideMatchAtTwentySeconds) {
+  for (const bool shifted : {false, true}) {
+    SCOPED_TRACE(shifted ? "shape-shifted" : "own shape");
+    CharSystem& match = EnterBattle(GameModeType::Hide, WeatherType::Sunny, true, "Rabbit1");
+    ASSERT_TRUE(match.MainChar);
+    const Handle<MeshRenderer> heart = match.MainChar->Heart->GetComponent<MeshRenderer>();
+    if (shifted) match.MainChar->MainCharEntity->SetActive(false);
+    Frames(1185);  // 19.8 s
+    EXPECT_FALSE(match.Enemy);
+    EXPECT_FALSE(heart->enabled());
+    Frames(18);  // 20.1 s
+    ASSERT_TRUE(match.Enemy);
+    EXPECT_TRUE(heart->enabled());
+    EXPECT_EQ(shell::AudioManager::GetInstance()->MusicClipName() == "Breathe", !shifted)
+        << shell::AudioManager::GetInstance()->MusicClipName();
+    LeaveBattle();
+    FramesUntil([&] { return ActiveScene() == "SelectScene"; });
+  }
 }
 
 TEST_F(CharSystemTest, TheEndLeavesTheNextMatchAFreshStart) {
