@@ -145,6 +145,22 @@ TEST_F(EnemyTest, AnOpponentStandingStillIsSentToAFreshWaypointWithinAboutFourSe
   EXPECT_GT(glm::distance(PosOf(*enemy), kSpawn), 3);
 }
 
+TEST_F(EnemyTest, ATargetSlightlyOffTheMeshIsFoundOnItsOwnFloor) {
+  const auto enemy = MakeEnemy();
+  std::vector<Vec3> targets;
+  for (int i = 0; i < 15; ++i) targets.push_back(Waypoint(i) + Vec3(0.6f, 0.4f, -0.6f));
+  // Beside the stair openings, over and under the flights.
+  targets.insert(targets.end(), {{-2.2f, 4.75f, -8.0f}, {-2.2f, 0, -8.0f}, {-0.8f, 9.3f, -8.0f}, {-0.8f, 4.75f, -8.0f}});
+  for (const Vec3& target : targets) {
+    SCOPED_TRACE(::testing::PrintToString(target.x) + ", " + ::testing::PrintToString(target.y) + ", " +
+                 ::testing::PrintToString(target.z));
+    ASSERT_TRUE(enemy->Agent->SetDestination(target));
+    const float floor = target.y < 2 ? 0 : target.y < 7 ? 4.75f : 9.3f;
+    EXPECT_NEAR(enemy->Agent->destination().y, floor, 0.3f);
+    EXPECT_EQ(enemy->Agent->pathStatus(), NavPathStatus::Complete);
+  }
+}
+
 // The doors of the house by name, shut.
 class DoorTest : public EnemyTest {
  protected:
