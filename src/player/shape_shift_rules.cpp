@@ -1,15 +1,13 @@
 #include "player/shape_shift_rules.h"
 
-#include "battle/trigger_box.h"
-#include "platform/engine/node.h"
+#include "battle/i_char.h"
 
 namespace burrow::player {
 
 Handle<Node> FirstPropInRange(const Node& player, const std::vector<Handle<Node>>& props) {
-  const battle::TriggerBox box{kPropBoxLength, kPropBoxWidth, kPropBoxHeight, kPropBoxDrop};
-  const Transform& user = player.transform();
   for (const Handle<Node>& prop : props)
-    if (battle::IsInTriggerBox(user.position(), user.rotation(), prop->transform().position(), box)) return prop;
+    if (battle::IChar::IsLocateTriggerArea_Rec(player, *prop, kPropBoxLength, kPropBoxWidth, kPropBoxHeight, kPropBoxDrop))
+      return prop;
   return {};
 }
 

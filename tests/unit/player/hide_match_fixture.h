@@ -14,6 +14,9 @@
 #include "shell/flow/scenes.h"
 #include "shell/services/audio_manager.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace burrow::player::testing {
 
 class HideMatchTest : public shell::testing::GameTest {
@@ -30,8 +33,11 @@ class HideMatchTest : public shell::testing::GameTest {
     frontend::SelectPanel::NorMC = rabbit;
     shell::SceneController& controller = *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
     controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
-    FramesUntil([&] { return ActiveScene() == "BattleScene"; });
-    return *battle::BattleFacade::GetInstance().CharSystem;
+    // The scene loads in the background: slow builds (sanitizers) take more frames of wall time.
+    FramesUntil([&] { return ActiveScene() == "BattleScene"; }, 6000);
+    const auto& system = battle::BattleFacade::GetInstance().CharSystem;
+    if (!system) throw std::runtime_error("the battle did not start");
+    return *system;
   }
 
   IMainChar& Player() { return battle::BattleFacade::GetInstance().GetMainChar(); }
