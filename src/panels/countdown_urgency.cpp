@@ -1,9 +1,7 @@
 #include "panels/countdown_urgency.h"
 
 #include "platform/engine/content.h"
-#include "platform/engine/node.h"
 #include "platform/ui/text.h"
-#include "shell/panels/find_tool.h"
 
 #include <charconv>
 
@@ -21,20 +19,16 @@ std::optional<int> LabelSeconds(std::string_view label) {
 }
 
 void CountdownUrgency::Deserialize(const ContentFields& fields) {
-  textName_ = fields.String("text", textName_);
+  TextFollower::Deserialize(fields);
   from_ = fields.Int("from", from_);
   color_ = fields.Color("color", color_);
 }
 
-void CountdownUrgency::Start() {
-  text_ = shell::FindUITool::FindUIComponent<Text>(node(), textName_);
-  if (text_) calm_ = text_->color();
-}
+void CountdownUrgency::Found(Text& text) { calm_ = text.color(); }
 
-void CountdownUrgency::LateUpdate() {
-  if (!text_) return;  // the search logged it
-  const std::optional<int> seconds = LabelSeconds(text_->text());
-  text_->SetColor(seconds && *seconds <= from_ ? color_ : calm_);
+void CountdownUrgency::Follow(Text& text) {
+  const std::optional<int> seconds = LabelSeconds(text.text());
+  text.SetColor(seconds && *seconds <= from_ ? color_ : calm_);
 }
 
 }  // namespace burrow::panels

@@ -2,38 +2,32 @@
 // or fewer, so a glance at the top of the screen tells how close the end is.
 #pragma once
 
-#include "platform/engine/component.h"
+#include "panels/text_follower.h"
 #include "platform/engine/math.h"
 
 #include <optional>
-#include <string>
 #include <string_view>
-
-namespace burrow {
-class Text;
-}
 
 namespace burrow::panels {
 
 // The seconds an "mm:ss" label shows; nothing for any other text.
 std::optional<int> LabelSeconds(std::string_view label);
 
-class CountdownUrgency : public Behaviour {
+class CountdownUrgency : public TextFollower {
   BURROW_COMPONENT(CountdownUrgency)
  public:
-  // Content fields: "text" (the descendant holding the label), "from" (seconds), "color".
+  CountdownUrgency() : TextFollower("CountDown_Inter") {}
+  // Content fields: "text" (the label), "from" (seconds), "color".
   void Deserialize(const ContentFields& fields) override;
 
  protected:
-  void Start() override;
-  void LateUpdate() override;
+  void Found(Text& text) override;
+  void Follow(Text& text) override;
 
  private:
-  std::string textName_ = "CountDown_Inter";
   int from_ = 10;
   Vec4 color_{1.0f, 0.35f, 0.35f, 1.0f};
   Vec4 calm_{1, 1, 1, 1};  // the label's own colour
-  Handle<Text> text_;
 };
 
 }  // namespace burrow::panels
