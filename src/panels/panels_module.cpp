@@ -2,6 +2,7 @@
 
 #include "platform/engine/module_context.h"
 #include "panels/count_down.h"
+#include "panels/countdown_urgency.h"
 #include "panels/main_panel.h"
 #include "panels/overlay_panels.h"
 #include "panels/time_line_sign.h"
@@ -22,6 +23,7 @@ void Maker(const char* name) {
 
 void RegisterPanelsComponents(ComponentRegistry& registry) {
   registry.Register<CountDown>();
+  registry.Register<CountdownUrgency>();
   registry.Register<TimeLineSign>();
   registry.Register<TipLineBackdrop>();
 }

@@ -9,7 +9,7 @@ struct ModuleContext;
 
 namespace burrow::panels {
 
-// CountDown, TimeLineSign, TipLineBackdrop.
+// CountDown, CountdownUrgency, TimeLineSign, TipLineBackdrop.
 void RegisterPanelsComponents(ComponentRegistry& registry);
 // The makers of "BattleScenePanel/MainPanel", ".../PausePanel", ".../GameOverPanel",
 // ".../GameWinPanel", ".../GameTipsPanel", ".../VictoryPanel"; the components.

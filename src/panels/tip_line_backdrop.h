@@ -2,32 +2,26 @@
 // as the text, so an empty line leaves the house in view and a tip reads over any wall.
 #pragma once
 
-#include "platform/engine/component.h"
+#include "panels/text_follower.h"
 
 namespace burrow {
 class Image;
-class Text;
-}  // namespace burrow
+}
 
 namespace burrow::panels {
 
-class TipLineBackdrop : public Behaviour {
+class TipLineBackdrop : public TextFollower {
   BURROW_COMPONENT(TipLineBackdrop)
  public:
-  // Content fields: "text" (the name of the descendant whose text it backs) and "padding"
-  // (pixels beyond the text on each side).
+  TipLineBackdrop() : TextFollower("TipMessage_Inter") {}
+  // Content fields: "text" (the tip line) and "padding" (pixels beyond the text each side).
   void Deserialize(const ContentFields& fields) override;
 
  protected:
-  void Start() override;
-  // After every update of the frame has written the line.
-  void LateUpdate() override;
+  void Follow(Text& text) override;
 
  private:
-  std::string textName_ = "TipMessage_Inter";
   float padding_ = 120;
-  Handle<Text> text_;
-  Handle<Image> band_;
 };
 
 }  // namespace burrow::panels

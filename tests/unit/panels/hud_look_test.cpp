@@ -5,6 +5,7 @@
 #include "battle/battle_facade.h"
 #include "battle/level_tables.h"
 #include "frontend/select_panels.h"
+#include "panels/count_down.h"
 #include "panels/main_panel.h"
 #include "panels/overlay_panels.h"
 
@@ -20,6 +21,7 @@
 #include "platform/render/render_module.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "shell/flow/game_main.h"
 #include "shell/flow/scene_controller.h"
 #include "shell/flow/scenes.h"
@@ -177,8 +179,10 @@ TEST_P(HudLookTest, HideModeWithThePromptAndADoor) {
   const Transform& hinge = door->transform();
   const Vec3 leafCentre = hinge.position() + hinge.right() * 0.7f;
   Place(leafCentre - hinge.forward() * 0.6f, hinge.eulerAngles().y);
-  Seconds(0.2f);
-  Shot("hide_door");
+  // Late in the match: the countdown's last seconds in red.
+  hud.CountDown->node().GetComponent<CountDown>()->Clock.Totaltime = 9;
+  Seconds(1.1f);
+  Shot("hide_door_late");
   EXPECT_TRUE(hud.OpenDoorBtn->node().activeSelf());
 }
 

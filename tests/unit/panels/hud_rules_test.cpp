@@ -1,6 +1,7 @@
 // The HUD's clocks on their own: the countdown's labels, the skills' cool-downs, the hint's
 // light and its five seconds of text, stepped at a phone's 60 frames a second.
 #include "panels/countdown_clock.h"
+#include "panels/countdown_urgency.h"
 #include "panels/hint_timers.h"
 #include "panels/skill_cooling.h"
 
@@ -81,6 +82,13 @@ TEST(CountdownClockTest, ExtraMinuteShowsAtTheNextTick) {
   const CountdownRun run = RunOut(clock, kDt, 61);
   ASSERT_EQ(run.labels.size(), 1u);
   EXPECT_EQ(run.labels[0].second, "01:30");
+}
+
+TEST(CountdownClockTest, LabelsReadBackAsSecondsAndOtherTextsAsNothing) {
+  const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+      {"00:45", 45}, {"00:10", 10}, {"01:30", 90}, {"00:00", 0}, {"59:59", 3599},
+      {"", std::nullopt}, {"45", std::nullopt}, {"0:5", std::nullopt}, {"ab:cd", std::nullopt}, {"00:4x", std::nullopt}};
+  for (const auto& [label, seconds] : cases) EXPECT_EQ(LabelSeconds(label), seconds) << label;
 }
 
 TEST(SkillCoolingTest, IdleSkillShowsNothing) {

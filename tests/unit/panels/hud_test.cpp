@@ -53,6 +53,19 @@ TEST_F(HudBattleTest, CountdownLagsASecondEndsOnOneAndCallsBackOnce) {
   EXPECT_EQ(Label(), "00:01");
 }
 
+TEST_F(HudBattleTest, CountdownTurnsRedForItsLastTenSeconds) {
+  Frames(1);
+  const Vec4 calm = Hud().CountDown->color();
+  Hud().CountDown->node().GetComponent<CountDown>()->Clock.Totaltime = 11;
+  Seconds(1.05f);
+  EXPECT_EQ(Label(), "00:11");
+  EXPECT_EQ(Hud().CountDown->color(), calm);
+  Seconds(1.0f);
+  EXPECT_EQ(Label(), "00:10");
+  EXPECT_GT(Hud().CountDown->color().x, 0.9f);
+  EXPECT_LT(Hud().CountDown->color().y, 0.5f);
+}
+
 TEST_F(HudBattleTest, HintCoolsDownForFiveSecondsThenFlashes) {
   int marks = 0;
   MainPanel::TipMsgCallBack() = [&] { ++marks; };
