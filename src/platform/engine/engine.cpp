@@ -2,6 +2,8 @@
 
 #include "platform/engine/log.h"
 
+#include <typeindex>
+
 namespace burrow {
 namespace {
 Engine* g_current = nullptr;
@@ -23,6 +25,11 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
   world_.SetRoutineScheduler(nullptr);
   g_current = nullptr;
+  // Services end in the order they always have: a map by type, filled as they were added.
+  std::map<std::type_index, std::shared_ptr<void>> ending;
+  for (const std::type_info* type : serviceOrder_) ending.emplace(*type, std::move(services_[type]));
+  services_.clear();
+  ending.clear();
 }
 
 Engine& Engine::Current() {

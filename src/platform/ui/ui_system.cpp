@@ -34,10 +34,12 @@ void UiSystem::SetScreenSize(Vec2 size) {
 
 void UiSystem::AddCanvas(Canvas& canvas) {
   RemoveCanvas(canvas);
+  ++canvasesVersion_;
   canvases_.push_back({Handle<Canvas>(&canvas), nextCanvasOrder_++});
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
+  ++canvasesVersion_;
   std::erase_if(canvases_, [&](const CanvasEntry& e) { return !e.canvas || e.canvas.TryGet() == &canvas; });
 }
 
@@ -55,12 +57,24 @@ std::vector<Canvas*> UiSystem::canvases() const {
 }
 
 void UiSystem::Layout() {
+  // Placement derives from the hierarchy, the rect transforms' settings and the screen; while
+  // none of them moved only the canvases themselves are kept on the screen (code may move them).
+  const World* world = nullptr;
+  for (const auto& entry : canvases_)
+    if (const Canvas* canvas = entry.canvas.TryGet()) {
+      world = &canvas->world();
+      break;
+    }
+  const LayoutInputs inputs{world ? world->structureVersion() : 0, canvasesVersion_, screenSize_};
+  const bool unchanged = inputs == laidOut_;
   for (Canvas* canvas : canvases()) {
     if (const auto rect = canvas->node().GetComponent<RectTransform>()) rect->SyncToParent();
+    if (unchanged) continue;
     canvas->node().ForEachDescendant([](Node& node) {
       if (const auto rect = node.GetComponent<RectTransform>()) rect->SyncToParent();
     });
   }
+  laidOut_ = inputs;
 }
 
 namespace {
@@ -74,7 +88,7 @@ void Walk(Node& node, GroupState state, const std::function<void(Graphic&, const
     state.interactable = state.interactable && group->interactable();
   }
   for (const auto& component : node.components()) {
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
+    auto* graphic = component->As<Graphic>();
     if (graphic && graphic->isActiveAndEnabled()) visit(*graphic, state);
   }
   for (Node* child : node.children()) Walk(*child, state, visit);

@@ -8,6 +8,7 @@
 #include "platform/render/ui_draw_list.h"
 #include "platform/ui/sprite.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -79,6 +80,14 @@ class UiSystem final : public UiOverlay {
   Vec2 screenSize_ = kDefaultScreenSize;
   std::vector<CanvasEntry> canvases_;
   unsigned long nextCanvasOrder_ = 0;
+  std::uint64_t canvasesVersion_ = 0;
+  struct LayoutInputs {
+    std::uint64_t structure = ~std::uint64_t(0);
+    std::uint64_t canvases = 0;
+    Vec2 screen{0};
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  LayoutInputs laidOut_;
   UiDrawList drawList_;
   std::unique_ptr<SpriteAtlas> sprites_;
   std::unique_ptr<UiFonts> fonts_;
