@@ -19,6 +19,7 @@ Engine::Engine(EngineConfig config)
   if (g_current) throw EngineError("only one engine may run at a time");
   g_current = this;
   world_.SetRoutineScheduler(&routines_);
+  scenes_.SetReadsFinishNextFrame(config_.fixedStep.has_value());
   RegisterEngineComponents(registry_);
 }
 
