@@ -381,8 +381,27 @@ void BM_RawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RawFrame)->Arg(0)->Arg(1)->ArgName("ui")->Unit(benchmark::kMillisecond);
 
-// Ours and raw (meshes and UI quads) alternately, so both see the same machine load; the
-// ratio is the figure.
+// Seconds in `ours` and in `raw` over the run, the two timed in turn so that both see the
+// same machine load; `after` runs after each, outside the figures.
+template <class Ours, class Raw, class After>
+std::pair<double, double> TimeInTurn(benchmark::State& state, Ours ours, Raw raw, After after) {
+  using Clock = std::chrono::steady_clock;
+  double a = 0;
+  double b = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    ours();
+    a += std::chrono::duration<double>(Clock::now() - start).count();
+    after();
+    start = Clock::now();
+    raw();
+    b += std::chrono::duration<double>(Clock::now() - start).count();
+    after();
+  }
+  return {a, b};
+}
+
+// Ours and raw (meshes and UI quads) alternately; the ratio is the figure.
 void BM_FrameRatio(benchmark::State& state) {
   Gpu& gpu = Gpu::Get();
   if (!gpu.renderer) return state.SkipWithError("no offscreen GL ES context");
@@ -391,18 +410,8 @@ void BM_FrameRatio(benchmark::State& state) {
   raw.SetUi(scene.ui());
   scene.Frame(*gpu.renderer);
   raw.Frame();
-  double ours = 0;
-  double theirs = 0;
-  using Clock = std::chrono::steady_clock;
-  for (auto _ : state) {
-    const auto a = Clock::now();
-    scene.Frame(*gpu.renderer);
-    const auto b = Clock::now();
-    raw.Frame();
-    const auto c = Clock::now();
-    ours += std::chrono::duration<double>(b - a).count();
-    theirs += std::chrono::duration<double>(c - b).count();
-  }
+  const auto [ours, theirs] = TimeInTurn(
+      state, [&] { scene.Frame(*gpu.renderer); }, [&] { raw.Frame(); }, [] {});
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
   state.counters["ours_ms"] = ours * 1000 / static_cast<double>(state.iterations());
   state.counters["raw_ms"] = theirs * 1000 / static_cast<double>(state.iterations());
@@ -419,21 +428,8 @@ void BM_SubmitRatio(benchmark::State& state) {
   RawScene raw;
   scene.Frame(*gpu.renderer);
   raw.Frame();
-  double ours = 0;
-  double theirs = 0;
-  using Clock = std::chrono::steady_clock;
-  for (auto _ : state) {
-    const auto a = Clock::now();
-    scene.Submit(*gpu.renderer, false);
-    const auto b = Clock::now();
-    glFinish();
-    const auto c = Clock::now();
-    raw.Submit();
-    const auto d = Clock::now();
-    glFinish();
-    ours += std::chrono::duration<double>(b - a).count();
-    theirs += std::chrono::duration<double>(d - c).count();
-  }
+  const auto [ours, theirs] = TimeInTurn(
+      state, [&] { scene.Submit(*gpu.renderer, false); }, [&] { raw.Submit(); }, [] { glFinish(); });
   const double n = static_cast<double>(state.iterations());
   const double oursPerDraw = ours / n / std::max(gpu.renderer->stats().drawCalls, 1);
   const double rawPerDraw = theirs / n / std::max(raw.drawCalls(), 1);
