@@ -1,6 +1,10 @@
 // Navigation costs on the two-floor test level (tests/unit/nav/data/TwoFloors.json):
 // path queries between random points of both floors, one Navigation frame step of walking
-// agents, a chase that re-targets every frame, and the bake itself.
+// agents, a chase that re-targets every frame, and the bake itself. BM_HousePathQuery runs on
+// the battle's own baked house: single queries between its waypoints and from its spawns,
+// each timed alone, with their p50 and p99.
+#include "battle/level_tables.h"
+#include "battle/roster.h"
 #include "navbake.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -9,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -45,11 +51,11 @@ std::vector<Vec3> SpreadPoints(std::size_t count, unsigned seed) {
 }
 
 struct NavWorldBench {
-  NavWorldBench() : engine(EngineConfig{".", 1.0 / 60.0, 1}) {
+  explicit NavWorldBench(bool testLevel = true) : engine(EngineConfig{".", 1.0 / 60.0, 1}) {
     log::SetConsoleEnabled(false);
     InstallNav(engine);
     engine.world().CreateScene("Bench");
-    if (!nav().LoadFromBytes(LevelBytes(), "TwoFloors")) throw EngineError("bake failed");
+    if (testLevel && !nav().LoadFromBytes(LevelBytes(), "TwoFloors")) throw EngineError("bake failed");
   }
   NavMesh& nav() { return engine.Service<NavMesh>(); }
   Engine engine;
@@ -126,6 +132,60 @@ void BM_ChaseFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChaseFrame)->Unit(benchmark::kMicrosecond);
+
+// The opponent's waypoints over the house's three floors, and every character's spawn.
+struct HouseTargets {
+  std::vector<Vec3> waypoints;
+  std::vector<Vec3> spawns;
+};
+
+HouseTargets ReadHouseTargets() {
+  HouseTargets targets;
+  battle::AIFindRandomPosMsg::AddRandomPosMsgs();
+  const auto& slots = battle::AIFindRandomPosMsg::RandomPosMsgs();
+  targets.waypoints.assign(slots.begin(), slots.begin() + battle::AIFindRandomPosMsg::kFilledSlots);
+  battle::CharPros rows{};
+  for (const auto fill : {&battle::FillMainCharPros, &battle::FillEnemyPros}) {
+    fill(rows);
+    for (const auto& row : rows)
+      if (std::find(targets.spawns.begin(), targets.spawns.end(), row.BirPos) == targets.spawns.end())
+        targets.spawns.push_back(row.BirPos);
+  }
+  return targets;
+}
+
+// One path query at a time on the house: half waypoint to waypoint, half spawn to waypoint,
+// drawn at random; each query's own time is the iteration's, so the counters give its spread.
+void BM_HousePathQuery(benchmark::State& state) {
+  NavWorldBench bench(false);
+  if (!bench.nav().Load(std::string(NAV_HOUSE))) return state.SkipWithError("no baked house under build/content");
+  const HouseTargets targets = ReadHouseTargets();
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<std::size_t> waypoint(0, targets.waypoints.size() - 1);
+  std::uniform_int_distribution<std::size_t> spawn(0, targets.spawns.size() - 1);
+  NavPath path;
+  std::vector<double> samples;
+  std::size_t complete = 0;
+  bool fromSpawn = false;
+  for (auto _ : state) {
+    const Vec3 from = fromSpawn ? targets.spawns[spawn(rng)] : targets.waypoints[waypoint(rng)];
+    const Vec3 to = targets.waypoints[waypoint(rng)];
+    fromSpawn = !fromSpawn;
+    const auto begin = std::chrono::steady_clock::now();
+    bench.nav().CalculatePath(from, to, path);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    benchmark::DoNotOptimize(path.corners.data());
+    state.SetIterationTime(seconds);
+    samples.push_back(seconds);
+    complete += path.status == NavPathStatus::Complete;
+  }
+  std::sort(samples.begin(), samples.end());
+  const auto at = [&](double q) { return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * static_cast<double>(samples.size())))] * 1e6; };
+  state.counters["p50_us"] = at(0.50);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["complete"] = static_cast<double>(complete) / static_cast<double>(samples.size());
+}
+BENCHMARK(BM_HousePathQuery)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BakeTestLevel(benchmark::State& state) {
   const auto scene = Level();

@@ -3,7 +3,9 @@
 // renderer (the UI's draw list rebuilt every frame, as in the game); beside it a minimal
 // raw GL ES program drawing the same triangles with the same lighting and the same UI quads.
 // BM_FrameRatio times the two alternately in one run and reports our time over the raw one.
-// Every frame ends with glFinish so the GPU's work is in the figure.
+// Every frame ends with glFinish so the GPU's work is in the figure. BM_SubmitRatio times the
+// submission alone (the CPU's side, before glFinish) per draw call, ours over raw. BM_OurFrame
+// also runs with 2x and 4x the meshes (further layers behind), to show how the cost grows.
 //
 //   build/bench/render/render_bench --benchmark_min_time=2
 #include "platform/engine/module_context.h"
@@ -37,17 +39,21 @@ constexpr int kRows = 15;
 
 Mesh ReferenceMesh() { return primitives::Sphere(12, 9); }  // 192 triangles
 
+constexpr int kMeshes = kColumns * kRows;
+
+// Copies past the first stand in further layers behind it.
 Vec3 PlaceOf(int index) {
+  const int layer = index / kMeshes;
   const int column = index % kColumns;
-  const int row = index / kColumns;
+  const int row = index % kMeshes / kColumns;
   return {(static_cast<float>(column) - (kColumns - 1) * 0.5f) * 1.1f, (static_cast<float>(row) - (kRows - 1) * 0.5f) * 1.1f,
-          12.0f + static_cast<float>((column + row) % 3)};
+          12.0f + static_cast<float>((column + row) % 3) + 4.0f * static_cast<float>(layer)};
 }
 
 // The game's path: a content root, the render scene, the UI system, our renderer.
 class OurScene {
  public:
-  explicit OurScene(bool staticMeshes)
+  explicit OurScene(bool staticMeshes, int copies = 1)
       : root_(std::filesystem::temp_directory_path() / ("burrow-render-bench-" + std::to_string(::getpid()))),
         engine_(MakeConfig(root_)) {
     log::SetConsoleEnabled(false);
@@ -70,7 +76,7 @@ class OurScene {
     sun.AddComponent<DirectionalLight>();
 
     auto mesh = std::make_shared<const Mesh>(ReferenceMesh());
-    for (int i = 0; i < kColumns * kRows; ++i) {
+    for (int i = 0; i < kMeshes * copies; ++i) {
       Node& node = engine_.world().CreateNode("Ball" + std::to_string(i));
       node.transform().SetPosition(PlaceOf(i));
       node.AddComponent<MeshFilter>().SetMesh(mesh);
@@ -88,9 +94,13 @@ class OurScene {
   }
 
   void Frame(GlRenderer& renderer) {
-    const UiDrawList& ui = engine_.Service<UiSystem>().BuildDrawList();
-    renderer.Render(engine_.Service<RenderScene>(), &ui, kWidth, kHeight);
+    Submit(renderer, true);
     glFinish();
+  }
+  // The CPU's side of a frame: everything up to the GPU's work.
+  void Submit(GlRenderer& renderer, bool withUi) {
+    const UiDrawList& ui = engine_.Service<UiSystem>().BuildDrawList();
+    renderer.Render(engine_.Service<RenderScene>(), withUi ? &ui : nullptr, kWidth, kHeight);
   }
 
  private:
@@ -129,7 +139,7 @@ class OurScene {
 // from a buffer filled once, in one blended draw over the same two textures.
 class RawScene {
  public:
-  RawScene() {
+  explicit RawScene(int copies = 1) {
     const char* vs = R"(#version 300 es
       layout(location = 0) in vec3 a_position;
       layout(location = 1) in vec3 a_normal;
@@ -167,7 +177,7 @@ class RawScene {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    for (int i = 0; i < kColumns * kRows; ++i) models_.push_back(glm::translate(Mat4(1), PlaceOf(i)));
+    for (int i = 0; i < kMeshes * copies; ++i) models_.push_back(glm::translate(Mat4(1), PlaceOf(i)));
     viewProjection_ = glm::perspectiveLH_NO(glm::radians(60.0f), float(kWidth) / kHeight, 0.1f, 200.0f);
   }
 
@@ -244,6 +254,12 @@ class RawScene {
   }
 
   void Frame() {
+    Submit();
+    glFinish();
+  }
+  int drawCalls() const { return static_cast<int>(models_.size()) + (uiCount_ ? 1 : 0); }
+
+  void Submit() {
     glViewport(0, 0, kWidth, kHeight);
     glClearColor(0.45f, 0.6f, 0.8f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -273,7 +289,6 @@ class RawScene {
       glBindVertexArray(uiVao_);
       glDrawElements(GL_TRIANGLES, uiCount_, GL_UNSIGNED_INT, nullptr);
     }
-    glFinish();
   }
 
  private:
@@ -345,12 +360,12 @@ void Report(benchmark::State& state, const RenderStats& stats) {
 void BM_OurFrame(benchmark::State& state) {
   Gpu& gpu = Gpu::Get();
   if (!gpu.renderer) return state.SkipWithError("no offscreen GL ES context");
-  OurScene scene(state.range(0) != 0);
+  OurScene scene(state.range(0) != 0, static_cast<int>(state.range(1)));
   scene.Frame(*gpu.renderer);
   for (auto _ : state) scene.Frame(*gpu.renderer);
   Report(state, gpu.renderer->stats());
 }
-BENCHMARK(BM_OurFrame)->Arg(0)->Arg(1)->ArgName("static")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurFrame)->ArgsProduct({{0, 1}, {1, 2, 4}})->ArgNames({"static", "copies"})->Unit(benchmark::kMillisecond);
 
 void BM_RawFrame(benchmark::State& state) {
   Gpu& gpu = Gpu::Get();
@@ -366,8 +381,27 @@ void BM_RawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RawFrame)->Arg(0)->Arg(1)->ArgName("ui")->Unit(benchmark::kMillisecond);
 
-// Ours and raw (meshes and UI quads) alternately, so both see the same machine load; the
-// ratio is the figure.
+// Seconds in `ours` and in `raw` over the run, the two timed in turn so that both see the
+// same machine load; `after` runs after each, outside the figures.
+template <class Ours, class Raw, class After>
+std::pair<double, double> TimeInTurn(benchmark::State& state, Ours ours, Raw raw, After after) {
+  using Clock = std::chrono::steady_clock;
+  double a = 0;
+  double b = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    ours();
+    a += std::chrono::duration<double>(Clock::now() - start).count();
+    after();
+    start = Clock::now();
+    raw();
+    b += std::chrono::duration<double>(Clock::now() - start).count();
+    after();
+  }
+  return {a, b};
+}
+
+// Ours and raw (meshes and UI quads) alternately; the ratio is the figure.
 void BM_FrameRatio(benchmark::State& state) {
   Gpu& gpu = Gpu::Get();
   if (!gpu.renderer) return state.SkipWithError("no offscreen GL ES context");
@@ -376,24 +410,35 @@ void BM_FrameRatio(benchmark::State& state) {
   raw.SetUi(scene.ui());
   scene.Frame(*gpu.renderer);
   raw.Frame();
-  double ours = 0;
-  double theirs = 0;
-  using Clock = std::chrono::steady_clock;
-  for (auto _ : state) {
-    const auto a = Clock::now();
-    scene.Frame(*gpu.renderer);
-    const auto b = Clock::now();
-    raw.Frame();
-    const auto c = Clock::now();
-    ours += std::chrono::duration<double>(b - a).count();
-    theirs += std::chrono::duration<double>(c - b).count();
-  }
+  const auto [ours, theirs] = TimeInTurn(
+      state, [&] { scene.Frame(*gpu.renderer); }, [&] { raw.Frame(); }, [] {});
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
   state.counters["ours_ms"] = ours * 1000 / static_cast<double>(state.iterations());
   state.counters["raw_ms"] = theirs * 1000 / static_cast<double>(state.iterations());
   Report(state, gpu.renderer->stats());
 }
 BENCHMARK(BM_FrameRatio)->Arg(0)->Arg(1)->ArgName("static")->Unit(benchmark::kMillisecond);
+
+// The submission alone per draw call, 300 meshes each (no UI), ours over raw alternately: the
+// CPU time from the first call to the last draw; the GPU's work finishes outside the figure.
+void BM_SubmitRatio(benchmark::State& state) {
+  Gpu& gpu = Gpu::Get();
+  if (!gpu.renderer) return state.SkipWithError("no offscreen GL ES context");
+  OurScene scene(false);
+  RawScene raw;
+  scene.Frame(*gpu.renderer);
+  raw.Frame();
+  const auto [ours, theirs] = TimeInTurn(
+      state, [&] { scene.Submit(*gpu.renderer, false); }, [&] { raw.Submit(); }, [] { glFinish(); });
+  const double n = static_cast<double>(state.iterations());
+  const double oursPerDraw = ours / n / std::max(gpu.renderer->stats().drawCalls, 1);
+  const double rawPerDraw = theirs / n / std::max(raw.drawCalls(), 1);
+  state.counters["ratio"] = rawPerDraw > 0 ? oursPerDraw / rawPerDraw : 0;
+  state.counters["ours_us_per_draw"] = oursPerDraw * 1e6;
+  state.counters["raw_us_per_draw"] = rawPerDraw * 1e6;
+  Report(state, gpu.renderer->stats());
+}
+BENCHMARK(BM_SubmitRatio)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace burrow

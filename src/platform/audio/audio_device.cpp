@@ -13,7 +13,6 @@ namespace {
 // Enough for a sound source to stack dozens of one-shots; past this a one-shot is dropped
 // rather than letting a runaway caller grow the mixer without bound.
 constexpr int kMaxMixingChannels = 256;
-constexpr int kChunkSamples = 1024;  // ~23 ms at 44.1 kHz: low latency without underruns
 
 bool g_device_open = false;  // SDL_mixer has one global mixer
 
@@ -33,7 +32,7 @@ AudioDevice::AudioDevice(const AudioDeviceOptions& options) {
     log::Error("audio: cannot start SDL audio ({}); sound is off", SDL_GetError());
     return;
   }
-  if (Mix_OpenAudioDevice(options.frequency, MIX_DEFAULT_FORMAT, 2, kChunkSamples, nullptr,
+  if (Mix_OpenAudioDevice(options.frequency, MIX_DEFAULT_FORMAT, 2, std::max(options.chunk_samples, 64), nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
     log::Error("audio: cannot open the audio device ({}); sound is off", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -18,8 +18,11 @@ struct AudioDeviceOptions {
   std::string driver;
   int frequency = 44100;
   int mixing_channels = 32;  // more are added when that many one-shots overlap
+  // Samples the mixer fills at a time. SDL's audio thread sleeps that long between fills, and
+  // closing the device waits for it: the silent driver takes small ones so a run ends at once.
+  int chunk_samples = 1024;  // ~23 ms at 44.1 kHz: low latency without underruns
 
-  static AudioDeviceOptions Headless() { return {.driver = "dummy"}; }
+  static AudioDeviceOptions Headless() { return {.driver = "dummy", .chunk_samples = 128}; }
 };
 
 class AudioDevice {

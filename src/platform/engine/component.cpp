@@ -3,7 +3,18 @@
 #include "platform/engine/node.h"
 #include "platform/engine/world.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace burrow {
+
+std::uint32_t detail::CastSlotOf(const std::type_info& type) {
+  static std::mutex mutex;
+  static std::unordered_map<const std::type_info*, std::uint32_t> slots;
+  const std::lock_guard lock(mutex);
+  const auto [it, added] = slots.try_emplace(&type, static_cast<std::uint32_t>(slots.size()));
+  return it->second < kCastSlots ? it->second : kNoCastSlot;
+}
 
 Transform& Component::transform() const { return node_->transform(); }
 
@@ -12,6 +23,7 @@ World& Component::world() const { return node_->world(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  world().NoteStructureChange();
   if (enabled) {
     if (node_->activeInHierarchy()) world().ActivateComponent(*this);
   } else {

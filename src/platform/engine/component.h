@@ -3,6 +3,7 @@
 // Components can expose named message handlers (animation events, native callbacks).
 #pragma once
 
+#include "platform/engine/component_cast.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/routine.h"
 
@@ -48,6 +49,16 @@ class Component : public Object {
   bool ReceiveMessage(std::string_view method, std::string_view argument);
   bool HasMessageHandler(std::string_view method) const;
 
+  // This component as a T (a base, a derived type or an interface), or nullptr when it is none.
+  template <class T>
+  T* As() {
+    return detail::CachedCast<T>(this, castSlot());
+  }
+  template <class T>
+  const T* As() const {
+    return const_cast<Component*>(this)->As<T>();
+  }
+
  protected:
   Component() = default;
 
@@ -69,7 +80,13 @@ class Component : public Object {
     MessageHandler handler;
   };
 
+  std::uint32_t castSlot() const {
+    if (castSlot_ == detail::kNoCastSlot) castSlot_ = detail::CastSlotOf(typeid(*this));
+    return castSlot_;
+  }
+
   Node* node_ = nullptr;
+  mutable std::uint32_t castSlot_ = detail::kNoCastSlot;  // found on first use: constructors see no dynamic type
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;  // OnEnable ran without a matching OnDisable
@@ -89,11 +106,15 @@ class Behaviour : public Component {
 
  protected:
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions do nothing and say so: a behaviour that does not override one is left
+  // out of that pass from its first frame on (an override need not call them).
+  virtual void Update() { updates_ = false; }
+  virtual void LateUpdate() { lateUpdates_ = false; }
 
  private:
   friend class World;
+  bool updates_ = true;
+  bool lateUpdates_ = true;
   bool started_ = false;
   bool queuedForStart_ = false;
   std::size_t updateSlot_ = 0;

@@ -2,6 +2,8 @@
 
 #include "platform/engine/log.h"
 
+#include <typeindex>
+
 namespace burrow {
 namespace {
 Engine* g_current = nullptr;
@@ -17,12 +19,18 @@ Engine::Engine(EngineConfig config)
   if (g_current) throw EngineError("only one engine may run at a time");
   g_current = this;
   world_.SetRoutineScheduler(&routines_);
+  scenes_.SetReadsFinishNextFrame(config_.fixedStep.has_value());
   RegisterEngineComponents(registry_);
 }
 
 Engine::~Engine() {
   world_.SetRoutineScheduler(nullptr);
   g_current = nullptr;
+  // Services end in the order they always have: a map by type, filled as they were added.
+  std::map<std::type_index, std::shared_ptr<void>> ending;
+  for (const std::type_info* type : serviceOrder_) ending.emplace(*type, std::move(services_[type]));
+  services_.clear();
+  ending.clear();
 }
 
 Engine& Engine::Current() {

@@ -31,7 +31,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace burrow {
@@ -106,20 +107,25 @@ class Engine {
   SceneManager scenes_;
   RoutineScheduler routines_;
   std::vector<FrameStep> steps_;
-  std::map<std::type_index, std::shared_ptr<void>> services_;
+  // Keyed by type_info address: the whole game is one executable, and a look-up by type_index
+  // would compare type names.
+  std::unordered_map<const std::type_info*, std::shared_ptr<void>> services_;
+  std::vector<const std::type_info*> serviceOrder_;  // as added: the engine's end releases them by it
   std::optional<int> quitCode_;
 };
 
 template <class T>
 T& Engine::AddService(std::shared_ptr<T> service) {
   T& added = *service;
-  services_[std::type_index(typeid(T))] = std::move(service);
+  auto& slot = services_[&typeid(T)];
+  if (!slot) serviceOrder_.push_back(&typeid(T));
+  slot = std::move(service);
   return added;
 }
 
 template <class T>
 T* Engine::TryService() const {
-  const auto it = services_.find(std::type_index(typeid(T)));
+  const auto it = services_.find(&typeid(T));
   return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
 }
 

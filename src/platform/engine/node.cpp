@@ -54,6 +54,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(*this))
     throw EngineError(fmt::format("cannot parent '{}' under its own descendant '{}'", name_, parent->name_));
+  world_.NoteStructureChange();
 
   const Vec3 worldPosition = transform_.position();
   const Quat worldRotation = transform_.rotation();
@@ -99,6 +100,7 @@ std::size_t Node::siblingIndex() const {
 void Node::SetSiblingIndex(std::size_t index) {
   std::vector<Node*>* siblings = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
   if (!siblings) return;
+  world_.NoteStructureChange();
   siblings->erase(std::find(siblings->begin(), siblings->end(), this));
   index = std::min(index, siblings->size());
   siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(index), this);

@@ -110,7 +110,7 @@ template <class T>
 Handle<T> Node::GetComponent() const {
   for (const auto& c : components_)
     if (!c->destroyRequested_)
-      if (T* typed = dynamic_cast<T*>(c.get())) return Handle<T>(typed);
+      if (T* typed = c->template As<T>()) return Handle<T>(typed);
   return {};
 }
 
@@ -119,7 +119,7 @@ std::vector<Handle<T>> Node::GetComponents() const {
   std::vector<Handle<T>> found;
   for (const auto& c : components_)
     if (!c->destroyRequested_)
-      if (T* typed = dynamic_cast<T*>(c.get())) found.emplace_back(typed);
+      if (T* typed = c->template As<T>()) found.emplace_back(typed);
   return found;
 }
 
@@ -128,7 +128,7 @@ void Node::CollectInChildren(std::vector<Handle<T>>& out, bool includeInactive, 
   if (!includeInactive && !activeInHierarchy_) return;
   for (const auto& c : components_) {
     if (c->destroyRequested_) continue;
-    if (T* typed = dynamic_cast<T*>(c.get())) {
+    if (T* typed = c->template As<T>()) {
       out.emplace_back(typed);
       if (firstOnly) return;
     }

@@ -60,7 +60,9 @@ bool SceneManager::LoadScene(std::string_view name) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
   auto operation = std::make_shared<AsyncOperation>();
   PendingLoad load{std::string(name), operation, {}, std::nullopt};
-  load.reading = std::async(std::launch::async, [this, sceneName = load.name, progress = operation.get()] {
+  // The worker reports progress itself only when runs need not replay exactly.
+  AsyncOperation* progress = readsFinishNextFrame_ ? nullptr : operation.get();
+  load.reading = std::async(std::launch::async, [this, sceneName = load.name, progress] {
     return ReadScene(sceneName, progress);
   });
   pending_.push_back(std::move(load));
@@ -72,9 +74,10 @@ void SceneManager::Update() {
   while (!pending_.empty()) {
     PendingLoad& load = pending_.front();
     if (!load.document) {
-      if (load.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+      if (!readsFinishNextFrame_ && load.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
       try {
         load.document = load.reading.get();
+        if (readsFinishNextFrame_) load.operation->ReportProgress(0.9f);
       } catch (const EngineError& e) {
         log::Error("cannot load scene \"{}\": {}", load.name, e.what());
         load.operation->Finish(false);

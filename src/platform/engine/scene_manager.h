@@ -33,6 +33,9 @@ class SceneManager {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
   // Activates finished loads whose activation is allowed; the Engine calls it each frame.
   void Update();
+  // Fixed-step runs must replay frame for frame: a load's read then completes, progress and
+  // all, on the first frame after the request, however fast the worker thread was.
+  void SetReadsFinishNextFrame(bool finishNextFrame) { readsFinishNextFrame_ = finishNextFrame; }
 
   // The active scene's name, or "" before the first load.
   std::string activeSceneName() const;
@@ -57,6 +60,7 @@ class SceneManager {
   const ComponentRegistry& registry_;
   std::vector<PendingLoad> pending_;
   std::vector<LoadedHandler> loadedHandlers_;
+  bool readsFinishNextFrame_ = false;
 };
 
 }  // namespace burrow

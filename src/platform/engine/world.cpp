@@ -66,6 +66,7 @@ Node& World::CreateNode(std::string name, Node* parent) {
 }
 
 void World::AttachRoot(Node& root, Scene& scene) {
+  NoteStructureChange();
   if (root.parent_) root.SetParent(nullptr, true);
   if (root.scene_) RemoveFromScene(root);
   SetSceneRecursive(root, &scene);
@@ -150,9 +151,11 @@ std::vector<Handle<Node>> World::FindAllWithTag(std::string_view tag) const {
 // ---------------------------------------------------------------- lifecycle
 
 void World::Adopt(Component& component) {
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+  NoteStructureChange();
+  if (auto* behaviour = component.As<Behaviour>()) {
     behaviour->updateSlot_ = behaviours_.size();
     behaviours_.push_back(behaviour);
+    passes_.push_back(0);
   }
   if (component.node_->activeInHierarchy_) ActivateComponent(component);
 }
@@ -165,7 +168,9 @@ void World::ActivateComponent(Component& component) {
   // Awake may have disabled it, deactivated the node or enabled it already.
   if (component.live_ || !component.enabled_ || !component.node_->activeInHierarchy_) return;
   component.live_ = true;
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && !behaviour->started_ &&
+  NoteStructureChange();
+  if (auto* behaviour = component.As<Behaviour>()) RefreshPasses(*behaviour);
+  if (auto* behaviour = component.As<Behaviour>(); behaviour && !behaviour->started_ &&
                                                               !behaviour->queuedForStart_) {
     behaviour->queuedForStart_ = true;
     pendingStart_.emplace_back(behaviour);
@@ -176,6 +181,8 @@ void World::ActivateComponent(Component& component) {
 void World::DeactivateComponent(Component& component) {
   if (!component.live_) return;
   component.live_ = false;
+  NoteStructureChange();
+  if (auto* behaviour = component.As<Behaviour>()) RefreshPasses(*behaviour);
   Guard("OnDisable", &component, [&] { component.OnDisable(); });
 }
 
@@ -183,6 +190,7 @@ void World::RefreshActive(Node& node) {
   const bool active = node.activeSelf_ && node.scene_ && (!node.parent_ || node.parent_->activeInHierarchy_);
   if (active == node.activeInHierarchy_) return;
   node.activeInHierarchy_ = active;
+  NoteStructureChange();
   // Handles: callbacks may destroy components or re-parent children.
   std::vector<Handle<Component>> components;
   components.reserve(node.components_.size());
@@ -194,7 +202,7 @@ void World::RefreshActive(Node& node) {
       if (c->enabled_ || !c->awoken_) ActivateComponent(*c);
     } else {
       DeactivateComponent(*c);
-      if (auto* behaviour = dynamic_cast<Behaviour*>(c); behaviour && routines_) routines_->StopAll(*behaviour);
+      if (auto* behaviour = c->As<Behaviour>(); behaviour && routines_) routines_->StopAll(*behaviour);
     }
   }
   const std::vector<Node*> children = node.children_;
@@ -210,27 +218,73 @@ void World::RunStarts() {
     behaviour->queuedForStart_ = false;
     if (behaviour->started_ || !behaviour->live_) continue;
     behaviour->started_ = true;
+    RefreshPasses(*behaviour);
     Guard("Start", behaviour, [&] { behaviour->Start(); });
   }
   pendingStart_.clear();
 }
 
-void World::RunUpdates() {
-  // Behaviours added during the pass have not started and wait for the next frame.
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = behaviours_[i];
-    if (behaviour && behaviour->live_ && behaviour->started_) Guard("Update", behaviour, [&] { behaviour->Update(); });
+template <class Call>
+void World::RunPass(int pass, std::string_view callback, Call call) {
+  const std::uint8_t bit = pass == 0 ? kUpdatePass : kLateUpdatePass;
+  std::vector<std::uint32_t>& order = passOrder_[pass];
+  if (passOrderStale_[pass]) {
+    order.clear();
+    for (std::size_t i = 0; i < passes_.size(); ++i)
+      if (passes_[i] & bit) order.push_back(static_cast<std::uint32_t>(i));
+    passOrderStale_[pass] = false;
+  }
+  // Slots in creation order, from the list while no bit changed, else by the bits themselves
+  // (a callback may enable, disable or destroy those after it). Behaviours added during the
+  // pass have not started and wait for the next frame.
+  std::size_t next = 0;  // in `order`
+  std::size_t slot = 0;
+  bool first = true;
+  for (;;) {
+    if (!passOrderStale_[pass]) {
+      if (next >= order.size()) return;
+      slot = order[next++];
+    } else {
+      if (!first) ++slot;
+      while (slot < passes_.size() && !(passes_[slot] & bit)) ++slot;
+      if (slot >= passes_.size()) return;
+    }
+    first = false;
+    if (slot >= passes_.size() || !(passes_[slot] & bit)) continue;
+    Behaviour* behaviour = behaviours_[slot];
+    bool wantsMore = true;
+    Guard(callback, behaviour, [&] { wantsMore = call(*behaviour); });
+    // The base version says there is none; the slot is empty if the call destroyed it.
+    if (!wantsMore && slot < behaviours_.size() && behaviours_[slot] == behaviour) RefreshPasses(*behaviour);
   }
 }
 
+void World::RunUpdates() {
+  RunPass(0, "Update", [](Behaviour& behaviour) {
+    behaviour.Update();
+    return behaviour.updates_;
+  });
+}
+
 void World::RunLateUpdates() {
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = behaviours_[i];
-    if (behaviour && behaviour->live_ && behaviour->started_)
-      Guard("LateUpdate", behaviour, [&] { behaviour->LateUpdate(); });
+  RunPass(1, "LateUpdate", [](Behaviour& behaviour) {
+    behaviour.LateUpdate();
+    return behaviour.lateUpdates_;
+  });
+}
+
+void World::RefreshPasses(const Behaviour& behaviour) {
+  const std::size_t slot = behaviour.updateSlot_;
+  if (slot >= behaviours_.size() || behaviours_[slot] != &behaviour) return;
+  std::uint8_t passes = 0;
+  if (behaviour.live_ && behaviour.started_) {
+    if (behaviour.updates_) passes |= kUpdatePass;
+    if (behaviour.lateUpdates_) passes |= kLateUpdatePass;
   }
+  const std::uint8_t changed = passes_[slot] ^ passes;
+  passes_[slot] = passes;
+  if (changed & kUpdatePass) passOrderStale_[0] = true;
+  if (changed & kLateUpdatePass) passOrderStale_[1] = true;
 }
 
 // ---------------------------------------------------------------- destruction
@@ -263,6 +317,7 @@ void World::FlushDestroyed() {
 }
 
 void World::DestroyImmediate(Component& component) {
+  NoteStructureChange();
   component.destroyRequested_ = true;
   DeactivateComponent(component);
   ReleaseComponent(component);
@@ -272,10 +327,12 @@ void World::DestroyImmediate(Component& component) {
 }
 
 void World::ReleaseComponent(Component& component) {
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+  if (auto* behaviour = component.As<Behaviour>()) {
     if (routines_) routines_->StopAll(*behaviour);
     if (behaviour->updateSlot_ < behaviours_.size() && behaviours_[behaviour->updateSlot_] == behaviour) {
       behaviours_[behaviour->updateSlot_] = nullptr;
+      passes_[behaviour->updateSlot_] = 0;
+      passOrderStale_[0] = passOrderStale_[1] = true;
       ++freeBehaviourSlots_;
     }
   }
@@ -286,6 +343,7 @@ void World::ReleaseComponent(Component& component) {
 }
 
 void World::DestroyImmediate(Node& node) {
+  NoteStructureChange();
   node.destroyRequested_ = true;
   // Disable the whole tree first, as deactivation would, then tell each component.
   node.activeSelf_ = false;
@@ -326,12 +384,16 @@ void World::Free(Node& node) {
 void World::CompactBehaviours() {
   if (freeBehaviourSlots_ == 0) return;
   std::size_t next = 0;
-  for (Behaviour* behaviour : behaviours_) {
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* behaviour = behaviours_[i];
     if (!behaviour) continue;
     behaviour->updateSlot_ = next;
+    passes_[next] = passes_[i];
     behaviours_[next++] = behaviour;
   }
   behaviours_.resize(next);
+  passes_.resize(next);
+  passOrderStale_[0] = passOrderStale_[1] = true;
   freeBehaviourSlots_ = 0;
 }
 

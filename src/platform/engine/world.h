@@ -10,6 +10,7 @@
 #include "platform/engine/node.h"
 #include "platform/engine/scene.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,12 @@ class World {
   void RunUpdates();
   void RunLateUpdates();
 
+  // Bumped by every change of hierarchy, activity or components, and by components whose
+  // settings others derive state from (UI placement, canvas groups): a system that derives
+  // state from those recomputes only when it moved.
+  std::uint64_t structureVersion() const { return structureVersion_; }
+  void NoteStructureChange() { ++structureVersion_; }
+
   std::size_t nodeCount() const { return nodes_.size(); }
   std::size_t behaviourCount() const { return behaviours_.size() - freeBehaviourSlots_; }
 
@@ -97,6 +104,13 @@ class World {
   void ReleaseComponent(Component& component);
   void Free(Node& node);
   void CompactBehaviours();
+  // Whether a behaviour takes part in the update passes, kept beside the slots so that the
+  // passes skip the rest without touching them.
+  void RefreshPasses(const Behaviour& behaviour);
+  template <class Call>
+  void RunPass(int pass, std::string_view callback, Call call);  // 0: Update, 1: LateUpdate
+  static constexpr std::uint8_t kUpdatePass = 1;
+  static constexpr std::uint8_t kLateUpdatePass = 2;
   static void LogFailure(std::string_view callback, const Component* component, const char* what);
 
   std::vector<std::unique_ptr<Node>> nodes_;
@@ -106,6 +120,10 @@ class World {
 
   // Updated behaviours in creation order; destroyed ones leave a null slot until compaction.
   std::vector<Behaviour*> behaviours_;
+  std::vector<std::uint8_t> passes_;  // kUpdatePass | kLateUpdatePass, by slot
+  // The slots of each pass in creation order, made again after any slot's bits changed.
+  std::vector<std::uint32_t> passOrder_[2];
+  bool passOrderStale_[2] = {true, true};
   std::size_t freeBehaviourSlots_ = 0;
   std::vector<Handle<Behaviour>> pendingStart_;
 
@@ -115,6 +133,7 @@ class World {
   std::unordered_map<std::string, std::vector<Node*>> byName_;
   std::unordered_map<std::string, std::vector<Node*>> byTag_;
   RoutineScheduler* routines_ = nullptr;
+  std::uint64_t structureVersion_ = 0;
 };
 
 template <class F>

@@ -494,11 +494,11 @@ void Deliver(const PairState& pair, bool enter) {
   const TriggerContact contact{pair.trigger, pair.other, pair.otherNode, pair.otherName};
   std::vector<Handle<Component>> receivers;
   for (const auto& component : node->components())
-    if (dynamic_cast<TriggerListener*>(component.get())) receivers.emplace_back(component.get());
+    if (component->As<TriggerListener>()) receivers.emplace_back(component.get());
   for (const Handle<Component>& receiver : receivers) {
     Component* component = receiver.TryGet();
     if (!component) continue;
-    auto* listener = dynamic_cast<TriggerListener*>(component);
+    auto* listener = component->As<TriggerListener>();
     World::Guard(method, component, [&] {
       if (enter) listener->OnTriggerEnter(contact);
       else listener->OnTriggerExit(contact);

@@ -144,6 +144,14 @@ GlRenderer::Program GlRenderer::Link(const std::string& vertex, const std::strin
       if (type == GL_SAMPLER_2D) glUniform1i(location, samplerUnit++);
     }
   }
+  program.model = program.Uniform("u_model");
+  program.viewProjection = program.Uniform("u_viewProjection");
+  program.lightDirection = program.Uniform("u_lightDirection");
+  program.lightColor = program.Uniform("u_lightColor");
+  program.ambient = program.Uniform("u_ambient");
+  program.cameraPosition = program.Uniform("u_cameraPosition");
+  program.fogColor = program.Uniform("u_fogColor");
+  program.fog = program.Uniform("u_fog");
   const GLuint bones = glGetUniformBlockIndex(program.id, "Bones");
   if (bones != GL_INVALID_INDEX) glUniformBlockBinding(program.id, bones, kBonesBinding);
   return program;
@@ -335,42 +343,71 @@ void GlRenderer::ApplyFrameUniforms(Program& program) {
   if (program.frameApplied == frame_.frame) return;
   program.frameApplied = frame_.frame;
   program.lastMaterial = nullptr;
-  auto set3 = [&](const char* name, const Vec3& v) {
-    if (const GLint l = program.Uniform(name); l >= 0) glUniform3fv(l, 1, glm::value_ptr(v));
+  auto set3 = [](GLint location, const Vec3& v) {
+    if (location >= 0) glUniform3fv(location, 1, glm::value_ptr(v));
   };
-  if (const GLint l = program.Uniform("u_viewProjection"); l >= 0)
-    glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(frame_.viewProjection));
-  set3("u_lightDirection", frame_.lightDirection);
-  set3("u_lightColor", frame_.lightColor);
-  set3("u_ambient", frame_.ambient);
-  set3("u_cameraPosition", frame_.cameraPosition);
-  set3("u_fogColor", frame_.fogColor);
-  set3("u_fog", frame_.fog);
+  if (program.viewProjection >= 0)
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(frame_.viewProjection));
+  set3(program.lightDirection, frame_.lightDirection);
+  set3(program.lightColor, frame_.lightColor);
+  set3(program.ambient, frame_.ambient);
+  set3(program.cameraPosition, frame_.cameraPosition);
+  set3(program.fogColor, frame_.fogColor);
+  set3(program.fog, frame_.fog);
 }
 
-void GlRenderer::ApplyMaterial(Program& program, const Material& material) {
+GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material) {
+  MaterialState& state = materials_[&material];
+  state.lastUsed = frame_.frame;
+  if (state.version != material.version()) {
+    state = MaterialState{};
+    state.version = material.version();
+    state.lastUsed = frame_.frame;
+    if (material.HasTexture("_MainTex")) state.features |= gl_shaders::kTextured;
+    if (material.GetFloat("_Flat") > 0.5f) state.features |= gl_shaders::kFlat;
+  }
+  return state;
+}
+
+void GlRenderer::ApplyMaterial(Program& program, const Material& material, MaterialState& state) {
+  if (state.valuesFor != &program) {
+    state.valuesFor = &program;
+    state.values.clear();
+    state.textures.clear();
+    for (const auto& property : program.properties) {
+      if (property.type == GL_FLOAT) {
+        state.values.push_back(material.GetFloat(property.name, DefaultFloat(property.name)));
+      } else if (property.type == GL_FLOAT_VEC4) {
+        const Vec4 c = material.GetColor(property.name, DefaultColor(property.name));
+        state.values.insert(state.values.end(), {c.x, c.y, c.z, c.w});
+      } else if (property.type == GL_SAMPLER_2D) {
+        const std::string path = material.GetTexture(property.name);
+        state.textures.push_back(path.empty() ? whiteTexture_ : MaterialTexture(path));
+      }
+    }
+  }
+  // Textures are bound every time (another program may have bound its own since); values
+  // only when this program does not hold them already (many materials look the same).
+  for (std::size_t unit = 0; unit < state.textures.size(); ++unit) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, state.textures[unit]);
+  }
+  if (!state.textures.empty()) glActiveTexture(GL_TEXTURE0);
   if (program.lastMaterial == &material && program.lastVersion == material.version()) return;
   program.lastMaterial = &material;
   program.lastVersion = material.version();
-  int unit = 0;
+  if (program.applied == state.values) return;
+  program.applied = state.values;
+  std::size_t at = 0;
   for (const auto& property : program.properties) {
-    switch (property.type) {
-      case GL_FLOAT:
-        glUniform1f(property.location, material.GetFloat(property.name, DefaultFloat(property.name)));
-        break;
-      case GL_FLOAT_VEC4:
-        glUniform4fv(property.location, 1, glm::value_ptr(material.GetColor(property.name, DefaultColor(property.name))));
-        break;
-      case GL_SAMPLER_2D: {
-        const std::string path = material.GetTexture(property.name);
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit++));
-        glBindTexture(GL_TEXTURE_2D, path.empty() ? whiteTexture_ : MaterialTexture(path));
-        break;
-      }
-      default: break;
+    if (property.type == GL_FLOAT) {
+      glUniform1f(property.location, state.values[at]);
+      at += 1;
+    } else if (property.type == GL_FLOAT_VEC4) {
+      glUniform4fv(property.location, 1, &state.values[at]);
+      at += 4;
     }
   }
-  glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::DrawItemMesh(const DrawItem& item) {
@@ -378,25 +415,21 @@ void GlRenderer::DrawItemMesh(const DrawItem& item) {
   if (item.submesh >= mesh.submeshes.size()) return;
   const bool skinned = item.skinned && mesh.skinned();
   const Material& material = *item.material;
-  unsigned features = 0;
-  if (material.HasTexture("_MainTex")) features |= gl_shaders::kTextured;
-  if (material.GetFloat("_Flat") > 0.5f) features |= gl_shaders::kFlat;
-  if (frame_.fog.z > 0.5f) features |= gl_shaders::kFog;
-  Program& program = MeshProgram(material.shader(), skinned, features);
+  MaterialState& state = StateOf(material);
+  const bool fog = frame_.fog.z > 0.5f;
+  Program*& cached = state.programs[skinned ? 1 : 0][fog ? 1 : 0];
+  if (!cached) cached = &MeshProgram(material.shader(), skinned, state.features | (fog ? gl_shaders::kFog : 0u));
+  Program& program = *cached;
   UseProgram(program);
-  ApplyMaterial(program, *item.material);
+  ApplyMaterial(program, material, state);
   if (skinned) {
     item.skinned->ComputeBonePalette(palette_);
     if (palette_.empty()) return;
     glBindBuffer(GL_UNIFORM_BUFFER, bonesBuffer_);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(palette_.size() * sizeof(Mat4)), palette_.data());
     glBindBufferBase(GL_UNIFORM_BUFFER, kBonesBinding, bonesBuffer_);
-  } else {
-    if (const GLint l = program.Uniform("u_model"); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(item.model));
-    if (const GLint l = program.Uniform("u_normalMatrix"); l >= 0) {
-      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-      glUniformMatrix3fv(l, 1, GL_FALSE, glm::value_ptr(normal));
-    }
+  } else if (program.model >= 0) {
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(item.model));
   }
   // A mirroring scale turns the winding around.
   const bool mirrored = !skinned && glm::determinant(glm::mat3(item.model)) < 0;
@@ -540,33 +573,43 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
   glUniform2f(uiProgram_.Uniform("u_screen"), static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
   glBindVertexArray(uiVao_);
 
-  // The textures of the run being gathered: one of each kind; a third texture flushes.
-  const UiTexture* bound[2] = {nullptr, nullptr};  // RGBA, coverage
-  uiVertices_.clear();
-  auto flush = [&] {
-    const std::size_t quads = uiVertices_.size() / 36;
-    if (quads == 0) return;
+  // Packed and uploaded again only when the list changed; its runs (quads sharing one texture
+  // of each kind; a third texture ends a run) are drawn from the buffer as they stand.
+  if (&ui != uiPacked_.list || ui.version() != uiPacked_.version) PackUi(ui);
+  EnsureQuadIndices(uiIndexBuffer_, uiIndexQuads_, uiPacked_.quads);
+  for (const UiRun& run : uiPacked_.runs) {
     for (int i = 0; i < 2; ++i) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-      glBindTexture(GL_TEXTURE_2D, bound[i] ? UiTextureId(*bound[i]) : whiteTexture_);
+      glBindTexture(GL_TEXTURE_2D, run.textures[i] ? UiTextureId(*run.textures[i]) : whiteTexture_);
     }
     glActiveTexture(GL_TEXTURE0);
-    EnsureQuadIndices(uiIndexBuffer_, uiIndexQuads_, quads);
-    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)), uiVertices_.data(),
-                 GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(run.firstQuad * 6 * sizeof(std::uint32_t)));
     ++stats_.drawCalls;
     ++stats_.uiDrawCalls;
-    uiVertices_.clear();
-    bound[0] = bound[1] = nullptr;
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::PackUi(const UiDrawList& ui) {
+  uiPacked_.list = &ui;
+  uiPacked_.version = ui.version();
+  uiPacked_.runs.clear();
+  uiVertices_.clear();
+  UiRun run;
+  std::size_t quads = 0;
+  auto close = [&] {
+    run.quads = quads - run.firstQuad;
+    if (run.quads) uiPacked_.runs.push_back(run);
+    run = UiRun{};
+    run.firstQuad = quads;
   };
   for (const UiBatch& batch : ui.batches) {
     float slot = 0;  // 0: plain colour, 1: the RGBA texture, 2: the coverage texture
     if (batch.texture) {
       const int kind = batch.texture->channels == 1 ? 1 : 0;
-      if (bound[kind] && bound[kind] != batch.texture) flush();
-      bound[kind] = batch.texture;
+      if (run.textures[kind] && run.textures[kind] != batch.texture) close();
+      run.textures[kind] = batch.texture;
       slot = static_cast<float>(kind + 1);
     }
     const std::size_t usable = batch.vertices.size() / 4 * 4;
@@ -575,9 +618,13 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
       uiVertices_.insert(uiVertices_.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y, v.colour.x, v.colour.y,
                                              v.colour.z, v.colour.w, slot});
     }
+    quads += usable / 4;
   }
-  flush();
-  glDepthMask(GL_TRUE);
+  close();
+  uiPacked_.quads = quads;
+  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)), uiVertices_.data(),
+               GL_STREAM_DRAW);
 }
 
 Bitmap GlRenderer::ReadPixels(int width, int height) const {
@@ -610,6 +657,7 @@ void GlRenderer::ReleaseOldBatches() {
 }
 
 void GlRenderer::EvictUnused() {
+  std::erase_if(materials_, [&](const auto& entry) { return frame_.frame - entry.second.lastUsed > kEvictAfterFrames; });
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (frame_.frame - it->second.lastUsed > kEvictAfterFrames) {
       DeleteGpuMesh(it->second.vao, it->second.vertices, it->second.indices, it->second.skin);

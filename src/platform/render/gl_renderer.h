@@ -64,8 +64,23 @@ class GlRenderer {
     std::vector<Property> properties;  // uniforms named like material properties ("_...")
     const Material* lastMaterial = nullptr;
     std::uint64_t lastVersion = 0;
+    std::vector<float> applied;  // the material values it holds, as MaterialState::values
     long frameApplied = -1;  // the frame whose camera and light uniforms it holds
+    // Resolved once at link time: the per-draw and per-frame uniforms.
+    GLint model = -1, viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1,
+          cameraPosition = -1, fogColor = -1, fog = -1;
     GLint Uniform(const char* name) const;
+  };
+  // What a material gives each draw, worked out again only when its version moves: the
+  // feature bits, the programs per (skinned, fog) and its values for one program's properties.
+  struct MaterialState {
+    std::uint64_t version = 0;
+    unsigned features = 0;
+    Program* programs[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+    const Program* valuesFor = nullptr;
+    std::vector<float> values;    // per property: 1 (float) or 4 (colour) floats
+    std::vector<GLuint> textures;  // per sampler property
+    long lastUsed = 0;
   };
   struct Texture {
     GLuint id = 0;
@@ -89,10 +104,12 @@ class GlRenderer {
   GLuint UiTextureId(const UiTexture& texture);
   void UseProgram(Program& program);
   void ApplyFrameUniforms(Program& program);
-  void ApplyMaterial(Program& program, const Material& material);
+  void ApplyMaterial(Program& program, const Material& material, MaterialState& state);
+  MaterialState& StateOf(const Material& material);
   void DrawItemMesh(const DrawItem& item);
   void DrawParticles(const ParticleSystem& system);
   void DrawSky(const Camera& camera, const Mat4& viewProjection);
+  void PackUi(const UiDrawList& ui);
   void EvictUnused();
   void ReleaseOldBatches();
 
@@ -105,6 +122,7 @@ class GlRenderer {
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::map<std::string, Texture, std::less<>> textures_;
   std::unordered_map<const UiTexture*, UiTextureSlot> uiTextures_;
+  std::unordered_map<const Material*, MaterialState> materials_;
   GLuint whiteTexture_ = 0;
   GLuint bonesBuffer_ = 0;
   GLuint particleVao_ = 0;
@@ -135,6 +153,18 @@ class GlRenderer {
   std::vector<Mat4> palette_;
   std::vector<float> particleVertices_;
   std::vector<float> uiVertices_;
+  // The UI list in the vertex buffer now: which list and version, and its draw runs.
+  struct UiRun {
+    const UiTexture* textures[2] = {nullptr, nullptr};  // RGBA, coverage
+    std::size_t firstQuad = 0;
+    std::size_t quads = 0;
+  };
+  struct {
+    const UiDrawList* list = nullptr;
+    std::uint64_t version = 0;
+    std::vector<UiRun> runs;
+    std::size_t quads = 0;
+  } uiPacked_;
   RenderStats stats_;
 };
 

@@ -13,7 +13,6 @@ layout(location = 4) in vec4 a_weights;
 layout(std140) uniform Bones { mat4 u_bones[64]; };
 #endif
 uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProjection;
 out vec3 v_world;
 out vec3 v_normal;
@@ -27,7 +26,11 @@ void main() {
   v_normal = mat3(skin) * a_normal;
 #else
   vec4 world = u_model * vec4(a_position, 1.0);
-  v_normal = u_normalMatrix * a_normal;
+  // The inverse transpose up to a positive factor (the normal is normalised per fragment):
+  // the cofactors, turned round with the determinant's sign. No inverse on the CPU per draw.
+  mat3 m = mat3(u_model);
+  mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  v_normal = cofactors * a_normal * sign(dot(m[0], cofactors[0]));
 #endif
   v_world = world.xyz;
   v_uv = a_uv;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <atomic>
 
 namespace burrow {
 namespace {
@@ -26,37 +27,42 @@ RenderQueue DefaultQueue(std::string_view shader) {
                                                                                : RenderQueue::Opaque;
 }
 
+std::uint64_t Material::NextVersion() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Material::SetShader(std::string shader) {
   shader_ = std::move(shader);
-  ++version_;
+  version_ = NextVersion();
 }
 
 RenderQueue Material::queue() const { return queue_.value_or(DefaultQueue(shader_)); }
 
 void Material::SetQueue(RenderQueue queue) {
   queue_ = queue;
-  ++version_;
+  version_ = NextVersion();
 }
 
 void Material::SetFloat(std::string_view property, float value) {
   auto it = floats_.find(property);
   if (it == floats_.end()) floats_.emplace(std::string(property), value);
   else it->second = value;
-  ++version_;
+  version_ = NextVersion();
 }
 
 void Material::SetColor(std::string_view property, const Vec4& value) {
   auto it = colors_.find(property);
   if (it == colors_.end()) colors_.emplace(std::string(property), value);
   else it->second = value;
-  ++version_;
+  version_ = NextVersion();
 }
 
 void Material::SetTexture(std::string_view property, std::string path) {
   auto it = textures_.find(property);
   if (it == textures_.end()) textures_.emplace(std::string(property), std::move(path));
   else it->second = std::move(path);
-  ++version_;
+  version_ = NextVersion();
 }
 
 float Material::GetFloat(std::string_view property, float fallback) const {

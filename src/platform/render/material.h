@@ -72,7 +72,10 @@ class Material {
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, Vec4, std::less<>> colors_;
   std::map<std::string, std::string, std::less<>> textures_;
-  std::uint64_t version_ = 0;
+  // Drawn from one counter for all materials: no two contents share a number, so a renderer
+  // may key what it derived from a material by its address and version.
+  static std::uint64_t NextVersion();
+  std::uint64_t version_ = NextVersion();
 };
 
 bool IsKnownShader(std::string_view shader);

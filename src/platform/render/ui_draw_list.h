@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -31,16 +32,44 @@ struct UiBatch {
   std::vector<UiVertex> vertices;      // four per quad: bottom-left, bottom-right, top-right, top-left
 };
 
-struct UiDrawList {
+class UiDrawList {
+ public:
   std::vector<UiBatch> batches;
 
-  void Clear() { batches.clear(); }
+  // Changes with every change of the list, and no two lists share one: a renderer that
+  // uploaded this version already can draw what it holds.
+  std::uint64_t version() const { return version_; }
+
+  void Clear() {
+    // The batches' vertex arrays are kept for the next build.
+    for (UiBatch& batch : batches) {
+      batch.vertices.clear();
+      spare_.push_back(std::move(batch.vertices));
+    }
+    batches.clear();
+    Touch();
+  }
   // Appends a quad, joining the last batch when it uses the same texture.
   void AddQuad(const UiTexture* texture, const UiVertex (&corners)[4]) {
-    if (batches.empty() || batches.back().texture != texture) batches.push_back({texture, {}});
+    if (batches.empty() || batches.back().texture != texture) {
+      batches.push_back({texture, {}});
+      if (!spare_.empty()) {
+        batches.back().vertices = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
     auto& vertices = batches.back().vertices;
     vertices.insert(vertices.end(), std::begin(corners), std::end(corners));
+    Touch();
   }
+
+ private:
+  void Touch() {
+    static std::atomic<std::uint64_t> next{1};
+    version_ = next.fetch_add(1, std::memory_order_relaxed);
+  }
+  std::uint64_t version_ = 0;
+  std::vector<std::vector<UiVertex>> spare_;
 };
 
 // The 2D layer drawn over the scene, as a service: the UI provides it, the renderer draws it

@@ -3,6 +3,7 @@
 #include "platform/engine/content.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
+#include "platform/engine/world.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_screen.h"
@@ -47,6 +48,17 @@ void CanvasGroup::Deserialize(const ContentFields& fields) {
   SetAlpha(fields.Float("alpha", alpha_));
   blocksRaycasts_ = fields.Bool("blocksRaycasts", blocksRaycasts_);
   interactable_ = fields.Bool("interactable", interactable_);
+}
+
+// The selectables below derive whether they can be used from these.
+void CanvasGroup::SetBlocksRaycasts(bool blocks) {
+  if (blocks != blocksRaycasts_) world().NoteStructureChange();
+  blocksRaycasts_ = blocks;
+}
+
+void CanvasGroup::SetInteractable(bool interactable) {
+  if (interactable != interactable_) world().NoteStructureChange();
+  interactable_ = interactable;
 }
 
 void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::isnan(alpha) ? 0.f : std::clamp(alpha, 0.f, 1.f); }

@@ -19,9 +19,9 @@ class CanvasGroup : public Component {
   float alpha() const { return alpha_; }
   void SetAlpha(float alpha);  // clamped to [0, 1]
   bool blocksRaycasts() const { return blocksRaycasts_; }
-  void SetBlocksRaycasts(bool blocks) { blocksRaycasts_ = blocks; }
+  void SetBlocksRaycasts(bool blocks);
   bool interactable() const { return interactable_; }
-  void SetInteractable(bool interactable) { interactable_ = interactable; }
+  void SetInteractable(bool interactable);
 
  private:
   float alpha_ = 1;

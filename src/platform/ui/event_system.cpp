@@ -22,7 +22,7 @@ void Send(const Handle<Node>& target, const char* callback, F&& call) {
   if (!node) return;
   std::vector<Handle<Component>> receivers;
   for (const auto& component : node->components())
-    if (dynamic_cast<T*>(component.get())) receivers.emplace_back(component.get());
+    if (component->template As<T>()) receivers.emplace_back(component.get());
   for (const auto& receiver : receivers) {
     Component* component = receiver.TryGet();
     if (!component || !component->isActiveAndEnabled()) continue;
@@ -30,7 +30,7 @@ void Send(const Handle<Node>& target, const char* callback, F&& call) {
     const std::shared_ptr<LifeToken> alive = component->lifeToken();
     std::exception_ptr error;
     try {
-      call(*dynamic_cast<T*>(component));
+      call(*component->template As<T>());
     } catch (...) {
       error = std::current_exception();
     }

@@ -57,7 +57,7 @@ template <class T>
 Node* EventSystem::FindHandler(Node* node) {
   for (Node* n = node; n; n = n->parent())
     for (const auto& component : n->components())
-      if (component->isActiveAndEnabled() && dynamic_cast<T*>(component.get())) return n;
+      if (component->isActiveAndEnabled() && component->template As<T>()) return n;
   return nullptr;
 }
 

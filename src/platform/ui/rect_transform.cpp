@@ -2,6 +2,7 @@
 
 #include "platform/engine/content.h"
 #include "platform/engine/node.h"
+#include "platform/engine/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_screen.h"
 
@@ -9,7 +10,11 @@
 
 namespace burrow {
 
+// The UI system lays out again only after the world's structure version moved.
+void RectTransform::NotePlacementChange() { world().NoteStructureChange(); }
+
 void RectTransform::Deserialize(const ContentFields& fields) {
+  NotePlacementChange();
   anchorMin_ = fields.Vector2("anchorMin", anchorMin_);
   anchorMax_ = fields.Vector2("anchorMax", anchorMax_);
   pivot_ = fields.Vector2("pivot", pivot_);
@@ -107,6 +112,7 @@ void RectTransform::SetAnchorMin(const Vec2& anchor) { SetAnchors(anchor, anchor
 void RectTransform::SetAnchorMax(const Vec2& anchor) { SetAnchors(anchorMin_, anchor); }
 
 void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
+  NotePlacementChange();
   EnsurePlaced();
   const Vec2 position = anchoredPosition();
   anchorMin_ = min;
@@ -116,6 +122,7 @@ void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
 }
 
 void RectTransform::SetPivot(const Vec2& pivot) {
+  NotePlacementChange();
   EnsurePlaced();
   const Vec2 position = anchoredPosition();
   pivot_ = pivot;
@@ -124,6 +131,7 @@ void RectTransform::SetPivot(const Vec2& pivot) {
 }
 
 void RectTransform::SetSizeDelta(const Vec2& size) {
+  NotePlacementChange();
   EnsurePlaced();
   sizeDelta_ = size;
   SyncChildren();

@@ -72,6 +72,7 @@ class RectTransform : public Component {
   // Whether this node is a root canvas: its rect is the screen.
   bool IsCanvasRoot() const;
   void EnsurePlaced();
+  void NotePlacementChange();
   // Re-places the rect transforms below this node after its own rect changed.
   void SyncChildren();
 

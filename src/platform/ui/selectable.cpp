@@ -2,6 +2,7 @@
 
 #include "platform/engine/content.h"
 #include "platform/engine/node.h"
+#include "platform/engine/world.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 
@@ -52,7 +53,16 @@ void Selectable::DeserializeSelectable(const ContentFields& fields) {
   disabledColor_ = fields.Color("disabledColor", disabledColor_);
 }
 
+void Selectable::Update() {
+  // Whether it can be used changes only with the hierarchy and the groups above (which move
+  // the structure version) or with its own state (whose setters tint at once).
+  if (world().structureVersion() == tintVersion_ && target_.TryGet() == tintTarget_) return;
+  ApplyTint();
+}
+
 void Selectable::ApplyTint() {
+  tintVersion_ = world().structureVersion();
+  tintTarget_ = target_.TryGet();
   Graphic* graphic = targetGraphic();
   if (!graphic) return;
   graphic->SetTint(!IsInteractable() ? disabledColor_ : pressed_ ? pressedColor_ : normalColor_);

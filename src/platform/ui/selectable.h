@@ -37,7 +37,7 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
   void DeserializeSelectable(const ContentFields& fields);
   void OnEnable() override { ApplyTint(); }
   void OnDisable() override;
-  void Update() override { ApplyTint(); }
+  void Update() override;
   void ApplyTint();
 
  private:
@@ -47,6 +47,9 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
   Vec4 normalColor_{1, 1, 1, 1};
   Vec4 pressedColor_{0.78f, 0.78f, 0.78f, 1};
   Vec4 disabledColor_{0.78f, 0.78f, 0.78f, 0.5f};
+  // What the last tint was worked out from: the world's structure and the graphic set.
+  std::uint64_t tintVersion_ = ~std::uint64_t(0);
+  const Graphic* tintTarget_ = nullptr;
 };
 
 }  // namespace burrow

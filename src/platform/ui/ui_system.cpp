@@ -13,7 +13,7 @@
 #include "platform/ui/ui_fonts.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstring>
 
 namespace burrow {
 
@@ -34,10 +34,12 @@ void UiSystem::SetScreenSize(Vec2 size) {
 
 void UiSystem::AddCanvas(Canvas& canvas) {
   RemoveCanvas(canvas);
+  ++canvasesVersion_;
   canvases_.push_back({Handle<Canvas>(&canvas), nextCanvasOrder_++});
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
+  ++canvasesVersion_;
   std::erase_if(canvases_, [&](const CanvasEntry& e) { return !e.canvas || e.canvas.TryGet() == &canvas; });
 }
 
@@ -55,12 +57,24 @@ std::vector<Canvas*> UiSystem::canvases() const {
 }
 
 void UiSystem::Layout() {
+  // Placement derives from the hierarchy, the rect transforms' settings and the screen; while
+  // none of them moved only the canvases themselves are kept on the screen (code may move them).
+  const World* world = nullptr;
+  for (const auto& entry : canvases_)
+    if (const Canvas* canvas = entry.canvas.TryGet()) {
+      world = &canvas->world();
+      break;
+    }
+  const LayoutInputs inputs{world ? world->structureVersion() : 0, canvasesVersion_, screenSize_};
+  const bool unchanged = inputs == laidOut_;
   for (Canvas* canvas : canvases()) {
     if (const auto rect = canvas->node().GetComponent<RectTransform>()) rect->SyncToParent();
+    if (unchanged) continue;
     canvas->node().ForEachDescendant([](Node& node) {
       if (const auto rect = node.GetComponent<RectTransform>()) rect->SyncToParent();
     });
   }
+  laidOut_ = inputs;
 }
 
 namespace {
@@ -74,7 +88,7 @@ void Walk(Node& node, GroupState state, const std::function<void(Graphic&, const
     state.interactable = state.interactable && group->interactable();
   }
   for (const auto& component : node.components()) {
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
+    auto* graphic = component->As<Graphic>();
     if (graphic && graphic->isActiveAndEnabled()) visit(*graphic, state);
   }
   for (Node* child : node.children()) Walk(*child, state, visit);
@@ -103,16 +117,12 @@ Graphic* UiSystem::Raycast(const Vec2& screen) const {
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {
-  // Each graphic's quads, split by texture, are one element with screen bounds.
-  struct Element {
-    const UiTexture* texture;
-    std::size_t first, count;
-    UiRect bounds;
-    int depth = 0;
-    int textureRank = 0;
-  };
-  std::vector<UiQuad> quads;
-  std::vector<Element> elements;
+  // Each graphic's quads, split by texture, are one element with screen bounds. The arrays
+  // live on between frames; a frame whose quads are those of the last one keeps its list.
+  std::vector<UiQuad>& quads = building_;
+  std::vector<Element>& elements = elements_;
+  quads.clear();
+  elements.clear();
   WalkDrawOrder([&](Graphic& graphic, const GroupState& state) {
     if (!graphic.node().GetComponent<RectTransform>()) return;
     const std::size_t begin = quads.size();
@@ -135,14 +145,23 @@ const UiDrawList& UiSystem::BuildDrawList() {
       }
     }
   });
+  fonts_->Refresh();
+  const bool same = quads.size() == quads_.size() &&
+                    (quads.empty() || std::memcmp(quads.data(), quads_.data(), quads.size() * sizeof(UiQuad)) == 0);
+  if (same && listBuilt_) return drawList_;
+  std::swap(quads, quads_);
+  listBuilt_ = true;
 
   // Batching without changing the picture: an element may move ahead of earlier ones that it
   // does not overlap. Depth = how many texture changes must lie beneath it; then group by
   // depth and texture. Overlapping elements keep their order.
-  std::unordered_map<const UiTexture*, int> ranks;
+  std::vector<const UiTexture*>& ranks = textureRanks_;
+  ranks.clear();
   for (std::size_t i = 0; i < elements.size(); ++i) {
     Element& e = elements[i];
-    e.textureRank = ranks.try_emplace(e.texture, static_cast<int>(ranks.size())).first->second;
+    const auto rank = std::find(ranks.begin(), ranks.end(), e.texture);
+    e.textureRank = static_cast<int>(rank - ranks.begin());
+    if (rank == ranks.end()) ranks.push_back(e.texture);
     for (std::size_t j = 0; j < i; ++j) {
       const Element& below = elements[j];
       const bool overlap = e.bounds.min.x < below.bounds.max.x && below.bounds.min.x < e.bounds.max.x &&
@@ -154,10 +173,9 @@ const UiDrawList& UiSystem::BuildDrawList() {
     return a.depth != b.depth ? a.depth < b.depth : a.textureRank < b.textureRank;
   });
 
-  fonts_->Refresh();
   drawList_.Clear();
   for (const Element& e : elements)
-    for (std::size_t i = e.first; i < e.first + e.count; ++i) drawList_.AddQuad(e.texture, quads[i].corners);
+    for (std::size_t i = e.first; i < e.first + e.count; ++i) drawList_.AddQuad(e.texture, quads_[i].corners);
   return drawList_;
 }
 

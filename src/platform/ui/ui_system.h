@@ -6,8 +6,11 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 #include "platform/render/ui_draw_list.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -79,7 +82,29 @@ class UiSystem final : public UiOverlay {
   Vec2 screenSize_ = kDefaultScreenSize;
   std::vector<CanvasEntry> canvases_;
   unsigned long nextCanvasOrder_ = 0;
+  std::uint64_t canvasesVersion_ = 0;
+  struct LayoutInputs {
+    std::uint64_t structure = ~std::uint64_t(0);
+    std::uint64_t canvases = 0;
+    Vec2 screen{0};
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  LayoutInputs laidOut_;
   UiDrawList drawList_;
+  // The draw list's makings, kept between frames: this frame's quads, the last list's, the
+  // elements being batched and the textures in the order met.
+  struct Element {
+    const UiTexture* texture;
+    std::size_t first, count;
+    UiRect bounds;
+    int depth = 0;
+    int textureRank = 0;
+  };
+  std::vector<UiQuad> building_;
+  std::vector<UiQuad> quads_;
+  std::vector<Element> elements_;
+  std::vector<const UiTexture*> textureRanks_;
+  bool listBuilt_ = false;
   std::unique_ptr<SpriteAtlas> sprites_;
   std::unique_ptr<UiFonts> fonts_;
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> spriteCache_;
