@@ -10,7 +10,9 @@
 
 #include <csignal>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -31,11 +33,24 @@ std::filesystem::path DefaultContentRoot(const char* argv0) {
   return dir / "content";
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& reason) {
+  std::error_code error;
+  // A folder opens as a stream and reads as empty: it would pass for an empty script.
+  if (std::filesystem::is_directory(path, error)) {
+    reason = "it is a folder";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    reason = std::strerror(errno);
+    return std::nullopt;
+  }
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    reason = "read error";
+    return std::nullopt;
+  }
   return text.str();
 }
 
@@ -58,8 +73,9 @@ int Fail(const std::string& message, int code) {
 int Run(const Options& options, const char* argv0) {
   std::vector<ScriptCommand> commands;
   if (options.script) {
-    const auto text = ReadFile(*options.script);
-    if (!text) return Fail("cannot read script " + options.script->string(), 2);
+    std::string reason;
+    const auto text = ReadFile(*options.script, reason);
+    if (!text) return Fail("cannot read script " + options.script->string() + " (" + reason + ")", 2);
     auto parse = ParseScript(*text);
     if (parse.error) return Fail(options.script->string() + ": " + *parse.error, 2);
     commands = std::move(parse.commands);
