@@ -3,6 +3,7 @@
 #include "app/frame_stats.h"
 #include "app/modules.h"
 #include "app/options.h"
+#include "app/project.h"
 #include "app/script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -52,16 +53,6 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
     return std::nullopt;
   }
   return text.str();
-}
-
-std::string FirstScene(Resources& resources) {
-  const auto text = resources.ReadText("project", ".json");
-  if (!text) return "StartScene";
-  const auto project = nlohmann::json::parse(*text, nullptr, false);
-  if (project.is_object() && project.contains("firstScene") && project["firstScene"].is_string())
-    return project["firstScene"].get<std::string>();
-  log::Error("content project.json: \"firstScene\" missing; starting \"StartScene\"");
-  return "StartScene";
 }
 
 int Fail(const std::string& message, int code) {
