@@ -121,7 +121,7 @@ void AddProbeCommands(ScriptRunner& script, Engine& engine) {
   }, [](const ScriptCommand& c) -> Problem {
     if (c.args.size() < 2 || c.rest.find_last_of(" \t") == std::string::npos) return "expected TEXT N";
     const auto count = ParseScriptNumber(c.args.back());
-    if (!count || *count < 0 || std::floor(*count) != *count) return "expected a line count";
+    if (!count || *count < 0 || *count > 1e9 || std::floor(*count) != *count) return "expected a line count";
     return std::nullopt;
   });
 }
