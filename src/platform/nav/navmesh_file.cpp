@@ -222,12 +222,16 @@ void ValidateTileData(std::span<const std::uint8_t> tile, const NavMeshFile& lay
     if (!inside(detailVerts, i)) throw EngineError("tile detail vertex outside the tile's bounds");
 
   const auto vertex = [&](int index, int axis) { return At<float>(tile, verts, index * 3 + axis); };
+  // Every polygon's shape first: the neighbour check below reads the polygon across an edge.
   for (int i = 0; i < h.polyCount; ++i) {
     const auto poly = At<dtPoly>(tile, polys, i);
     if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON)
       throw EngineError("tile polygon malformed");
     for (int j = 0; j < poly.vertCount; ++j)
       if (poly.verts[j] >= h.vertCount) throw EngineError("tile polygon vertex out of range");
+  }
+  for (int i = 0; i < h.polyCount; ++i) {
+    const auto poly = At<dtPoly>(tile, polys, i);
     for (int j = 0; j < poly.vertCount; ++j) {
       const int a = poly.verts[j];
       const int b = poly.verts[(j + 1) % poly.vertCount];
@@ -245,7 +249,7 @@ void ValidateTileData(std::span<const std::uint8_t> tile, const NavMeshFile& lay
         if (other >= h.polyCount || other == i) throw EngineError("tile polygon neighbour out of range");
         const auto next = At<dtPoly>(tile, polys, other);
         bool back = false;
-        for (int k = 0; k < next.vertCount && k < DT_VERTS_PER_POLYGON; ++k)
+        for (int k = 0; k < next.vertCount; ++k)
           back |= next.neis[k] == i + 1 && next.verts[k] == b && next.verts[(k + 1) % next.vertCount] == a;
         if (!back) throw EngineError("tile polygon neighbours disagree");
       }

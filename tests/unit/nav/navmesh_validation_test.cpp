@@ -98,6 +98,16 @@ TEST_F(NavTest, WhatDetourTrustsIsCheckedBehindAValidHash) {
          t.poly(p).neis[e] = static_cast<unsigned short>(p == 0 ? 2 : 1);
        },
        "tile polygon neighbours disagree"},
+      {"a neighbour with seven corners",  // found by the fuzzer: read past the corners while checking neighbours
+       [](TileView& t) {
+         for (int p = 0; p < t.header().polyCount; ++p)
+           for (int e = 0; e < t.poly(p).vertCount; ++e)
+             if (t.poly(p).neis[e] != 0 && !(t.poly(p).neis[e] & DT_EXT_LINK) && t.poly(p).neis[e] - 1 > p) {
+               t.poly(t.poly(p).neis[e] - 1).vertCount = 7;
+               return;
+             }
+       },
+       "tile polygon malformed"},
       {"portal to no side",
        [](TileView& t) {
          const auto [p, e] = t.WallEdge();
