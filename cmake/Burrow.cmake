@@ -24,8 +24,13 @@ function(burrow_add_test name)
     target_compile_definitions(${name} PRIVATE BURROW_BINARY="$<TARGET_FILE:burrow>")
     add_dependencies(${name} burrow)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${BURROW_TEST_PROPERTIES})
 endfunction()
+
+# Every test runs with the player's data folder pointed at a build folder that must stay
+# empty: a test that forgets --prefs fails the suite instead of writing the player's store.
+set(BURROW_TEST_USER_DATA ${CMAKE_BINARY_DIR}/test-user-data)
+set(BURROW_TEST_PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${BURROW_TEST_USER_DATA}" FIXTURES_REQUIRED player_store)
 
 # burrow_bake_navmesh(<Scene> ...): bakes a scene's navmesh at build time (tools/navbake).
 include(${CMAKE_SOURCE_DIR}/tools/navbake/BakeNavmesh.cmake OPTIONAL)

@@ -1,9 +1,9 @@
 // Content files come from disk and from downloaded bundles: parsing and building any text
 // must end in a node tree or a content error, never a crash. The first byte picks template
-// or scene; the rest is the file. A small content root lets "template" references resolve,
-// including one that refers to itself.
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
+// or scene; the rest is the file. The engine has every module of the game installed, so the
+// nodes' components are the game's own; a small content root lets "template" references
+// resolve, including one that refers to itself.
+#include "../app/game_engine.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +14,7 @@ namespace {
 
 using namespace burrow;
 
+// A probe of every field reader, beside the game's own components.
 class Probe : public Behaviour {
   BURROW_COMPONENT(Probe)
  public:
@@ -29,22 +30,23 @@ class Probe : public Behaviour {
 };
 
 std::filesystem::path MakeRoot() {
-  const auto root = std::filesystem::temp_directory_path() / ("burrow-content-fuzz-" + std::to_string(::getpid()));
+  const auto root = fuzzing::Scratch() / "content";
   std::filesystem::create_directories(root / "Props");
   std::ofstream(root / "Props/Cup.json") << R"({"name": "Cup", "components": [{"type": "Probe", "count": 2}]})";
   std::ofstream(root / "Props/Loop.json") << R"({"name": "Loop", "children": [{"template": "Props/Loop"}]})";
   return root;
 }
 
+// Every module the game installs: content names the real components (renderers, colliders,
+// UI, animators, agents, the game's own), which read their fields and wake in a live engine.
 Engine& FuzzEngine() {
-  static Engine* engine = [] {
-    log::SetConsoleEnabled(false);
-    auto* made = new Engine(EngineConfig{MakeRoot(), 1.0 / 60.0, 1});
-    made->registry().Register<Probe>();
-    made->world().CreateScene("Fuzz");
+  static fuzzing::GameEngine* game = [] {
+    auto* made = new fuzzing::GameEngine(MakeRoot());
+    made->engine.registry().Register<Probe>();
+    made->engine.world().CreateScene("Fuzz");
     return made;
   }();
-  return *engine;
+  return game->engine;
 }
 
 }  // namespace

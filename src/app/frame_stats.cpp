@@ -1,11 +1,27 @@
 #include "app/frame_stats.h"
 
-#include <algorithm>
 #include <fmt/format.h>
-#include <numeric>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace burrow::app {
+namespace {
+
+constexpr double kMicrosecond = 1e-6;
+const double kLogStep = std::log(1.01);
+
+std::size_t BucketOf(double seconds, std::size_t buckets) {
+  if (!(seconds > kMicrosecond)) return 0;
+  const double index = std::log(seconds / kMicrosecond) / kLogStep;
+  return index >= static_cast<double>(buckets - 1) ? buckets - 1 : static_cast<std::size_t>(index);
+}
+
+// The geometric middle of a bucket.
+double MiddleOf(std::size_t bucket) { return kMicrosecond * std::exp((static_cast<double>(bucket) + 0.5) * kLogStep); }
+
+}  // namespace
 
 long PeakMemoryBytes() {
   rusage usage{};
@@ -13,18 +29,32 @@ long PeakMemoryBytes() {
   return usage.ru_maxrss * 1024L;  // kilobytes on Linux
 }
 
-std::string FrameStats::Summary() const {
-  double mean = 0;
-  double p99 = 0;
-  if (!frames_.empty()) {
-    mean = std::accumulate(frames_.begin(), frames_.end(), 0.0) / static_cast<double>(frames_.size());
-    std::vector<double> sorted = frames_;
-    const std::size_t rank = std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size())));
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(rank), sorted.end());
-    p99 = sorted[rank];
+void FrameStats::Record(double cpuSeconds) {
+  if (!std::isfinite(cpuSeconds) || cpuSeconds < 0) cpuSeconds = 0;
+  ++buckets_[BucketOf(cpuSeconds, kBuckets)];
+  ++frames_;
+  total_ += cpuSeconds;
+  slowest_ = std::max(slowest_, cpuSeconds);
+}
+
+double FrameStats::MeanSeconds() const { return frames_ == 0 ? 0 : total_ / static_cast<double>(frames_); }
+
+double FrameStats::PercentileSeconds(double fraction) const {
+  if (frames_ == 0) return 0;
+  // The same rank as indexing the sorted frames at floor(fraction * n).
+  const auto rank = std::min(frames_ - 1, static_cast<std::uint64_t>(fraction * static_cast<double>(frames_)));
+  std::uint64_t seen = 0;
+  for (std::size_t b = 0; b < kBuckets; ++b) {
+    seen += buckets_[b];
+    if (seen > rank) return std::min(b == 0 ? 0.0 : MiddleOf(b), slowest_);
   }
-  return fmt::format("stats: frames {}, frame CPU mean {:.3f} ms, p99 {:.3f} ms, peak memory {:.1f} MiB",
-                     frames_.size(), mean * 1e3, p99 * 1e3, static_cast<double>(PeakMemoryBytes()) / (1024.0 * 1024.0));
+  return slowest_;
+}
+
+std::string FrameStats::Summary() const {
+  return fmt::format("stats: frames {}, frame CPU mean {:.3f} ms, p99 {:.3f} ms, peak memory {:.1f} MiB", frames_,
+                     MeanSeconds() * 1e3, PercentileSeconds(0.99) * 1e3,
+                     static_cast<double>(PeakMemoryBytes()) / (1024.0 * 1024.0));
 }
 
 }  // namespace burrow::app

@@ -2,17 +2,23 @@
 #include "app/autoplay.h"
 #include "app/frame_stats.h"
 #include "app/modules.h"
+#include "app/monkey.h"
 #include "app/options.h"
+#include "app/project.h"
 #include "app/script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/input/input.h"
 #include "platform/render/render_module.h"
 
 #include <csignal>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 #include <unistd.h>
 
@@ -22,6 +28,8 @@ using namespace burrow;
 using namespace burrow::app;
 
 volatile std::sig_atomic_t g_stop = 0;
+// A frame of the game takes well under a second even under the sanitizers.
+constexpr double kMonkeyWatchdogSeconds = 20;
 void OnSignal(int) { g_stop = 1; }
 
 std::filesystem::path DefaultContentRoot(const char* argv0) {
@@ -31,22 +39,25 @@ std::filesystem::path DefaultContentRoot(const char* argv0) {
   return dir / "content";
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& reason) {
+  std::error_code error;
+  // A folder opens as a stream and reads as empty: it would pass for an empty script.
+  if (std::filesystem::is_directory(path, error)) {
+    reason = "it is a folder";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    reason = std::strerror(errno);
+    return std::nullopt;
+  }
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    reason = "read error";
+    return std::nullopt;
+  }
   return text.str();
-}
-
-std::string FirstScene(Resources& resources) {
-  const auto text = resources.ReadText("project", ".json");
-  if (!text) return "StartScene";
-  const auto project = nlohmann::json::parse(*text, nullptr, false);
-  if (project.is_object() && project.contains("firstScene") && project["firstScene"].is_string())
-    return project["firstScene"].get<std::string>();
-  log::Error("content project.json: \"firstScene\" missing; starting \"StartScene\"");
-  return "StartScene";
 }
 
 int Fail(const std::string& message, int code) {
@@ -55,11 +66,13 @@ int Fail(const std::string& message, int code) {
   return code;
 }
 
-int Run(const Options& options, const char* argv0) {
+// `monkeyRun` when the monkey plays this launch.
+int Run(const Options& options, const char* argv0, MonkeyRun* monkeyRun) {
   std::vector<ScriptCommand> commands;
   if (options.script) {
-    const auto text = ReadFile(*options.script);
-    if (!text) return Fail("cannot read script " + options.script->string(), 2);
+    std::string reason;
+    const auto text = ReadFile(*options.script, reason);
+    if (!text) return Fail("cannot read script " + options.script->string() + " (" + reason + ")", 2);
     auto parse = ParseScript(*text);
     if (parse.error) return Fail(options.script->string() + ": " + *parse.error, 2);
     commands = std::move(parse.commands);
@@ -79,8 +92,16 @@ int Run(const Options& options, const char* argv0) {
     // First input step of every frame.
     engine.AddFrameStep(FramePhase::Input, "script", [&] { script->Step(); });
   }
+  // The monkey plays where a person's input would arrive: before input and the UI.
+  std::unique_ptr<Monkey> monkey;
+  if (monkeyRun) engine.AddFrameStep(FramePhase::Input, "monkey", [&] { monkey->Step(); });
   ModuleContext modules{engine, options, script.get()};
   InstallModules(modules);
+  std::unique_ptr<MonkeyWatchdog> watchdog;
+  if (monkeyRun) {
+    monkey = std::make_unique<Monkey>(engine, engine.Service<Input>(), monkeyRun->LaunchSeed());
+    watchdog = std::make_unique<MonkeyWatchdog>(monkeyRun->seed(), kMonkeyWatchdogSeconds);
+  }
   if (script) {
     if (const auto unknown = script->CheckCommands()) return Fail(options.script->string() + ": " + *unknown, 2);
   }
@@ -105,7 +126,20 @@ int Run(const Options& options, const char* argv0) {
       return 3;
     }
     if (script && script->status() == ScriptRunner::Status::Quit) break;
+    if (monkey) {
+      watchdog->Beat(engine.time().frameCount());
+      monkey->Inspect();
+      if (const auto& finding = monkey->Finding()) {
+        std::cerr << "monkey: " << *finding << "\nmonkey: an uncaught error in launch " << monkeyRun->launch() + 1
+                  << " at frame " << engine.time().frameCount() << "; reproduce with --monkey " << *options.monkey
+                  << " --seed " << monkeyRun->seed() << "\n";
+        return 5;
+      }
+      if (engine.time().unscaledTime() + 1e-9 >= monkeyRun->SecondsLeft()) break;
+    }
   }
+  if (monkey)
+    monkeyRun->Report({engine.time().unscaledTime(), engine.time().frameCount(), monkey->actions(), engine.quitRequested()});
   if (options.stats) log::Info(stats.Summary());
   return engine.exitCode();
 }
@@ -122,7 +156,9 @@ int main(int argc, char** argv) {
   }
   try {
     if (options.autoplay) return RunAutoplay(options, options.content.value_or(DefaultContentRoot(argv[0])));
-    return Run(options, argv[0]);
+    if (!options.monkey) return Run(options, argv[0], nullptr);
+    return MonkeyRun::Play(options.seed.value_or(std::random_device{}()), *options.monkey,
+                           [&](MonkeyRun& run) { return Run(options, argv[0], &run); });
   } catch (const std::exception& e) {
     return Fail(std::string("fatal: ") + e.what(), 1);
   }

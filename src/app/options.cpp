@@ -40,6 +40,8 @@ const char* UsageText() {
          "                    players, headless; one line per match and a summary\n"
          "  --matches N       bot play: how many matches (default 1); match k uses seed + k\n"
          "  --hider KIND      bot play, hide: stay, far, wander or prop (default: in turn)\n"
+         "  --monkey S        play at random for S seconds (with --seed); exits non-zero at the\n"
+         "                    first uncaught error, sanitizer report or hung frame\n"
          "  --help            show this help\n";
 }
 
@@ -86,6 +88,11 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
       if (!v) return missing();
       options.seconds = ParsePositive(*v);
       if (!options.seconds) return invalid(*v);
+    } else if (arg == "--monkey") {
+      const auto v = value();
+      if (!v) return missing();
+      options.monkey = ParsePositive(*v);
+      if (!options.monkey) return invalid(*v);
     } else if (arg == "--seed") {
       const auto v = value();
       if (!v) return missing();

@@ -19,6 +19,7 @@ struct Options : ModuleOptions {
   std::optional<std::uint64_t> seed;
   std::optional<std::filesystem::path> content;
   std::optional<std::filesystem::path> script;
+  std::optional<double> monkey;  // seconds of seeded random play
   bool help = false;
   // Bot play: whole matches with scripted players, headless (autoplay.h).
   std::optional<std::string> autoplay;  // "hide" or "catch"

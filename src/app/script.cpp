@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <fmt/format.h>
 #include <sstream>
 
@@ -51,6 +52,25 @@ std::optional<double> Seconds(const std::string& text) {
   return value && *value >= 0 ? value : std::nullopt;
 }
 
+// A float's range: a world coordinate or an angle.
+std::optional<double> Coordinate(const std::string& text) {
+  const auto value = ParseScriptNumber(text);
+  return value && std::abs(*value) <= std::numeric_limits<float>::max() ? value : std::nullopt;
+}
+
+// A run of frames a script may wait: a year at 60 frames a second is far beyond any test.
+constexpr long kMostFrames = 2'000'000'000;
+std::optional<long> FrameCount(const std::string& text) {
+  const auto value = Seconds(text);
+  if (!value || std::floor(*value) != *value || *value > static_cast<double>(kMostFrames)) return std::nullopt;
+  return static_cast<long>(*value);
+}
+
+// The command as written, for messages.
+std::string Quote(const ScriptCommand& command) {
+  return command.rest.empty() ? command.name : command.name + " " + command.rest;
+}
+
 }  // namespace
 
 ScriptParse ParseScript(const std::string& text) {
@@ -83,12 +103,26 @@ ScriptRunner::ScriptRunner(Engine& engine, std::vector<ScriptCommand> commands)
   AddProbeCommands(*this, engine_);
 }
 
-void ScriptRunner::AddCommand(std::string name, Handler handler) { handlers_[std::move(name)] = std::move(handler); }
+void ScriptRunner::AddCommand(std::string name, Handler handler, ArgumentCheck check) {
+  handlers_[std::move(name)] = {std::move(handler), std::move(check)};
+}
 
 std::optional<std::string> ScriptRunner::CheckCommands() const {
-  for (const auto& command : commands_)
-    if (!handlers_.contains(command.name)) return fmt::format("line {}: unknown command '{}'", command.line, command.name);
+  for (const auto& command : commands_) {
+    const auto found = handlers_.find(command.name);
+    if (found == handlers_.end()) return fmt::format("line {}: unknown command '{}'", command.line, command.name);
+    if (auto bad = Problem(command, found->second)) return fmt::format("line {} ({}): {}", command.line, Quote(command), *bad);
+  }
   return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::Problem(const ScriptCommand& command, const Command& known) {
+  if (!known.check) return std::nullopt;
+  try {
+    return known.check(command);
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
 }
 
 void ScriptRunner::Step() {
@@ -99,12 +133,14 @@ void ScriptRunner::Step() {
     }
     const ScriptCommand& command = commands_[next_];
     Outcome outcome;
-    const auto handler = handlers_.find(command.name);
-    if (handler == handlers_.end()) {
+    const auto known = handlers_.find(command.name);
+    if (known == handlers_.end()) {
       outcome = {Outcome::Fail, "unknown command"};
+    } else if (auto bad = firstVisit_ ? Problem(command, known->second) : std::nullopt) {
+      outcome = {Outcome::Fail, *bad};
     } else {
       try {
-        outcome = handler->second(command, firstVisit_);
+        outcome = known->second.handler(command, firstVisit_);
       } catch (const std::exception& e) {
         outcome = {Outcome::Fail, e.what()};
       }
@@ -122,7 +158,7 @@ void ScriptRunner::Step() {
         return;
       case Outcome::Fail:
         status_ = Status::Failed;
-        failure_ = fmt::format("script line {} ({}): {}", command.line, command.rest.empty() ? command.name : command.name + " " + command.rest, outcome.reason);
+        failure_ = fmt::format("script line {} ({}): {}", command.line, Quote(command), outcome.reason);
         return;
     }
   }
@@ -130,105 +166,143 @@ void ScriptRunner::Step() {
 
 void ScriptRunner::AddCoreCommands() {
   using O = Outcome;
-  auto needArgs = [](const ScriptCommand& c, std::size_t min, std::size_t max) -> std::optional<O> {
-    if (c.args.size() < min || c.args.size() > max) return O{O::Fail, "wrong number of arguments"};
+  // Every check runs on the whole script before the first frame; the handlers after it may
+  // take their arguments as checked.
+  const auto arity = [](std::size_t min, std::size_t max) {
+    return [min, max](const ScriptCommand& c) -> std::optional<std::string> {
+      if (c.args.size() < min || c.args.size() > max) return "wrong number of arguments";
+      return std::nullopt;
+    };
+  };
+  const auto text = [](const ScriptCommand& c) -> std::optional<std::string> {
+    if (UnquoteText(c.rest).empty()) return "expected a text";
     return std::nullopt;
   };
 
-  AddCommand("wait", [this, needArgs](const ScriptCommand& c, bool first) -> O {
-    if (auto bad = needArgs(c, 1, 1)) return *bad;
-    const auto seconds = Seconds(c.args[0]);
-    if (!seconds) return {O::Fail, "expected seconds"};
-    // Unscaled: a person waits on while the game is paused.
-    if (first) waitUntil_ = engine_.time().unscaledTime() + *seconds;
-    return engine_.time().unscaledTime() + 1e-6 >= waitUntil_ ? O{} : O{O::Wait, {}};
-  });
-  AddCommand("wait-frames", [this, needArgs](const ScriptCommand& c, bool first) -> O {
-    if (auto bad = needArgs(c, 1, 1)) return *bad;
-    const auto frames = Seconds(c.args[0]);
-    if (!frames || std::floor(*frames) != *frames) return {O::Fail, "expected a frame count"};
-    if (first) waitFrame_ = engine_.time().frameCount() + static_cast<long>(*frames);
-    return engine_.time().frameCount() >= waitFrame_ ? O{} : O{O::Wait, {}};
-  });
-  AddCommand("wait-scene", [this, needArgs](const ScriptCommand& c, bool first) -> O {
-    if (auto bad = needArgs(c, 1, 2)) return *bad;
-    const auto timeout = c.args.size() == 2 ? Seconds(c.args[1]) : std::optional<double>(30.0);
-    if (!timeout) return {O::Fail, "expected a timeout in seconds"};
-    if (first) {
-      waitUntil_ = engine_.time().unscaledTime() + *timeout;
-      waitFrame_ = -1;
-    }
-    // A scene becomes active at the start of a frame, before its scene state's Start runs in
-    // that frame's updates: return one frame later, when its panels exist.
-    if (engine_.scenes().activeSceneName() == c.args[0]) {
-      if (waitFrame_ < 0) waitFrame_ = engine_.time().frameCount();
-      if (engine_.time().frameCount() > waitFrame_) return {};
-      return {O::Wait, {}};
-    }
-    waitFrame_ = -1;
-    if (engine_.time().unscaledTime() >= waitUntil_)
-      return {O::Fail, fmt::format("scene is still \"{}\" after {} s", engine_.scenes().activeSceneName(), *timeout)};
-    return {O::Wait, {}};
-  });
-  AddCommand("expect-scene", [this, needArgs](const ScriptCommand& c, bool) -> O {
-    if (auto bad = needArgs(c, 1, 1)) return *bad;
-    const std::string active = engine_.scenes().activeSceneName();
-    if (active == c.args[0]) return {};
-    return {O::Fail, fmt::format("active scene is \"{}\"", active)};
-  });
-  AddCommand("expect-log", [this](const ScriptCommand& c, bool) -> O {
-    const std::string text = UnquoteText(c.rest);
-    if (text.empty()) return {O::Fail, "expected a text"};
-    return capture_.Contains(text) ? O{} : O{O::Fail, "no log line so far contains it"};
-  });
-  AddCommand("expect-no-log", [this](const ScriptCommand& c, bool) -> O {
-    const std::string text = UnquoteText(c.rest);
-    if (text.empty()) return {O::Fail, "expected a text"};
-    const auto found = capture_.Matching(text);
-    return found.empty() ? O{} : O{O::Fail, "logged: " + found.front()};
-  });
-  AddCommand("message", [this](const ScriptCommand& c, bool) -> O {
-    if (c.args.size() < 2) return {O::Fail, "expected NODE METHOD [ARG]"};
-    // The argument is the rest of the line after the method, as one string.
-    std::string argument;
-    if (c.args.size() > 2) {
-      argument = c.args[2];
-      for (std::size_t i = 3; i < c.args.size(); ++i) argument += " " + c.args[i];
-    }
-    engine_.SendMessage(c.args[0], c.args[1], argument);
-    return {};
-  });
-  AddCommand("load-scene", [this, needArgs](const ScriptCommand& c, bool) -> O {
-    if (auto bad = needArgs(c, 1, 1)) return *bad;
-    return engine_.scenes().LoadScene(c.args[0]) ? O{} : O{O::Fail, "cannot load it"};
-  });
+  AddCommand(
+      "wait",
+      [this](const ScriptCommand& c, bool first) -> O {
+        // Unscaled: a person waits on while the game is paused.
+        if (first) waitUntil_ = engine_.time().unscaledTime() + *Seconds(c.args[0]);
+        return engine_.time().unscaledTime() + 1e-6 >= waitUntil_ ? O{} : O{O::Wait, {}};
+      },
+      [arity](const ScriptCommand& c) -> std::optional<std::string> {
+        if (auto bad = arity(1, 1)(c)) return bad;
+        if (!Seconds(c.args[0])) return "expected seconds";
+        return std::nullopt;
+      });
+  AddCommand(
+      "wait-frames",
+      [this](const ScriptCommand& c, bool first) -> O {
+        if (first) waitFrame_ = engine_.time().frameCount() + *FrameCount(c.args[0]);
+        return engine_.time().frameCount() >= waitFrame_ ? O{} : O{O::Wait, {}};
+      },
+      [arity](const ScriptCommand& c) -> std::optional<std::string> {
+        if (auto bad = arity(1, 1)(c)) return bad;
+        if (!FrameCount(c.args[0])) return fmt::format("expected a frame count (0 to {})", kMostFrames);
+        return std::nullopt;
+      });
+  AddCommand(
+      "wait-scene",
+      [this](const ScriptCommand& c, bool first) -> O {
+        const double timeout = c.args.size() == 2 ? *Seconds(c.args[1]) : 30.0;
+        if (first) {
+          waitUntil_ = engine_.time().unscaledTime() + timeout;
+          waitFrame_ = -1;
+        }
+        // A scene becomes active at the start of a frame, before its scene state's Start runs in
+        // that frame's updates: return one frame later, when its panels exist.
+        if (engine_.scenes().activeSceneName() == c.args[0]) {
+          if (waitFrame_ < 0) waitFrame_ = engine_.time().frameCount();
+          if (engine_.time().frameCount() > waitFrame_) return {};
+          return {O::Wait, {}};
+        }
+        waitFrame_ = -1;
+        if (engine_.time().unscaledTime() >= waitUntil_)
+          return {O::Fail, fmt::format("scene is still \"{}\" after {} s", engine_.scenes().activeSceneName(), timeout)};
+        return {O::Wait, {}};
+      },
+      [arity](const ScriptCommand& c) -> std::optional<std::string> {
+        if (auto bad = arity(1, 2)(c)) return bad;
+        if (c.args.size() == 2 && !Seconds(c.args[1])) return "expected a timeout in seconds";
+        return std::nullopt;
+      });
+  AddCommand(
+      "expect-scene",
+      [this](const ScriptCommand& c, bool) -> O {
+        const std::string active = engine_.scenes().activeSceneName();
+        if (active == c.args[0]) return {};
+        return {O::Fail, fmt::format("active scene is \"{}\"", active)};
+      },
+      arity(1, 1));
+  AddCommand(
+      "expect-log",
+      [this](const ScriptCommand& c, bool) -> O {
+        return capture_.Contains(UnquoteText(c.rest)) ? O{} : O{O::Fail, "no log line so far contains it"};
+      },
+      text);
+  AddCommand(
+      "expect-no-log",
+      [this](const ScriptCommand& c, bool) -> O {
+        const auto found = capture_.Matching(UnquoteText(c.rest));
+        return found.empty() ? O{} : O{O::Fail, "logged: " + found.front()};
+      },
+      text);
+  AddCommand(
+      "message",
+      [this](const ScriptCommand& c, bool) -> O {
+        // The argument is the rest of the line after the method, as one string.
+        std::string argument;
+        if (c.args.size() > 2) {
+          argument = c.args[2];
+          for (std::size_t i = 3; i < c.args.size(); ++i) argument += " " + c.args[i];
+        }
+        engine_.SendMessage(c.args[0], c.args[1], argument);
+        return {};
+      },
+      [](const ScriptCommand& c) -> std::optional<std::string> {
+        if (c.args.size() < 2) return "expected NODE METHOD [ARG]";
+        return std::nullopt;
+      });
+  AddCommand(
+      "load-scene",
+      [this](const ScriptCommand& c, bool) -> O {
+        return engine_.scenes().LoadScene(c.args[0]) ? O{} : O{O::Fail, "cannot load it"};
+      },
+      arity(1, 1));
   // Poses a node for a look at the world (the camera, a door, a character): world position
   // and Euler angles, "-" keeping what the node has. A node that walks a navmesh is warped
   // with its agent, which would otherwise keep walking from where it was.
-  AddCommand("place", [this, needArgs](const ScriptCommand& c, bool) -> O {
-    if (auto bad = needArgs(c, 4, 7)) return *bad;
-    const auto found = FindOneActiveByPath(engine_.world(), c.args[0]);
-    if (const auto* why = std::get_if<std::string>(&found)) return {O::Fail, *why};
-    Node& node = *std::get<Node*>(found);
-    Transform& transform = node.transform();
-    Vec3 position = transform.position();
-    Vec3 euler = transform.eulerAngles();
-    for (std::size_t i = 1; i < c.args.size(); ++i) {
-      if (c.args[i] == "-") continue;
-      const auto value = ParseScriptNumber(c.args[i]);
-      if (!value) return {O::Fail, "expected numbers or '-'"};
-      (i <= 3 ? position[static_cast<int>(i - 1)] : euler[static_cast<int>(i - 4)]) = static_cast<float>(*value);
-    }
-    const Handle<NavMeshAgent> agent = node.GetComponent<NavMeshAgent>();
-    if (agent && agent->isActiveAndEnabled()) {
-      if (!agent->Warp(position)) return {O::Fail, "no navmesh near that position"};
-    } else {
-      transform.SetPosition(position);
-    }
-    transform.SetEulerAngles(euler);
-    return {};
-  });
-  AddCommand("quit", [](const ScriptCommand&, bool) -> O { return {O::Quit, {}}; });
+  AddCommand(
+      "place",
+      [this](const ScriptCommand& c, bool) -> O {
+        const auto found = FindOneActiveByPath(engine_.world(), c.args[0]);
+        if (const auto* why = std::get_if<std::string>(&found)) return {O::Fail, *why};
+        Node& node = *std::get<Node*>(found);
+        Transform& transform = node.transform();
+        Vec3 position = transform.position();
+        Vec3 euler = transform.eulerAngles();
+        for (std::size_t i = 1; i < c.args.size(); ++i) {
+          if (c.args[i] == "-") continue;
+          (i <= 3 ? position[static_cast<int>(i - 1)] : euler[static_cast<int>(i - 4)]) =
+              static_cast<float>(*Coordinate(c.args[i]));
+        }
+        const Handle<NavMeshAgent> agent = node.GetComponent<NavMeshAgent>();
+        if (agent && agent->isActiveAndEnabled()) {
+          if (!agent->Warp(position)) return {O::Fail, "no navmesh near that position"};
+        } else {
+          transform.SetPosition(position);
+        }
+        transform.SetEulerAngles(euler);
+        return {};
+      },
+      [arity](const ScriptCommand& c) -> std::optional<std::string> {
+        if (auto bad = arity(4, 7)(c)) return bad;
+        for (std::size_t i = 1; i < c.args.size(); ++i)
+          if (c.args[i] != "-" && !Coordinate(c.args[i])) return "expected numbers or '-'";
+        return std::nullopt;
+      });
+  AddCommand("quit", [](const ScriptCommand&, bool) -> O { return {O::Quit, {}}; }, arity(0, 0));
 }
 
 }  // namespace burrow::app

@@ -37,8 +37,9 @@ class ScriptRunner final : public ScriptCommands {
 
   ScriptRunner(Engine& engine, std::vector<ScriptCommand> commands);
 
-  void AddCommand(std::string name, Handler handler) override;
-  // The first command no handler knows, if any (checked before the game runs).
+  void AddCommand(std::string name, Handler handler, ArgumentCheck check = {}) override;
+  // The first line no handler knows or whose arguments are wrong, if any (checked before the
+  // game runs).
   std::optional<std::string> CheckCommands() const;
   // Runs commands until one waits or the script ends.
   void Step();
@@ -49,11 +50,16 @@ class ScriptRunner final : public ScriptCommands {
   const std::string& failure() const { return failure_; }
 
  private:
+  struct Command {
+    Handler handler;
+    ArgumentCheck check;
+  };
+  static std::optional<std::string> Problem(const ScriptCommand& command, const Command& known);
   void AddCoreCommands();
 
   Engine& engine_;
   std::vector<ScriptCommand> commands_;
-  std::map<std::string, Handler, std::less<>> handlers_;
+  std::map<std::string, Command, std::less<>> handlers_;
   std::size_t next_ = 0;
   bool firstVisit_ = true;
   Status status_ = Status::Running;

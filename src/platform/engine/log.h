@@ -1,5 +1,6 @@
 // Two-level logging: every line goes to stderr as "[info] text" or "[error] text".
-// Tests capture lines with a LogCapture and compare them exactly.
+// Tests capture lines with a LogCapture and compare them exactly. Control characters and
+// broken UTF-8 in a text are written as escapes ("\n", "\x1b"): one line stays one line.
 #pragma once
 
 #include <fmt/format.h>

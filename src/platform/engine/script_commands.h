@@ -26,9 +26,12 @@ class ScriptCommands {
   };
   // `firstVisit`: the first call for this line; a waiting command is asked again each frame.
   using Handler = std::function<Outcome(const ScriptCommand&, bool firstVisit)>;
+  // What is wrong with a command's arguments, if anything. It runs on every line before the
+  // first frame and again as the command starts, so a handler may take its arguments as checked.
+  using ArgumentCheck = std::function<std::optional<std::string>(const ScriptCommand&)>;
 
   // Replaces a command of the same name.
-  virtual void AddCommand(std::string name, Handler handler) = 0;
+  virtual void AddCommand(std::string name, Handler handler, ArgumentCheck check = {}) = 0;
 
  protected:
   ~ScriptCommands() = default;

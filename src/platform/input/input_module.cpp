@@ -41,6 +41,19 @@ std::optional<int> Finger(float value) {
   return static_cast<int>(value);
 }
 
+// The script checks every line with these before the first frame.
+using Problem = std::optional<std::string>;
+Problem CheckPoint(const ScriptCommand& c) { return Numbers(c, 2) ? Problem() : "expected X Y"; }
+Problem CheckFinger(const ScriptCommand& c) {
+  const auto v = Numbers(c, 3);
+  return v && Finger((*v)[0]) ? Problem() : "expected F X Y (finger 0..9)";
+}
+std::optional<std::vector<float>> StrokeNumbers(const ScriptCommand& c, bool secondsOptional) {
+  auto v = Numbers(c, secondsOptional ? 4 : 5, 5);
+  if (!v || (v->size() == 5 && (*v)[4] < 0)) return std::nullopt;
+  return v;
+}
+
 // A finger moving from one point to another over some seconds, one step a frame.
 struct Stroke {
   Vec2 from{0}, to{0};
@@ -55,32 +68,32 @@ void AddInputCommands(ScriptCommands& script, Engine& engine, Input& input) {
   // The queued events must reach the game before the next command looks at it.
   auto settled = [&input]() -> Outcome { return input.hasPendingEvents() ? Outcome{Outcome::Wait, {}} : Outcome{}; };
 
-  script.AddCommand("tap", [&input, settled](const ScriptCommand& c, bool first) -> Outcome {
-    if (first) {
-      const auto v = Numbers(c, 2);
-      if (!v) return {Outcome::Fail, "expected X Y"};
-      input.PointerDown(0, {(*v)[0], (*v)[1]});
-      input.PointerUp(0, {(*v)[0], (*v)[1]});
-      return {Outcome::Wait, {}};
-    }
-    return settled();
-  });
+  script.AddCommand(
+      "tap",
+      [&input, settled](const ScriptCommand& c, bool first) -> Outcome {
+        if (first) {
+          const auto v = *Numbers(c, 2);
+          input.PointerDown(0, {v[0], v[1]});
+          input.PointerUp(0, {v[0], v[1]});
+          return {Outcome::Wait, {}};
+        }
+        return settled();
+      },
+      CheckPoint);
 
   const auto fingerCommand = [&input, settled](InputEvent::Kind kind) {
     return [&input, settled, kind](const ScriptCommand& c, bool first) -> Outcome {
       if (first) {
-        const auto v = Numbers(c, 3);
-        const auto finger = v ? Finger((*v)[0]) : std::nullopt;
-        if (!finger) return {Outcome::Fail, "expected F X Y (finger 0..9)"};
-        input.Push({kind, *finger, {(*v)[1], (*v)[2]}, {}});
+        const auto v = *Numbers(c, 3);
+        input.Push({kind, *Finger(v[0]), {v[1], v[2]}, {}});
         return {Outcome::Wait, {}};
       }
       return settled();
     };
   };
-  script.AddCommand("down", fingerCommand(InputEvent::Kind::PointerDown));
-  script.AddCommand("move", fingerCommand(InputEvent::Kind::PointerMove));
-  script.AddCommand("up", fingerCommand(InputEvent::Kind::PointerUp));
+  script.AddCommand("down", fingerCommand(InputEvent::Kind::PointerDown), CheckFinger);
+  script.AddCommand("move", fingerCommand(InputEvent::Kind::PointerMove), CheckFinger);
+  script.AddCommand("up", fingerCommand(InputEvent::Kind::PointerUp), CheckFinger);
 
   // drag and swipe: down at the start, a move every frame along the line, up at the end.
   const auto strokeCommand = [&engine, &input](std::optional<float> defaultSeconds) {
@@ -88,8 +101,7 @@ void AddInputCommands(ScriptCommands& script, Engine& engine, Input& input) {
     return [&engine, &input, stroke, defaultSeconds](const ScriptCommand& c, bool first) -> Outcome {
       const float now = engine.time().unscaledTime();
       if (first) {
-        const auto v = Numbers(c, defaultSeconds ? 4 : 5, 5);
-        if (!v || (v->size() == 5 && (*v)[4] < 0)) return {Outcome::Fail, "expected X0 Y0 X1 Y1 S (seconds >= 0)"};
+        const auto v = StrokeNumbers(c, defaultSeconds.has_value());
         *stroke = Stroke{{(*v)[0], (*v)[1]}, {(*v)[2], (*v)[3]}, v->size() == 5 ? (*v)[4] : *defaultSeconds, now, false};
         input.PointerDown(0, stroke->from);
         return {Outcome::Wait, {}};
@@ -104,8 +116,14 @@ void AddInputCommands(ScriptCommands& script, Engine& engine, Input& input) {
       return {Outcome::Wait, {}};
     };
   };
-  script.AddCommand("drag", strokeCommand(std::nullopt));
-  script.AddCommand("swipe", strokeCommand(0.15f));
+  const auto checkStroke = [](bool secondsOptional) {
+    return [secondsOptional](const ScriptCommand& c) -> Problem {
+      if (StrokeNumbers(c, secondsOptional)) return std::nullopt;
+      return secondsOptional ? "expected X0 Y0 X1 Y1 [S] (seconds >= 0)" : "expected X0 Y0 X1 Y1 S (seconds >= 0)";
+    };
+  };
+  script.AddCommand("drag", strokeCommand(std::nullopt), checkStroke(false));
+  script.AddCommand("swipe", strokeCommand(0.15f), checkStroke(true));
 }
 
 void InstallInput(ModuleContext& context) {

@@ -27,10 +27,30 @@ struct NavWorld {
   unsigned generation = 0;
   std::vector<NavMeshAgent*> agents;  // enabled agents, in the order they were enabled
 
+  // What the loaded tiles cover (their vertices), and how many polygons they hold.
+  Vec3 boundsMin{0};
+  Vec3 boundsMax{0};
+  int polygons = 0;
+
   bool ready() const { return mesh && query; }
-  // The polygon nearest `point` within the box of `halfExtents`, or 0.
+  // Takes the measure of a newly loaded mesh.
+  void Survey();
+  // The polygon nearest `point` within the box of `halfExtents`, or 0. Detour walks every
+  // grid cell the box covers, so the box is first cut to what the tiles cover.
   dtPolyRef Nearest(const Vec3& point, const Vec3& halfExtents, Vec3& nearest) const;
+
+  struct RayHit {
+    float t = 0;  // along from -> to; FLT_MAX when `to` was reached
+    Vec3 normal{0};
+    int visited = 0;  // polygons crossed, in `path`
+  };
+  // Detour's walk of a ray from polygon to polygon, stopped after as many polygons as the
+  // mesh holds: a damaged mesh whose links lead round in a circle must not hold the frame.
+  RayHit Raycast(dtPolyRef start, const Vec3& from, const Vec3& to, dtPolyRef* path, int maxPath) const;
 };
+
+// Finite and within the navmesh's coordinate range (see kMaxNavCoordinate).
+bool UsableNavPoint(const Vec3& point);
 
 // Where agents look for the navmesh around their node, and around a destination.
 inline constexpr Vec3 kPlaceExtents{1.0f, 2.0f, 1.0f};

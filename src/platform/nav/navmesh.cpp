@@ -14,13 +14,6 @@
 
 namespace burrow {
 
-dtPolyRef NavWorld::Nearest(const Vec3& point, const Vec3& halfExtents, Vec3& nearest) const {
-  if (!ready() || !std::isfinite(point.x + point.y + point.z)) return 0;
-  dtPolyRef ref = 0;
-  const dtStatus status = query->findNearestPoly(&point.x, &halfExtents.x, &filter, &ref, &nearest.x);
-  return dtStatusSucceed(status) ? ref : 0;
-}
-
 float NavPath::Length() const {
   float length = 0;
   for (std::size_t i = 1; i < corners.size(); ++i) length += glm::distance(corners[i - 1], corners[i]);
@@ -68,6 +61,7 @@ bool NavMesh::LoadFromBytes(std::span<const std::uint8_t> bytes, std::string_vie
     world_->mesh = std::move(mesh);
     world_->query = std::move(query);
     world_->agent = file.agent;
+    world_->Survey();
   } catch (const EngineError& e) {
     log::Error("cannot load navmesh \"{}\": {}", label, e.what());
     return false;
@@ -130,15 +124,15 @@ bool NavMesh::Raycast(const Vec3& from, const Vec3& to, NavHit& hit) const {
   hit = NavHit{};
   Vec3 start;
   const dtPolyRef startRef = world_->Nearest(from, kPlaceExtents, start);
-  if (!startRef || !std::isfinite(to.x + to.y + to.z)) {
+  if (!startRef || !UsableNavPoint(to)) {
     hit = NavHit{from, Vec3(0), 0, true};
     return true;
   }
-  float t = 0;
-  Vec3 normal(0);
   dtPolyRef polys[kMaxPathPolys];
-  int count = 0;
-  world_->query->raycast(startRef, &start.x, &to.x, &world_->filter, &t, &normal.x, polys, &count, kMaxPathPolys);
+  const NavWorld::RayHit ray = world_->Raycast(startRef, start, to, polys, kMaxPathPolys);
+  const float t = ray.t;
+  const Vec3 normal = ray.normal;
+  const int count = ray.visited;
   const bool blocked = t <= 1.0f;
   Vec3 end = blocked ? start + (to - start) * t : to;
   if (count > 0) {

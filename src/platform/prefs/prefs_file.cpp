@@ -71,6 +71,11 @@ std::string UtcStamp() {
 // left beside it needs no care: SQLite discards those when it finds the fresh, empty file.
 bool SetAside(const fs::path& path, fs::path& aside, std::string& reason) {
   std::error_code ec;
+  // Renaming a link would move the link, not the damaged file it leads to.
+  if (!fs::is_regular_file(fs::symlink_status(path, ec))) {
+    reason = "not a regular file";
+    return false;
+  }
   std::string base = path.string() + ".corrupt-" + UtcStamp();
   aside = base;
   for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
@@ -107,6 +112,9 @@ std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& path, PrefsValues& va
       return nullptr;
     }
   }
+  // A directory, device or pipe at the path is the user's, never a store of ours to set aside.
+  const fs::file_status target = fs::status(path, ec);
+  if (fs::exists(target) && !fs::is_regular_file(target)) return InMemory(path, "not a regular file");
   bool existed = fs::exists(fs::symlink_status(path, ec));
   std::string reason;
   if (!existed && !CreateEmpty(path, reason)) return InMemory(path, reason);

@@ -21,6 +21,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 namespace burrow {
 namespace {
@@ -51,11 +52,16 @@ class AccessorReader {
     const std::size_t element = static_cast<std::size_t>(componentSize_) * static_cast<std::size_t>(components);
     stride_ = view.byteStride ? view.byteStride : element;
     count_ = accessor_->count;
-    const std::size_t start = view.byteOffset + accessor_->byteOffset;
+    // Each sum is checked before it is formed: offsets near 2^64 must not wrap into range.
+    const std::size_t size = buffer.data.size();
+    if (view.byteOffset > size || view.byteLength > size - view.byteOffset)
+      throw std::runtime_error(fmt::format("buffer view {} lies outside its buffer", bv));
+    if (count_ > 0 && count_ - 1 > (std::numeric_limits<std::size_t>::max() - element) / stride_)
+      throw std::runtime_error(fmt::format("accessor {} has too many elements", index));
     const std::size_t needed = count_ == 0 ? 0 : stride_ * (count_ - 1) + element;
-    if (view.byteOffset + view.byteLength > buffer.data.size() || accessor_->byteOffset + needed > view.byteLength)
+    if (accessor_->byteOffset > view.byteLength || needed > view.byteLength - accessor_->byteOffset)
       throw std::runtime_error(fmt::format("accessor {} runs past its buffer", index));
-    data_ = buffer.data.data() + start;
+    data_ = buffer.data.data() + view.byteOffset + accessor_->byteOffset;
   }
 
   std::size_t count() const { return count_; }
@@ -180,7 +186,9 @@ void AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
       BoneWeights& w = mesh.skin[base + i];
       float sum = 0;
       for (int c = 0; c < 4; ++c) {
-        w.bones[c] = static_cast<std::uint16_t>(joints.Component(i, c));
+        const float bone = joints.Component(i, c);
+        if (!(bone >= 0 && bone <= 65535)) throw std::runtime_error("a joint index is out of range");
+        w.bones[c] = static_cast<std::uint16_t>(bone);
         w.weights[c] = std::max(weights.Component(i, c), 0.0f);
         sum += w.weights[c];
       }

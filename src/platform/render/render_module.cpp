@@ -102,7 +102,6 @@ void InstallRender(ModuleContext& context) {
   if (context.script) {
     context.script->AddCommand("screenshot", [backend](const ScriptCommand& command, bool firstVisit) {
       using Outcome = ScriptCommands::Outcome;
-      if (command.args.size() != 1) return Outcome{Outcome::Fail, "screenshot needs one PATH"};
       if (!backend) {
         log::Error("screenshot {}: a headless run has no pixels", command.args[0]);
         return Outcome{};
@@ -115,6 +114,9 @@ void InstallRender(ModuleContext& context) {
       if (!result) return Outcome{Outcome::Wait, {}};
       if (!result->empty()) return Outcome{Outcome::Fail, "screenshot " + command.args[0] + ": " + *result};
       return Outcome{};
+    }, [](const ScriptCommand& command) -> std::optional<std::string> {
+      if (command.args.size() != 1) return "screenshot needs one PATH";
+      return std::nullopt;
     });
   }
 }

@@ -149,7 +149,7 @@ TimelineAsset ParseTimeline(std::string path, std::string_view text) {
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a parse error, or a number beyond a double
     throw ContentError(file, "", fmt::format("not valid JSON: {}", e.what()));
   }
   if (!root.is_object()) throw ContentError(file, "", "a timeline is a JSON object");

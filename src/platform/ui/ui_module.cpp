@@ -36,7 +36,6 @@ void AddUiCommands(ScriptCommands& script, Engine& engine) {
   script.AddCommand("tap-node", [&engine](const ScriptCommand& c, bool first) -> Outcome {
     Input& input = engine.Service<Input>();
     if (!first) return input.hasPendingEvents() ? Outcome{Outcome::Wait, {}} : Outcome{};
-    if (c.args.size() != 1) return {Outcome::Fail, "expected NAME or PATH"};
     const auto found = FindOneActiveByPath(engine.world(), c.args[0]);
     if (const auto* why = std::get_if<std::string>(&found)) return {Outcome::Fail, *why};
     const auto rect = std::get<Node*>(found)->GetComponent<RectTransform>();
@@ -46,6 +45,9 @@ void AddUiCommands(ScriptCommands& script, Engine& engine) {
     input.PointerDown(0, centre);
     input.PointerUp(0, centre);
     return {Outcome::Wait, {}};
+  }, [](const app::ScriptCommand& c) -> std::optional<std::string> {
+    if (c.args.size() != 1) return "expected NAME or PATH";
+    return std::nullopt;
   });
 }
 

@@ -34,7 +34,8 @@ class ScriptProbesTest : public EngineTest {
     auto parse = ParseScript(text);
     EXPECT_FALSE(parse.error) << *parse.error;
     runner_ = std::make_unique<ScriptRunner>(engine_, std::move(parse.commands));
-    EXPECT_FALSE(runner_->CheckCommands());
+    // Bad arguments are found here already; they fail the run on their line as well.
+    checked_ = runner_->CheckCommands();
     if (before) before();
     for (int i = 0; i < 60 && runner_->status() == ScriptRunner::Status::Running; ++i) {
       runner_->Step();
@@ -43,6 +44,7 @@ class ScriptProbesTest : public EngineTest {
     return runner_->status();
   }
   std::unique_ptr<ScriptRunner> runner_;
+  std::optional<std::string> checked_;
 };
 
 TEST_F(ScriptProbesTest, PathsNameANodeByItsAncestorsAtAnyDepth) {
@@ -95,6 +97,7 @@ TEST_F(ScriptProbesTest, NearAndFarMeasureWorldPosition) {
   EXPECT_THAT(runner_->failure(), ::testing::HasSubstr("it is at (7.000, 0.000, 20.000)"));
   EXPECT_EQ(Run("expect-far Rabbit1 7 0 20 3\n"), ScriptRunner::Status::Failed);
   EXPECT_EQ(Run("expect-near Rabbit1 7 0 x 1\n"), ScriptRunner::Status::Failed);
+  EXPECT_EQ(checked_, "line 1 (expect-near Rabbit1 7 0 x 1): expected numbers");
 }
 
 TEST_F(ScriptProbesTest, TimeScaleAndLogCount) {

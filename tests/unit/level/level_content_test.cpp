@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <unistd.h>
 
 namespace burrow::testing {
 namespace {
@@ -33,10 +34,16 @@ class LevelContentTest : public ::testing::Test {
   LevelContentTest() : engine_(EngineConfig{BURROW_CONTENT_DIR, 1.0 / 60.0, 7}) {
     log::SetConsoleEnabled(false);
     options_.headless = true;
+    // Never the player's own store.
+    options_.prefs = prefsFile_;
     ModuleContext context{engine_, options_, nullptr};
     app::InstallModules(context);
   }
-  ~LevelContentTest() override { log::SetConsoleEnabled(true); }
+  ~LevelContentTest() override {
+    std::error_code ignored;
+    std::filesystem::remove(prefsFile_, ignored);
+    log::SetConsoleEnabled(true);
+  }
 
   Handle<Node> Place(const std::string& path, const Vec3& euler = Vec3(0)) {
     const Handle<Node> node = engine_.resources().Instantiate(path, Vec3(0), EulerToQuat(euler));
@@ -53,6 +60,8 @@ class LevelContentTest : public ::testing::Test {
   }
 
   log::LogCapture log_;
+  const std::filesystem::path prefsFile_ =
+      std::filesystem::temp_directory_path() / ("burrow-level-prefs-" + std::to_string(::getpid()) + ".db");
   ModuleOptions options_;
   Engine engine_;
 };

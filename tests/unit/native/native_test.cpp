@@ -96,6 +96,18 @@ TEST_F(NativeTest, UndeliverableCallbacksAreErrorLines) {
                               "[error] message SetVersion to 'Nobody': no active node of that name"}));
 }
 
+TEST_F(NativeTest, ControlBytesFromThePhoneAreEscapedInTheLog) {
+  native::InstallNativeRecorder(engine_);
+  native::PostMessage({"Evil\x1b[2J\nNode", "Set\rVersion\x7f", "x"});
+  native::PostMessage({std::string("A\0B\xff\xc2\x85", 6), "\tSetVersion", "x"});
+  native::PostMessage({"兔子", "SetVersion", "x"});
+  Frames(1);
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{
+                              "[error] message Set\\rVersion\\x7f to 'Evil\\x1b[2J\\nNode': no active node of that name",
+                              "[error] message \\tSetVersion to 'A\\x00B\\xff\\xc2\\x85': no active node of that name",
+                              "[error] message SetVersion to '兔子': no active node of that name"}));
+}
+
 TEST_F(NativeTest, CallbacksPostedFromOtherThreadsAllArrive) {
   native::InstallNativeRecorder(engine_);
   Bridge& bridge = MakeBridge();

@@ -14,6 +14,7 @@
 #include "platform/render/render_module.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -33,10 +34,15 @@ bool Glowing(Rgb c) { return c.r > 220 && c.g > 150 && c.b < 150 && c.r - c.b > 
 class ShapeShiftLookTest : public ::testing::Test {
  protected:
   ShapeShiftLookTest() : engine_(EngineConfig{BURROW_CONTENT_DIR, 1.0 / 60.0, 7}) { log::SetConsoleEnabled(false); }
-  ~ShapeShiftLookTest() override { log::SetConsoleEnabled(true); }
+  ~ShapeShiftLookTest() override {
+    std::error_code ignored;
+    std::filesystem::remove(prefsFile_, ignored);
+    log::SetConsoleEnabled(true);
+  }
 
   void SetUp() override {
     options_.offscreen = true;
+    options_.prefs = prefsFile_;  // never the player's own store
     options_.width = kWidth;
     options_.height = kHeight;
     try {
@@ -94,6 +100,8 @@ class ShapeShiftLookTest : public ::testing::Test {
     return found;
   }
 
+  const std::filesystem::path prefsFile_ =
+      std::filesystem::temp_directory_path() / ("burrow-look-prefs-" + std::to_string(::getpid()) + ".db");
   ModuleOptions options_;
   Engine engine_;
   Handle<Node> rabbit_;

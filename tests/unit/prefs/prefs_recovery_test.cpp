@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <optional>
@@ -222,6 +223,46 @@ TEST_F(PrefsUnwritableTest, FailedWritesStayInMemoryAndCatchUpLater) {
   PrefsStore reopened(path);
   EXPECT_EQ(reopened.GetInt("NorMCRabbit3Lock", 1), 0);
   EXPECT_EQ(reopened.GetString("VersionNum"), "Oppo");
+}
+
+// Only a regular file is ever set aside: a folder, a pipe or a link at the path is the user's.
+TEST_F(PrefsUnwritableTest, WhatIsNoRegularFileIsLeftAloneAndTheStoreRunsInMemory) {
+  const fs::path folder = dir / "Documents";
+  fs::create_directory(folder);
+  WriteBytes(folder / "thesis.txt", "mine");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  fs::create_directory_symlink(folder, dir / "folder-link");
+  WriteBytes(dir / "garbage", std::string(1024, 'x'));
+  fs::create_symlink(dir / "garbage", dir / "garbage-link");
+  const auto before = dir.Entries();
+
+  struct Case {
+    fs::path path;
+    std::string line;
+  };
+  const auto inMemory = [](const fs::path& p) {
+    return "[error] prefs: cannot open " + p.string() + " (not a regular file); keeping preferences in memory only";
+  };
+  const Case cases[] = {
+      {folder, inMemory(folder)},
+      {dir / "pipe", inMemory(dir / "pipe")},
+      {dir / "folder-link", inMemory(dir / "folder-link")},
+      {dir / "garbage-link", "[error] prefs: " + (dir / "garbage-link").string() +
+                                 " is unreadable (file is not a database) and cannot be set aside (not a regular "
+                                 "file); keeping preferences in memory only"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    capture.Clear();
+    PrefsStore prefs(c.path);
+    EXPECT_THAT(capture.Lines(), ElementsAre(c.line));
+    prefs.SetInt("SelectOnce", 0);
+    EXPECT_EQ(prefs.GetInt("SelectOnce", 1), 0);
+    EXPECT_FALSE(prefs.IsSaved());
+  }
+  EXPECT_EQ(dir.Entries(), before);
+  EXPECT_EQ(ReadBytes(folder / "thesis.txt"), "mine");
+  EXPECT_EQ(ReadBytes(dir / "garbage"), std::string(1024, 'x'));
 }
 
 // A file the game may not even read is set aside like a damaged one.

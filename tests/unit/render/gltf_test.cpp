@@ -35,7 +35,7 @@ void Append(std::vector<std::uint8_t>& bytes, std::initializer_list<T> values) {
 
 // One skinned triangle in glTF's right-handed frame, front face toward +z, two joints.
 // `lastIndex` replaces the third index (to make a broken file).
-std::string TriangleGltf(std::uint16_t lastIndex = 2) {
+nlohmann::json TriangleGltfJson(std::uint16_t lastIndex = 2) {
   std::vector<std::uint8_t> bin;
   Append<float>(bin, {0, 0, 0, 1, 0, 0, 0, 1, 0});                    // positions, 36 bytes
   Append<float>(bin, {0, 0, 1, 0, 0, 1, 0, 0, 1});                    // normals, 36
@@ -74,8 +74,10 @@ std::string TriangleGltf(std::uint16_t lastIndex = 2) {
       {"skins", {{{"joints", {1, 2}}, {"inverseBindMatrices", 6}}}},
       {"scenes", {{{"nodes", {0, 1, 2}}}}},
       {"scene", 0}};
-  return gltf.dump();
+  return gltf;
 }
+
+std::string TriangleGltf(std::uint16_t lastIndex = 2) { return TriangleGltfJson(lastIndex).dump(); }
 
 TEST_F(RenderTest, GltfMeshComesInLeftHandedWithItsSkin) {
   WriteContent("Models/Tri.gltf", TriangleGltf());
@@ -119,6 +121,34 @@ TEST_F(RenderTest, BrokenGltfFailsTheOneLoadWithAReason) {
   EXPECT_EQ(scene_.meshes().Load("Models/Garbage"), nullptr);
   EXPECT_EQ(scene_.meshes().Load("Models/Absent"), nullptr);
   EXPECT_TRUE(log_.Contains("no Models/Absent.glb or Models/Absent.gltf"));
+}
+
+// Offsets, lengths and counts near 2^64 must not wrap around into range.
+TEST_F(RenderTest, GltfRangesThatWrapAroundAreRefused) {
+  constexpr std::uint64_t kNearTop = ~std::uint64_t{0} - 63;  // 2^64 - 64
+  const struct {
+    const char* pointer;
+    std::uint64_t value;
+    const char* reason;
+  } cases[] = {
+      {"/bufferViews/0/byteOffset", kNearTop, "buffer view 0 lies outside its buffer"},
+      {"/bufferViews/0/byteLength", kNearTop, "buffer view 0 lies outside its buffer"},
+      {"/accessors/0/byteOffset", kNearTop, "accessor 0 runs past its buffer"},
+      {"/accessors/0/count", kNearTop, "accessor 0 has too many elements"},
+      {"/accessors/0/count", std::uint64_t{1} << 40, "accessor 0 runs past its buffer"},
+      {"/accessors/3/componentType", 5126, "accessor 3 runs past its buffer"},
+  };
+  int file = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    nlohmann::json gltf = TriangleGltfJson();
+    gltf[nlohmann::json::json_pointer(c.pointer)] = c.value;
+    const std::string name = "Models/Wrapped" + std::to_string(file++);
+    WriteContent(name + ".gltf", gltf.dump());
+    log_.Clear();
+    EXPECT_EQ(scene_.meshes().Load(name + "#Tri"), nullptr);
+    EXPECT_TRUE(log_.Contains(c.reason)) << ::testing::PrintToString(log_.Lines());
+  }
 }
 
 TEST_F(RenderTest, SkinnedRendererFollowsItsBoneNodes) {

@@ -38,7 +38,8 @@ class ScreenshotCli : public ::testing::Test {
     const auto scriptFile = dir_ / "script.txt";
     std::ofstream(scriptFile) << script;
     const std::string command = std::string(BURROW_BINARY) + " " + mode + " --size 320x200 --content " +
-                                (dir_ / "content").string() + " --script " + scriptFile.string() + " 2>&1";
+                                (dir_ / "content").string() + " --prefs " + (dir_ / "prefs.db").string() +
+                                " --script " + scriptFile.string() + " 2>&1";
     RunResult run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;

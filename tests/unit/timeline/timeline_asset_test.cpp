@@ -63,6 +63,8 @@ TEST(TimelineAsset, ErrorsNameTheFileAndPointer) {
     }
   }
   EXPECT_THROW(ParseTimeline("Timelines/Bad", "{\"tracks\": ["), ContentError);
+  // A number beyond a double is json's out_of_range, not a parse_error; still a content error.
+  EXPECT_THROW(ParseTimeline("Timelines/Bad", R"({"duration": 1e999})"), ContentError);
 }
 
 TEST(TimelineAsset, SmoothPositionsPassThroughKeysStartAndStopAtRestAndHaveNoKinks) {

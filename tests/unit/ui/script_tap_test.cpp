@@ -27,7 +27,7 @@ class ScriptTapTest : public EngineTest {
     ModuleContext context{engine_, options, runner_.get()};
     InstallInput(context);
     InstallUi(context);
-    EXPECT_FALSE(runner_->CheckCommands());
+    checked_ = runner_->CheckCommands();
     world().SetActiveScene(world().CreateScene("Test"));
     WriteContent("UI/Menu.json", R"({"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
       "children": [
@@ -43,6 +43,7 @@ class ScriptTapTest : public EngineTest {
     return runner_->status();
   }
   std::unique_ptr<app::ScriptRunner> runner_;
+  std::optional<std::string> checked_;  // what the check before the first frame found
 };
 
 TEST_F(ScriptTapTest, TapAtAPointClicksTheButtonThere) {
@@ -73,8 +74,9 @@ TEST_F(ScriptTapTest, TapNodeFailsOnSeveral) {
   EXPECT_THAT(runner_->failure(), ::testing::HasSubstr("2 active nodes named \"Twin\""));
 }
 
-TEST_F(ScriptTapTest, BadArgumentsFail) {
+TEST_F(ScriptTapTest, BadArgumentsFailBeforeTheFirstFrameAndWhenRun) {
   EXPECT_EQ(Run("tap 1\n"), app::ScriptRunner::Status::Failed);
+  EXPECT_EQ(checked_, "line 1 (tap 1): expected X Y");
   EXPECT_THAT(runner_->failure(), ::testing::HasSubstr("expected X Y"));
 }
 

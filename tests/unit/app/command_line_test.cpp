@@ -1,0 +1,80 @@
+// The game binary refuses a bad script before its first frame, with the reason and status 2.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string output;
+};
+
+class CommandLine : public ::testing::Test {
+ protected:
+  CommandLine() : dir_(fs::temp_directory_path() / ("burrow-cli-" + std::to_string(::getpid()))) {
+    fs::create_directories(dir_);
+  }
+  ~CommandLine() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // At most a few frames either way: a script wrongly taken for good must not run on.
+  RunResult Burrow(const std::string& arguments) {
+    const std::string command = std::string(BURROW_BINARY) + " --headless --frames 30 --prefs " +
+                                (dir_ / "prefs.db").string() + " " + arguments + " 2>&1";
+    RunResult run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+
+  fs::path Script(const std::string& text) {
+    const fs::path file = dir_ / ("script" + std::to_string(++scripts_) + ".txt");
+    std::ofstream(file) << text;
+    return file;
+  }
+
+  fs::path dir_;
+  int scripts_ = 0;
+};
+
+TEST_F(CommandLine, BadScriptsAreRefusedBeforeTheFirstFrame) {
+  const struct {
+    std::string script;
+    std::string message;
+  } cases[] = {
+      {dir_.string(), "burrow: cannot read script " + dir_.string() + " (it is a folder)"},
+      {(dir_ / "absent.txt").string(),
+       "burrow: cannot read script " + (dir_ / "absent.txt").string() + " (No such file or directory)"},
+      {Script("wait-frames 1e23\n").string(), ".txt: line 1 (wait-frames 1e23): expected a frame count"},
+      {Script("wait 1\nwait-frames -1\n").string(), ".txt: line 2 (wait-frames -1): expected a frame count"},
+      {Script("tap 1\n").string(), ".txt: line 1 (tap 1): expected X Y"},
+      {Script("down 12 1 1\n").string(), ".txt: line 1 (down 12 1 1): expected F X Y (finger 0..9)"},
+      {Script("place Cam 1e39 0 0\n").string(), ".txt: line 1 (place Cam 1e39 0 0): expected numbers or '-'"},
+      {Script("expect-log\n").string(), ".txt: line 1 (expect-log): expected a text"},
+      {Script("quit now\n").string(), ".txt: line 1 (quit now): wrong number of arguments"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const RunResult run = Burrow("--script " + c.script);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("scene "), std::string::npos) << "no scene may start: " << run.output;
+  }
+}
+
+}  // namespace
