@@ -66,11 +66,11 @@ class Autoplay {
 
     // The road a player takes: the select scene (which resets the choices), then the battle.
     Go(std::make_shared<shell::SelectScene>(*Controller()), "SelectScene");
-    frontend::GameModePanel::GameModeType = hide ? frontend::GameModeType::Hide : frontend::GameModeType::Catch;
-    frontend::GameModePanel::WeatherType = frontend::WeatherType::Sunny;
+    frontend::GameModePanel::GameModeType() = hide ? frontend::GameModeType::Hide : frontend::GameModeType::Catch;
+    frontend::GameModePanel::WeatherType() = frontend::WeatherType::Sunny;
     const bool normal = !record_.rabbit.starts_with("Rabbit_Ab");
-    frontend::SelectPanel::NorMC = normal ? record_.rabbit : "null";
-    frontend::SelectPanel::AbNorMC = normal ? "null" : record_.rabbit;
+    frontend::SelectPanel::NorMC() = normal ? record_.rabbit : "null";
+    frontend::SelectPanel::AbNorMC() = normal ? "null" : record_.rabbit;
     seeded_ = false;
     inBattle_ = true;
     Go(std::make_shared<shell::BattleScene>(*Controller()), "BattleScene");

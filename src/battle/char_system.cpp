@@ -64,10 +64,10 @@ void CharSystem::Start() {
   TipMainCharMsgs::AddTipMsgs();
   BuilderManager::GetInstance().AddPro();
   AIFindRandomPosMsg::AddRandomPosMsgs();
-  const GameModeType mode = frontend::GameModePanel::GameModeType;
+  const GameModeType mode = frontend::GameModePanel::GameModeType();
   if (mode == GameModeType::Catch) Start_Catch();
   if (mode == GameModeType::Hide) Start_Hide();
-  WeatherChange(static_cast<std::int32_t>(frontend::GameModePanel::WeatherType));
+  WeatherChange(static_cast<std::int32_t>(frontend::GameModePanel::WeatherType()));
 }
 
 void CharSystem::AddShiftingObjs() { ShiftingObjs = Engine::Current().world().FindAllWithTag("ShapeShifting"); }
@@ -114,11 +114,11 @@ void CharSystem::GetMC() {
     MainChar = builders.GetMainChar<IMainChar>(*type);
   };
   const std::string_view none = frontend::SelectPanel::kNone;
-  if (frontend::SelectPanel::NorMC != none) {
-    build(frontend::SelectPanel::NorMC);
+  if (frontend::SelectPanel::NorMC() != none) {
+    build(frontend::SelectPanel::NorMC());
     log::Info("IMainChar");
   }
-  if (frontend::SelectPanel::AbNorMC != none) build(frontend::SelectPanel::AbNorMC);
+  if (frontend::SelectPanel::AbNorMC() != none) build(frontend::SelectPanel::AbNorMC());
 }
 
 void CharSystem::RandomGetEnemy() {
@@ -155,7 +155,7 @@ void CharSystem::WeatherChange(std::int32_t weather) {
 // ---------------------------------------------------------------- every frame
 
 void CharSystem::Update() {
-  const GameModeType mode = frontend::GameModePanel::GameModeType;
+  const GameModeType mode = frontend::GameModePanel::GameModeType();
   if (mode == GameModeType::Catch) Update_Catch();
   if (mode == GameModeType::Hide) Update_Hide();
 }
@@ -241,8 +241,8 @@ void CharSystem::End() {
   TipMainCharMsgs::TipMsgs().clear();
   AIFindRandomPosMsg::ClearRandomPosMsgs();
   panels::CountDown::TimeOverCallBack() = nullptr;
-  frontend::SelectPanel::NorMC = frontend::SelectPanel::kNone;
-  frontend::SelectPanel::AbNorMC = frontend::SelectPanel::kNone;
+  frontend::SelectPanel::NorMC() = frontend::SelectPanel::kNone;
+  frontend::SelectPanel::AbNorMC() = frontend::SelectPanel::kNone;
   if (const Handle<shell::AudioManager> audio = shell::AudioManager::GetInstance()) audio->StopMusic();
 }
 

@@ -20,9 +20,13 @@ namespace {
 constexpr std::array<std::string_view, kAndroidToolEnumCount> kKindNames = {
     "None", "VideoClick", "whosyourdaddy", "KillAll", "TP", "NBWeapon", "Respawn"};
 
-// The singleton lives on a node of the running engine; a handle, so an engine that went away
-// (a test's, or the game's at exit) leaves it empty rather than dangling.
-Handle<AndroidTool> g_single;
+// The singleton lives on a node of the running engine, which also holds the handle to it: a
+// new engine starts without one.
+struct AndroidToolStatics {
+  Handle<AndroidTool> single;
+};
+
+Handle<AndroidTool>& Single() { return Engine::Current().State<AndroidToolStatics>().single; }
 
 // A decimal 32-bit integer with an optional sign and surrounding blanks, as the phone sends
 // it; anything else is refused.
@@ -76,16 +80,17 @@ void AdCallBack::operator()() const {
 // --- AndroidTool ------------------------------------------------------------------------
 
 AndroidTool& AndroidTool::single() {
-  if (!g_single) {
+  Handle<AndroidTool>& single = Single();
+  if (!single) {
     World& world = Engine::Current().world();
     Node& node = world.CreateNode(std::string(objName));
     world.MarkPersistent(node);
-    g_single = Handle<AndroidTool>(&node.AddComponent<AndroidTool>());
+    single = Handle<AndroidTool>(&node.AddComponent<AndroidTool>());
   }
-  return *g_single;
+  return *single;
 }
 
-Handle<AndroidTool> AndroidTool::Existing() { return g_single; }
+Handle<AndroidTool> AndroidTool::Existing() { return Engine::HasCurrent() ? Single() : Handle<AndroidTool>(); }
 
 void AndroidTool::Awake() {
   actions.clear();
@@ -107,7 +112,7 @@ void AndroidTool::Awake() {
 }
 
 void AndroidTool::OnDestroy() {
-  if (g_single.TryGet() == this) g_single = {};
+  if (Engine::HasCurrent() && Single().TryGet() == this) Single() = {};
 }
 
 void AndroidTool::Send(std::string_view logLine, std::string_view method) {

@@ -25,6 +25,17 @@ shell::SceneController& Controller(shell::SceneController* controller) {
 
 namespace {
 
+// What the select scene hands the battle, held by the running engine.
+struct SelectionStatics {
+  GameModeType mode = GameModeType::NotSelect;
+  WeatherType weather = WeatherType::Sunny;
+  SelectCharType charType = SelectCharType::NotSelect;
+  std::string norMC{SelectPanel::kNone};
+  std::string abNorMC{SelectPanel::kNone};
+};
+
+SelectionStatics& Selection() { return Engine::Current().State<SelectionStatics>(); }
+
 PrefsStore& Prefs() { return Engine::Current().Service<PrefsStore>(); }
 
 // The start-screen music carries on into the select scene without a restart.
@@ -47,11 +58,17 @@ std::vector<std::string> Names(const std::array<std::string_view, SelectPanel::k
 
 }  // namespace
 
+frontend::GameModeType& GameModePanel::GameModeType() { return Selection().mode; }
+frontend::WeatherType& GameModePanel::WeatherType() { return Selection().weather; }
+frontend::SelectCharType& CharTypePanel::SelectCharType() { return Selection().charType; }
+std::string& SelectPanel::NorMC() { return Selection().norMC; }
+std::string& SelectPanel::AbNorMC() { return Selection().abNorMC; }
+
 // ---------------------------------------------------------------- GameModePanel
 
 void GameModePanel::Start() {
   BasePanel::Start();
-  GameModeType = frontend::GameModeType::NotSelect;
+  GameModeType() = frontend::GameModeType::NotSelect;
   KeepStartMusic();
   AddBtnOnClick("Catch_Inter", [this] { ChooseMode(frontend::GameModeType::Catch); });
   AddBtnOnClick("Hide_Inter", [this] { ChooseMode(frontend::GameModeType::Hide); });
@@ -60,17 +77,17 @@ void GameModePanel::Start() {
   if (!Weather) throw EngineError("GameModePanel: \"Weather_Inter\" has no dropdown");
   Weather->onValueChanged().AddListener([this](int value) { WeatherChangeEvent(value); });
   // The dropdown's display is left alone: the template shows Sunny first.
-  WeatherType = frontend::WeatherType::Sunny;
+  WeatherType() = frontend::WeatherType::Sunny;
 }
 
 void GameModePanel::ChooseMode(frontend::GameModeType mode) {
-  GameModeType = mode;
+  GameModeType() = mode;
   Hide();
   shell::SelectFacade::GetInstance().GetCharTypePanel().Show();
 }
 
 void GameModePanel::WeatherChangeEvent(std::int32_t value) {
-  if (static_cast<std::uint32_t>(value) <= 2u) WeatherType = static_cast<frontend::WeatherType>(value);
+  if (static_cast<std::uint32_t>(value) <= 2u) WeatherType() = static_cast<frontend::WeatherType>(value);
 }
 
 // ---------------------------------------------------------------- CharTypePanel
@@ -78,13 +95,13 @@ void GameModePanel::WeatherChangeEvent(std::int32_t value) {
 void CharTypePanel::Start() {
   BasePanel::Start();
   Hide();
-  SelectCharType = frontend::SelectCharType::NotSelect;
+  SelectCharType() = frontend::SelectCharType::NotSelect;
   AddBtnOnClick("Normal_Inter", [this] { ChooseType(frontend::SelectCharType::Normal); });
   AddBtnOnClick("AbNormal_Inter", [this] { ChooseType(frontend::SelectCharType::AbNormal); });
 }
 
 void CharTypePanel::ChooseType(frontend::SelectCharType type) {
-  SelectCharType = type;
+  SelectCharType() = type;
   Hide();
   // The character panel arranges its line-up on its next frame.
   shell::SelectFacade::GetInstance().GetSelectPanel().Show();
@@ -160,7 +177,7 @@ void SelectPanel::Update() { InitShowMainChar(); }
 
 void SelectPanel::InitShowMainChar() {
   if (IsSelectMCType) return;
-  const frontend::SelectCharType type = CharTypePanel::SelectCharType;
+  const frontend::SelectCharType type = CharTypePanel::SelectCharType();
   if (type == frontend::SelectCharType::NotSelect) return;
   const bool normal = type == frontend::SelectCharType::Normal;
   std::vector<Handle<burrow::Node>>& chosen = normal ? NorMainChars_List : AbNorMainChars_List;
@@ -174,7 +191,7 @@ void SelectPanel::InitShowMainChar() {
 
 std::vector<Handle<burrow::Node>>* SelectPanel::CurrentList(std::int32_t norMCCount, std::int32_t abNorMCCount,
                                                             std::int32_t& count) {
-  const frontend::SelectCharType type = CharTypePanel::SelectCharType;
+  const frontend::SelectCharType type = CharTypePanel::SelectCharType();
   if (type == frontend::SelectCharType::NotSelect) return nullptr;
   const bool normal = type == frontend::SelectCharType::Normal;
   std::vector<Handle<burrow::Node>>& list = normal ? NorMainChars_List : AbNorMainChars_List;
@@ -196,7 +213,7 @@ void SelectPanel::Slide(std::int32_t step, std::int32_t norMCCount, std::int32_t
   std::int32_t count = 0;
   std::vector<Handle<burrow::Node>>* list = CurrentList(norMCCount, abNorMCCount, count);
   if (!list) return;
-  const bool normal = CharTypePanel::SelectCharType == frontend::SelectCharType::Normal;
+  const bool normal = CharTypePanel::SelectCharType() == frontend::SelectCharType::Normal;
   if (MCIdex >= 0 && MCIdex < count) (*list)[MCIdex]->SetActive(false);
   MCIdex += step;
   if (MCIdex > count - 1) MCIdex = 0;
@@ -220,7 +237,7 @@ void SelectPanel::SelectMC(std::int32_t norMCCount, std::int32_t abNorMCCount) {
   std::int32_t count = 0;
   std::vector<Handle<burrow::Node>>* list = CurrentList(norMCCount, abNorMCCount, count);
   if (!list) return;
-  const bool normal = CharTypePanel::SelectCharType == frontend::SelectCharType::Normal;
+  const bool normal = CharTypePanel::SelectCharType() == frontend::SelectCharType::Normal;
   // The character on show: the one active entry.
   burrow::Node* shown = nullptr;
   for (std::int32_t j = 0; j < count && !shown; ++j)
@@ -229,7 +246,7 @@ void SelectPanel::SelectMC(std::int32_t norMCCount, std::int32_t abNorMCCount) {
   PrefsStore& prefs = Prefs();
   const std::string key = LockKey(normal, shown->name());
   if (prefs.GetInt(key, 0) == 0) {
-    (normal ? NorMC : AbNorMC) = shown->name();
+    (normal ? NorMC() : AbNorMC()) = shown->name();
     log::Info("SelectPanel.{} = {}", normal ? "NorMC" : "AbNorMC", shown->name());
     shell::SceneController& controller = Controller(SceneController);
     controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);

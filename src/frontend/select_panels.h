@@ -34,9 +34,10 @@ class GameModePanel : public shell::BasePanel {
   // Values 0..2 choose Sunny, Rainy, Snow; anything else is ignored.
   void WeatherChangeEvent(std::int32_t value);
 
-  static inline frontend::GameModeType GameModeType = frontend::GameModeType::NotSelect;
+  // The hand-offs to the battle, one per running engine.
+  static frontend::GameModeType& GameModeType();  // NotSelect until a mode is chosen
   Handle<burrow::Dropdown> Weather;
-  static inline frontend::WeatherType WeatherType = frontend::WeatherType::Sunny;
+  static frontend::WeatherType& WeatherType();  // Sunny until chosen
 
  private:
   void ChooseMode(frontend::GameModeType mode);
@@ -48,7 +49,7 @@ class CharTypePanel : public shell::BasePanel {
   using BasePanel::BasePanel;
   void Start() override;  // hidden; resets the type
 
-  static inline frontend::SelectCharType SelectCharType = frontend::SelectCharType::NotSelect;
+  static frontend::SelectCharType& SelectCharType();  // one per running engine
 
  private:
   void ChooseType(frontend::SelectCharType type);
@@ -91,8 +92,9 @@ class SelectPanel : public shell::BasePanel {
   Handle<burrow::Node> AbNorParents;
   std::int32_t MCIdex = 0;
   bool IsSelectMCType = false;
-  static inline std::string NorMC{kNone};
-  static inline std::string AbNorMC{kNone};
+  // The chosen character of each list, kNone until chosen; one per running engine.
+  static std::string& NorMC();
+  static std::string& AbNorMC();
   Handle<burrow::Image> select;
   std::array<std::shared_ptr<const burrow::Sprite>, 2> selectSprites;
   Handle<burrow::Node> unlockPanel;

@@ -12,15 +12,8 @@ namespace burrow {
 
 namespace {
 
-// SDL numbers fingers with large device ids; the game wants 0, 1, 2... as phones give them,
-// the lowest free number for each new finger.
-std::map<SDL_FingerID, int>& FingerNumbers() {
-  static std::map<SDL_FingerID, int> numbers;
-  return numbers;
-}
-
-int NumberFor(SDL_FingerID id) {
-  auto& numbers = FingerNumbers();
+int NumberFor(SdlTouchState& touch, SDL_FingerID id) {
+  auto& numbers = touch.fingerNumbers;
   if (const auto it = numbers.find(id); it != numbers.end()) return it->second;
   int number = 0;
   for (bool taken = true; taken; ++number) {
@@ -30,9 +23,6 @@ int NumberFor(SDL_FingerID id) {
   numbers[id] = number;
   return number;
 }
-
-// Once a real touch screen has spoken, the mouse no longer stands in for finger 0.
-bool g_touchSeen = false;
 
 std::string KeyName(SDL_Keycode key) {
   std::string name = SDL_GetKeyName(key);
@@ -46,12 +36,13 @@ Vec2 FromWindow(float x, float y, int height, float scaleX, float scaleY) {
   return {(x + 0.5f) * scaleX, static_cast<float>(height) - (y + 0.5f) * scaleY};
 }
 
-void Feed(const SDL_Event& event, Input& input, int width, int height, float scaleX, float scaleY) {
+void Feed(const SDL_Event& event, Input& input, SdlTouchState& touch, int width, int height, float scaleX,
+          float scaleY) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const auto& button = event.button;
-      if (button.which == SDL_TOUCH_MOUSEID || g_touchSeen || button.button != SDL_BUTTON_LEFT) return;
+      if (button.which == SDL_TOUCH_MOUSEID || touch.touchSeen || button.button != SDL_BUTTON_LEFT) return;
       const Vec2 position = FromWindow(float(button.x), float(button.y), height, scaleX, scaleY);
       if (event.type == SDL_MOUSEBUTTONDOWN)
         input.PointerDown(0, position);
@@ -61,15 +52,15 @@ void Feed(const SDL_Event& event, Input& input, int width, int height, float sca
     }
     case SDL_MOUSEMOTION: {
       const auto& motion = event.motion;
-      if (motion.which == SDL_TOUCH_MOUSEID || g_touchSeen) return;
+      if (motion.which == SDL_TOUCH_MOUSEID || touch.touchSeen) return;
       input.PointerMove(0, FromWindow(float(motion.x), float(motion.y), height, scaleX, scaleY));
       return;
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      if (!g_touchSeen) {
-        g_touchSeen = true;
+      if (!touch.touchSeen) {
+        touch.touchSeen = true;
         // The mouse stood in for finger 0 until now; its press, if any, ends here.
         if (const Touch* mouse = input.FindTouch(0))
           input.Push({InputEvent::Kind::PointerCancel, 0, mouse->position, {}});
@@ -78,14 +69,14 @@ void Feed(const SDL_Event& event, Input& input, int width, int height, float sca
       // Touch coordinates are normalised over the window, y down.
       const Vec2 position{std::clamp(finger.x, 0.f, 1.f) * float(width),
                           (1.f - std::clamp(finger.y, 0.f, 1.f)) * float(height)};
-      const int number = NumberFor(finger.fingerId);
+      const int number = NumberFor(touch, finger.fingerId);
       if (event.type == SDL_FINGERDOWN) {
         input.PointerDown(number, position);
       } else if (event.type == SDL_FINGERMOTION) {
         input.PointerMove(number, position);
       } else {
         input.PointerUp(number, position);
-        FingerNumbers().erase(finger.fingerId);
+        touch.fingerNumbers.erase(finger.fingerId);
       }
       return;
     }
@@ -103,7 +94,7 @@ void Feed(const SDL_Event& event, Input& input, int width, int height, float sca
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         for (const Touch& touch : input.touches())
           input.Push({InputEvent::Kind::PointerCancel, touch.fingerId, touch.position, {}});
-        FingerNumbers().clear();
+        touch.fingerNumbers.clear();
       }
       return;
     default:
@@ -128,14 +119,15 @@ Uint32 WindowOf(const SDL_Event& event) {
 
 }  // namespace
 
-void FeedSdlEvent(const SDL_Event& event, Input& input, int windowWidth, int windowHeight) {
-  Feed(event, input, windowWidth, windowHeight, 1.f, 1.f);
+void FeedSdlEvent(const SDL_Event& event, Input& input, SdlTouchState& touch, int windowWidth, int windowHeight) {
+  Feed(event, input, touch, windowWidth, windowHeight, 1.f, 1.f);
 }
 
 void FeedSdlEvent(const SDL_Event& event) {
   if (!Engine::HasCurrent()) return;
   Input* input = Engine::Current().TryService<Input>();
   if (!input) return;
+  SdlTouchState& touch = Engine::Current().State<SdlTouchState>();
   int width = 0, height = 0, pixelsWide = 0, pixelsHigh = 0;
   SDL_Window* window = SDL_GetWindowFromID(WindowOf(event));
   if (!window) window = SDL_GetMouseFocus();
@@ -145,15 +137,15 @@ void FeedSdlEvent(const SDL_Event& event) {
   }
   if (width <= 0 || height <= 0 || pixelsWide <= 0 || pixelsHigh <= 0) {
     // No window to measure: only keys make sense without one.
-    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) Feed(event, *input, 0, 0, 1.f, 1.f);
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) Feed(event, *input, touch, 0, 0, 1.f, 1.f);
     return;
   }
   const float scaleX = float(pixelsWide) / float(width);
   const float scaleY = float(pixelsHigh) / float(height);
   if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP)
-    Feed(event, *input, pixelsWide, pixelsHigh, 1.f, 1.f);
+    Feed(event, *input, touch, pixelsWide, pixelsHigh, 1.f, 1.f);
   else
-    Feed(event, *input, pixelsWide, pixelsHigh, scaleX, scaleY);
+    Feed(event, *input, touch, pixelsWide, pixelsHigh, scaleX, scaleY);
 }
 
 }  // namespace burrow

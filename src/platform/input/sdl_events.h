@@ -6,15 +6,26 @@
 
 #include <SDL.h>
 
+#include <map>
+
 namespace burrow {
 
 class Input;
+
+// What the feed remembers between events: SDL numbers fingers with large device ids, the game
+// wants 0, 1, 2... as phones give them (the lowest free number for each new finger); and once
+// a real touch screen has spoken, the mouse no longer stands in for finger 0. The running
+// engine holds one (Engine::State).
+struct SdlTouchState {
+  std::map<SDL_FingerID, int> fingerNumbers;
+  bool touchSeen = false;
+};
 
 // Queues the event on the current engine's Input (ignored when there is none or the event
 // is not an input event). Window size for the y flip and for touch coordinates is taken from
 // the event's window.
 void FeedSdlEvent(const SDL_Event& event);
-// The same, into a given queue with a known window size in pixels (tests).
-void FeedSdlEvent(const SDL_Event& event, Input& input, int windowWidth, int windowHeight);
+// The same, into a given queue and touch state with a known window size in pixels (tests).
+void FeedSdlEvent(const SDL_Event& event, Input& input, SdlTouchState& touch, int windowWidth, int windowHeight);
 
 }  // namespace burrow

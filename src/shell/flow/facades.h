@@ -40,7 +40,7 @@ class SceneFacade : public InstanceBase<T>, public IFacade {
   shell::SceneController* P_SceneController() const { return SceneController; }
   void P_SceneController(shell::SceneController* controller) override { SceneController = controller; }
 
-  shell::SceneController* SceneController = nullptr;  // the entry node's, which lives for the process
+  shell::SceneController* SceneController = nullptr;  // the entry node's, which lives as long as the engine
 };
 
 class StartFacade : public SceneFacade<StartFacade> {

@@ -1,5 +1,6 @@
 #include "shell/flow/game_main.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/engine/world.h"
 #include "shell/services/audio_manager.h"
@@ -10,8 +11,16 @@
 
 namespace burrow::shell {
 
+namespace {
+struct GameMainStatics {
+  bool IsExist = false;
+};
+}  // namespace
+
+bool& GameMain::IsExist() { return Engine::Current().State<GameMainStatics>().IsExist; }
+
 void GameMain::Awake() {
-  if (IsExist) {
+  if (IsExist()) {
     duplicate_ = true;
     world().Destroy(node());
     return;
@@ -20,7 +29,7 @@ void GameMain::Awake() {
 }
 
 void GameMain::Start() {
-  if (IsExist || duplicate_) return;
+  if (IsExist() || duplicate_) return;
   SceneController = std::make_unique<shell::SceneController>();
   AudioManager = Handle<shell::AudioManager>(&node().AddComponent<shell::AudioManager>());
   node().AddComponent<UIWidgetTool>();
@@ -31,7 +40,7 @@ void GameMain::Start() {
   AudioManager->SoundAudio = sources[1];
   AudioManager->ApplyVolumeSettings();  // the player's stored volumes from the first note on
   SceneController->SetScene(std::make_shared<StartScene>(*SceneController), false);
-  IsExist = true;
+  IsExist() = true;
 }
 
 void GameMain::Update() {

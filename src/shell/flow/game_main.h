@@ -17,9 +17,8 @@ class GameMain : public Behaviour {
   BURROW_COMPONENT(GameMain)
  public:
   std::unique_ptr<shell::SceneController> SceneController;
-  // True once the first entry component finished its first frame. Public so a test can
-  // start from a fresh process.
-  static inline bool IsExist = false;
+  // True once the first entry component finished its first frame (one per running engine).
+  static bool& IsExist();
   Handle<shell::AudioManager> AudioManager;
 
  protected:

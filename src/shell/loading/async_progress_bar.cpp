@@ -9,12 +9,21 @@
 
 namespace burrow::shell {
 
+namespace {
+struct TipMsgListStatics {
+  std::map<std::string, std::string> TipMsgs;
+};
+}  // namespace
+
+std::map<std::string, std::string>& TipMsgList::TipMsgs() { return Engine::Current().State<TipMsgListStatics>().TipMsgs; }
+
 void TipMsgList::AddTipMsgs() {
-  TipMsgs["LoadingTip1"] = "找不到AI时可以寻求提示哦";
-  TipMsgs["LoadingTip2"] = "提示AI位置时记得看红色箭头哦";
-  TipMsgs["LoadingTip3"] = "别忘了你可以变身的哦";
-  TipMsgs["LoadingTip4"] = "躲藏模式长期呆着不动会触发警告暴露位置哦";
-  TipMsgs["LoadingTip5"] = "躲藏模式一定时间内会触发警告暴露位置哦";
+  auto& tips = TipMsgs();
+  tips["LoadingTip1"] = "找不到AI时可以寻求提示哦";
+  tips["LoadingTip2"] = "提示AI位置时记得看红色箭头哦";
+  tips["LoadingTip3"] = "别忘了你可以变身的哦";
+  tips["LoadingTip4"] = "躲藏模式长期呆着不动会触发警告暴露位置哦";
+  tips["LoadingTip5"] = "躲藏模式一定时间内会触发警告暴露位置哦";
 }
 
 std::string ProgressLabel(float progress) {
@@ -34,7 +43,7 @@ void AsyncProgressBar::Start() {
   loadingText = FindUITool::FindUIComponent<Text>(node(), loadingTextName_);
   TipMsgText = FindUITool::FindUIComponent<Text>(node(), "TipText");
   DrawTip();
-  if (TipMsgList::TipMsgs.empty()) TipMsgList::AddTipMsgs();
+  if (TipMsgList::TipMsgs().empty()) TipMsgList::AddTipMsgs();
   loadingBar->SetFillAmount(0);
   StartRoutine(AsyncLoading());
 }
@@ -61,7 +70,7 @@ Routine AsyncProgressBar::AsyncLoading() {
 
 void AsyncProgressBar::ShowTipMsg() {
   ShowTimer += Engine::Current().time().deltaTime();
-  std::string tip = "Tips: " + TipMsgList::TipMsgs["LoadingTip" + std::to_string(RandomValue)];
+  std::string tip = "Tips: " + TipMsgList::TipMsgs()["LoadingTip" + std::to_string(RandomValue)];
   // Written to the log when it changes, so a run shows what the player read.
   if (tip != TipMsgText->text()) log::Info(tip);
   TipMsgText->SetText(std::move(tip));

@@ -20,7 +20,8 @@ class Text;
 namespace burrow::shell {
 
 struct TipMsgList {
-  static inline std::map<std::string, std::string> TipMsgs;
+  // One table per running engine, empty until the first loading screen fills it.
+  static std::map<std::string, std::string>& TipMsgs();
   // Assigns the five tips; calling it again overwrites the same five.
   static void AddTipMsgs();
 };

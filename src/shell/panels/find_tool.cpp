@@ -18,17 +18,26 @@ void Walk(Node& node, const std::function<void(Node&)>& visit) {
 
 void ForEachActiveInTree(Node& root, const std::function<void(Node&)>& visit) { Walk(root, visit); }
 
+namespace {
+struct FindToolStatics {
+  std::int32_t Count = 0;
+};
+}  // namespace
+
+std::int32_t& FindTool::Count() { return Engine::Current().State<FindToolStatics>().Count; }
+
 Handle<Node> FindTool::ToFindChild(Node& parent, std::string_view childName) {
-  Count = 0;
+  std::int32_t& count = Count();
+  count = 0;
   Node* found = nullptr;
   ForEachActiveInTree(parent, [&](Node& node) {
     if (node.name() != childName) return;
     found = &node;
-    ++Count;
+    ++count;
   });
-  if (Count == 1) return Handle<Node>(found);
+  if (count == 1) return Handle<Node>(found);
   // The parent in its default text form, which shows its name.
-  if (Count > 1)
+  if (count > 1)
     log::Error("{}下存在同名的孩子{}", parent.name(), childName);
   else
     log::Error("没有在{}下找到孩子{}", parent.name(), childName);

@@ -17,8 +17,8 @@ void ForEachActiveInTree(Node& root, const std::function<void(Node&)>& visit);
 
 class FindTool {
  public:
-  // Matches of the last search.
-  static inline std::int32_t Count = 0;
+  // Matches of the last search (one count per running engine).
+  static std::int32_t& Count();
 
   // The one node named `childName` in `parent`'s active tree (`parent` included). None or
   // several: an error line and an empty handle.

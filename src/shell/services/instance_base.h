@@ -1,12 +1,15 @@
-// The two singleton shapes of the game.
-//   InstanceBase<T>: a plain object made on first GetInstance() and kept for the process
+// The two singleton shapes of the game. Both are held by the running engine, so a new engine
+// starts without them, as a fresh process would.
+//   InstanceBase<T>: a plain object made on first GetInstance() and kept while the engine runs
 //   (facades, the builder manager).
 //   MonoInstanceBase<T>: a component that publishes itself when it wakes (the services on
-//   the entry node). GetInstance() never creates one; before the component woke, or after
-//   it was destroyed, the handle is empty and using it raises EngineError.
+//   the entry node). GetInstance() never creates one; before the component woke, after it
+//   was destroyed, or with no engine running, the handle is empty and using it raises
+//   EngineError.
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/handle.h"
 
 #include <memory>
@@ -16,28 +19,37 @@ namespace burrow::shell {
 template <class T>
 class InstanceBase {
  public:
-  // Public so a test can start from a fresh process state; game code never resets it.
-  static inline std::unique_ptr<T> Instance;
-
   static T& GetInstance() {
-    if (!Instance) Instance = std::make_unique<T>();
-    return *Instance;
+    auto& slot = Engine::Current().State<Slot>();
+    if (!slot.instance) slot.instance = std::make_unique<T>();
+    return *slot.instance;
   }
 
  protected:
   InstanceBase() = default;
+
+ private:
+  struct Slot {
+    std::unique_ptr<T> instance;
+  };
 };
 
 template <class T>
 class MonoInstanceBase : public Behaviour {
  public:
-  static inline Handle<T> Instance;
-
-  static Handle<T> GetInstance() { return Instance; }
+  static Handle<T> GetInstance() {
+    if (!Engine::HasCurrent()) return {};
+    return Engine::Current().State<Slot>().instance;
+  }
 
  protected:
   // Subclasses that override it call this first.
-  void Awake() override { Instance = Handle<T>(static_cast<T*>(this)); }
+  void Awake() override { Engine::Current().State<Slot>().instance = Handle<T>(static_cast<T*>(this)); }
+
+ private:
+  struct Slot {
+    Handle<T> instance;
+  };
 };
 
 }  // namespace burrow::shell

@@ -8,10 +8,7 @@
 
 namespace burrow::shell {
 
-ResourcesFactory& ResourcesFactory::GetInstance() {
-  if (!Instance) Instance = std::make_unique<ResourcesFactory>();
-  return *Instance;
-}
+ResourcesFactory& ResourcesFactory::GetInstance() { return Engine::Current().State<ResourcesFactory>(); }
 
 Handle<Node> ResourcesFactory::GetNode(const std::string& path, const Vec3& pos, const Quat& rotation) const {
   return Engine::Current().resources().Instantiate(path, pos, rotation);

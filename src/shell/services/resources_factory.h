@@ -23,7 +23,7 @@ class IAssetsFactory {
 
 class ResourcesFactory : public IAssetsFactory {
  public:
-  static inline std::unique_ptr<ResourcesFactory> Instance;
+  // One per running engine.
   static ResourcesFactory& GetInstance();
 
   // Each yields an empty handle (the engine logs why) when the template is missing or bad.

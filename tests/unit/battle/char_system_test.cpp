@@ -27,20 +27,15 @@ using frontend::WeatherType;
 class CharSystemTest : public shell::testing::GameTest {
  protected:
   CharSystemTest() { EXPECT_TRUE(engine_.scenes().LoadScene("StartScene")); }
-  ~CharSystemTest() override {
-    GameModePanel::GameModeType = GameModeType::NotSelect;
-    GameModePanel::WeatherType = WeatherType::Sunny;
-    SelectPanel::NorMC = SelectPanel::AbNorMC = std::string(SelectPanel::kNone);
-  }
   shell::SceneController& Controller() {
     return *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
   }
   // Into the battle with `mode`, `weather` and a character chosen from one list.
   CharSystem& EnterBattle(GameModeType mode, WeatherType weather, bool normal, const std::string& name) {
     Frames(1);
-    GameModePanel::GameModeType = mode;
-    GameModePanel::WeatherType = weather;
-    (normal ? SelectPanel::NorMC : SelectPanel::AbNorMC) = name;
+    GameModePanel::GameModeType() = mode;
+    GameModePanel::WeatherType() = weather;
+    (normal ? SelectPanel::NorMC() : SelectPanel::AbNorMC()) = name;
     // The select scene's end stops the menu music.
     shell::AudioManager::GetInstance()->StopMusic();
     shell::SceneController& controller = Controller();
@@ -128,8 +123,8 @@ TEST_F(CharSystemTest, TheEndLeavesTheNextMatchAFreshStart) {
   EXPECT_TRUE(log_.Contains("[info] 比赛已结束(GameWin),忽略GameOver"));
   EXPECT_EQ(engine_.time().timeScale(), 0);
   LeaveBattle();
-  EXPECT_EQ(SelectPanel::NorMC, "null");
-  EXPECT_EQ(SelectPanel::AbNorMC, "null");
+  EXPECT_EQ(SelectPanel::NorMC(), "null");
+  EXPECT_EQ(SelectPanel::AbNorMC(), "null");
   EXPECT_FALSE(panels::CountDown::TimeOverCallBack());
   EXPECT_TRUE(ShapeShiftObjectsBirthMsg::SSOBirthMsgs().empty());
   EXPECT_TRUE(TipMainCharMsgs::TipMsgs().empty());

@@ -1,5 +1,5 @@
-// The game on its own content, with the front end's statics as a fresh process has them, a
-// preferences store of its own in a temporary folder and the native recorder in place of
+// The game on its own content (a fresh engine: the front end's statics as a fresh process has
+// them), a preferences store of its own in a temporary folder and the native recorder in place of
 // the phone.
 #pragma once
 
@@ -32,11 +32,6 @@ class FrontendTest : public shell::testing::GameTest {
         phone_(native::InstallNativeRecorder(engine_)) {
     std::filesystem::remove_all(dir_);
     prefs_ = &engine_.AddService(std::make_shared<PrefsStore>(dir_ / "prefs.db"));
-    GameModePanel::GameModeType = GameModeType::NotSelect;
-    GameModePanel::WeatherType = WeatherType::Sunny;
-    CharTypePanel::SelectCharType = SelectCharType::NotSelect;
-    SelectPanel::NorMC = "null";
-    SelectPanel::AbNorMC = "null";
     EXPECT_TRUE(engine_.scenes().LoadScene("StartScene"));
   }
   ~FrontendTest() override { std::filesystem::remove_all(dir_); }

@@ -78,9 +78,10 @@ SDL_Event Mouse(Uint32 type, int x, int y) {
 
 TEST(SdlEventsTest, WindowCoordinatesBecomeYUpScreenPixels) {
   Input input;
+  SdlTouchState feed;
   // SDL's top-left pixel is the screen's top row: y up puts it near 720.
-  FeedSdlEvent(Mouse(SDL_MOUSEBUTTONDOWN, 10, 0), input, 1280, 720);
-  FeedSdlEvent(Mouse(SDL_MOUSEMOTION, 10, 719), input, 1280, 720);
+  FeedSdlEvent(Mouse(SDL_MOUSEBUTTONDOWN, 10, 0), input, feed, 1280, 720);
+  FeedSdlEvent(Mouse(SDL_MOUSEMOTION, 10, 719), input, feed, 1280, 720);
   input.BeginFrame();
   ASSERT_EQ(input.touchCount(), 1);
   EXPECT_EQ(input.GetTouch(0).fingerId, 0);  // the mouse is finger 0
@@ -94,8 +95,8 @@ TEST(SdlEventsTest, WindowCoordinatesBecomeYUpScreenPixels) {
   finger.tfinger.fingerId = 123456789;
   finger.tfinger.x = 0.25f;
   finger.tfinger.y = 0.25f;
-  FeedSdlEvent(finger, input, 1280, 720);
-  FeedSdlEvent(Mouse(SDL_MOUSEBUTTONUP, 10, 719), input, 1280, 720);
+  FeedSdlEvent(finger, input, feed, 1280, 720);
+  FeedSdlEvent(Mouse(SDL_MOUSEBUTTONUP, 10, 719), input, feed, 1280, 720);
   input.BeginFrame();
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);  // the mouse's press ends
   input.BeginFrame();

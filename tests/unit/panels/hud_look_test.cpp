@@ -49,19 +49,13 @@ class HudLookTest : public ::testing::TestWithParam<Screen> {
   static constexpr int kFps = 30;
 
   HudLookTest() : engine_(EngineConfig{BURROW_CONTENT_DIR, 1.0 / kFps, 7}) { log::SetConsoleEnabled(false); }
-  ~HudLookTest() override {
-    log::SetConsoleEnabled(true);
-    frontend::GameModePanel::GameModeType = frontend::GameModeType::NotSelect;
-    frontend::SelectPanel::NorMC = "null";
-  }
+  ~HudLookTest() override { log::SetConsoleEnabled(true); }
 
   void SetUp() override {
     options_.offscreen = true;
     options_.width = GetParam().width;
     options_.height = GetParam().height;
     options_.prefs = std::filesystem::temp_directory_path() / "burrow-hud-look.db";
-    shell::GameMain::IsExist = false;
-    battle::BattleFacade::Instance.reset();
     try {
       ModuleContext context{engine_, options_, nullptr};
       app::InstallModules(context);
@@ -73,9 +67,9 @@ class HudLookTest : public ::testing::TestWithParam<Screen> {
   }
 
   void EnterBattle(frontend::GameModeType mode) {
-    frontend::GameModePanel::GameModeType = mode;
-    frontend::GameModePanel::WeatherType = frontend::WeatherType::Sunny;
-    frontend::SelectPanel::NorMC = "Rabbit1";
+    frontend::GameModePanel::GameModeType() = mode;
+    frontend::GameModePanel::WeatherType() = frontend::WeatherType::Sunny;
+    frontend::SelectPanel::NorMC() = "Rabbit1";
     shell::SceneController& controller =
         *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
     controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);

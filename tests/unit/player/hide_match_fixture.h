@@ -22,15 +22,11 @@ namespace burrow::player::testing {
 class HideMatchTest : public shell::testing::GameTest {
  protected:
   HideMatchTest() { EXPECT_TRUE(engine_.scenes().LoadScene("StartScene")); }
-  ~HideMatchTest() override {
-    frontend::GameModePanel::GameModeType = frontend::GameModeType::NotSelect;
-    frontend::SelectPanel::NorMC = std::string(frontend::SelectPanel::kNone);
-  }
 
   battle::CharSystem& EnterHideMatch(const std::string& rabbit = "Rabbit1") {
     Frames(1);
-    frontend::GameModePanel::GameModeType = frontend::GameModeType::Hide;
-    frontend::SelectPanel::NorMC = rabbit;
+    frontend::GameModePanel::GameModeType() = frontend::GameModeType::Hide;
+    frontend::SelectPanel::NorMC() = rabbit;
     shell::SceneController& controller = *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
     controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
     // The scene loads in the background: slow builds (sanitizers) take more frames of wall time.

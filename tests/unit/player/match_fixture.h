@@ -29,18 +29,13 @@ using frontend::WeatherType;
 class MatchTest : public shell::testing::GameTest {
  protected:
   MatchTest() { EXPECT_TRUE(engine_.scenes().LoadScene("StartScene")); }
-  ~MatchTest() override {
-    GameModePanel::GameModeType = GameModeType::NotSelect;
-    GameModePanel::WeatherType = WeatherType::Sunny;
-    SelectPanel::NorMC = SelectPanel::AbNorMC = std::string(SelectPanel::kNone);
-  }
 
   // Into a match of `mode` with the normal rabbit `name`; its first frame has run.
   IMainChar& EnterMatch(GameModeType mode = GameModeType::Hide, const std::string& name = "Rabbit1") {
     Frames(1);
-    GameModePanel::GameModeType = mode;
-    GameModePanel::WeatherType = WeatherType::Sunny;
-    SelectPanel::NorMC = name;
+    GameModePanel::GameModeType() = mode;
+    GameModePanel::WeatherType() = WeatherType::Sunny;
+    SelectPanel::NorMC() = name;
     shell::SceneController& controller =
         *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
     controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);

@@ -153,7 +153,7 @@ TEST_F(PanelTest, ToFindChildNeedsExactlyOneActiveMatch) {
   for (const Case& c : {Case{"Pos", 1, true}, Case{"Entity", 2, false}, Case{"Tail", 0, false},
                         Case{"Rabbit", 1, true}, Case{"Shadow", 0, false}}) {
     const Handle<Node> found = FindTool::ToFindChild(root.Get(), c.name);
-    EXPECT_EQ(FindTool::Count, c.count) << c.name;
+    EXPECT_EQ(FindTool::Count(), c.count) << c.name;
     EXPECT_EQ(static_cast<bool>(found), c.found) << c.name;
     if (found) {
       EXPECT_EQ(found->name(), c.name);

@@ -63,7 +63,7 @@ TEST_F(SceneFlowTest, FirstFrameMakesTheServicesInOrderAndRunsTheWholeStartChain
   EXPECT_THAT(types, ElementsAre("AudioSource", "AudioSource", "GameMain", "AudioManager", "UIWidgetTool",
                                  "TimerCallBackSystem"));
   EXPECT_TRUE(entry.scene()->persistent());
-  EXPECT_TRUE(GameMain::IsExist);
+  EXPECT_TRUE(GameMain::IsExist());
 
   const auto sources = entry.GetComponents<AudioSource>();
   EXPECT_TRUE(AudioManager::GetInstance()->MusicAudio == sources[0]);
@@ -156,7 +156,7 @@ TEST_F(SceneFlowTest, SwitchGoesThroughTheLoadingScreenAndBackReusingFacadesAndS
   EXPECT_GE(framesAt100, 60);
   EXPECT_LE(framesAt100, 62);
   EXPECT_TRUE(tip.starts_with("Tips: ")) << tip;
-  EXPECT_EQ(TipMsgList::TipMsgs.size(), 5u);
+  EXPECT_EQ(TipMsgList::TipMsgs().size(), 5u);
 
   // The select scene started in the frame it became active: all three panels registered.
   const auto& registry = UIWidgetTool::GetInstance()->AllChild;
@@ -165,11 +165,11 @@ TEST_F(SceneFlowTest, SwitchGoesThroughTheLoadingScreenAndBackReusingFacadesAndS
   EXPECT_EQ(CountNodes("GameMain"), 1);
 
   // Back to the start scene with the time scale at 0: the load and the hold still finish.
-  TipMsgList::TipMsgs["LoadingTip1"] = "kept";
+  TipMsgList::TipMsgs()["LoadingTip1"] = "kept";
   engine_.time().SetTimeScale(0);
   Click("SelectPanel", "ReturnBtn_Inter");
   FramesUntil([&] { return ActiveScene() == "StartScene"; });
-  EXPECT_EQ(TipMsgList::TipMsgs.at("LoadingTip1"), "kept");  // the table is not refilled
+  EXPECT_EQ(TipMsgList::TipMsgs().at("LoadingTip1"), "kept");  // the table is not refilled
   Frames(1);
   engine_.time().SetTimeScale(1);
 

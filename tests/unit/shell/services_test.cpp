@@ -128,9 +128,9 @@ TEST_F(LoadingTipsTest, TipShowsFromTheFirstFrameAndChangesEveryShowTimeGameSeco
   Handle<AsyncProgressBar> bar = panel->GetComponent<AsyncProgressBar>();
   bar->nextSceneName = "NoSuchScene";  // the load fails and the screen stays up
   Frames(1);
-  EXPECT_EQ(TipMsgList::TipMsgs.size(), 5u);
+  EXPECT_EQ(TipMsgList::TipMsgs().size(), 5u);
   const std::string first = bar->TipMsgText->text();
-  EXPECT_EQ(first, "Tips: " + TipMsgList::TipMsgs.at("LoadingTip" + std::to_string(bar->RandomValue)));
+  EXPECT_EQ(first, "Tips: " + TipMsgList::TipMsgs().at("LoadingTip" + std::to_string(bar->RandomValue)));
   std::set<int> drawn;
   std::vector<int> drawFrames{1};
   for (int frame = 2; frame <= 60 * 30; ++frame) {

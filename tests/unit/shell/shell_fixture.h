@@ -1,5 +1,5 @@
-// An engine on the game's own content with the modules the shell runs on, and the
-// process-wide state of the shell reset, as a fresh process would have it.
+// An engine on the game's own content with the modules the shell runs on. The engine holds the
+// game's process state, so each test starts as a fresh process does.
 #pragma once
 
 #include "app/modules.h"
@@ -27,10 +27,6 @@ class GameTest : public ::testing::Test {
   explicit GameTest(std::filesystem::path root = BURROW_CONTENT_DIR)
       : engine_(EngineConfig{std::move(root), 1.0 / 60.0, 7}) {
     log::SetConsoleEnabled(false);
-    GameMain::IsExist = false;
-    StartFacade::Instance.reset();
-    SelectFacade::Instance.reset();
-    TipMsgList::TipMsgs.clear();
     options_.headless = true;
     // The select scene writes the lock table: never into the player's own store.
     options_.prefs = PrefsDir() / "prefs.db";

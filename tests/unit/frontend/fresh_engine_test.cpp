@@ -1,0 +1,53 @@
+// The game's process state belongs to the running engine: whatever one engine left behind, the
+// next one starts as a fresh process does, with no reset by hand.
+#include "frontend/select_panels.h"
+#include "platform/engine/engine.h"
+#include "shell/flow/facades.h"
+#include "shell/flow/game_main.h"
+#include "shell/loading/async_progress_bar.h"
+#include "shell/panels/find_tool.h"
+#include "shell/panels/ui_widget_tool.h"
+#include "shell/services/resources_factory.h"
+
+#include <gtest/gtest.h>
+
+namespace burrow::frontend::testing {
+namespace {
+
+TEST(FreshEngineTest, ANewEngineStartsWithNoneOfTheLastOnesState) {
+  shell::SceneController* const someController = reinterpret_cast<shell::SceneController*>(0x10);
+  const shell::ResourcesFactory* firstFactory = nullptr;
+  {
+    Engine first(EngineConfig{});
+    shell::GameMain::IsExist() = true;
+    shell::TipMsgList::AddTipMsgs();
+    shell::FindTool::Count() = 3;
+    shell::StartFacade::GetInstance().P_SceneController(someController);
+    GameModePanel::GameModeType() = GameModeType::Hide;
+    GameModePanel::WeatherType() = WeatherType::Snow;
+    CharTypePanel::SelectCharType() = SelectCharType::AbNormal;
+    SelectPanel::NorMC() = "Rabbit2";
+    SelectPanel::AbNorMC() = "Rabbit_Ab3";
+    Node& node = first.world().CreateNode("GameMain");
+    node.AddComponent<shell::UIWidgetTool>();
+    EXPECT_TRUE(shell::UIWidgetTool::GetInstance());
+    firstFactory = &shell::ResourcesFactory::GetInstance();
+    EXPECT_EQ(firstFactory, &shell::ResourcesFactory::GetInstance());  // one per engine
+  }
+  EXPECT_FALSE(shell::UIWidgetTool::GetInstance());  // no engine, no instance, no dangling handle
+
+  Engine second(EngineConfig{});
+  EXPECT_FALSE(shell::GameMain::IsExist());
+  EXPECT_TRUE(shell::TipMsgList::TipMsgs().empty());
+  EXPECT_EQ(shell::FindTool::Count(), 0);
+  EXPECT_EQ(shell::StartFacade::GetInstance().P_SceneController(), nullptr);
+  EXPECT_EQ(GameModePanel::GameModeType(), GameModeType::NotSelect);
+  EXPECT_EQ(GameModePanel::WeatherType(), WeatherType::Sunny);
+  EXPECT_EQ(CharTypePanel::SelectCharType(), SelectCharType::NotSelect);
+  EXPECT_EQ(SelectPanel::NorMC(), SelectPanel::kNone);
+  EXPECT_EQ(SelectPanel::AbNorMC(), SelectPanel::kNone);
+  EXPECT_FALSE(shell::UIWidgetTool::GetInstance());
+}
+
+}  // namespace
+}  // namespace burrow::frontend::testing
