@@ -352,6 +352,17 @@ struct PhysicsWorld::Impl {
   // Re-reads the pose; remembers where a convex body was at the last step when it moves.
   bool Sync(Body& body);
   PairState MakePair(Body& trigger, Body& other) const;
+
+  // The four stages of a step after the sync: what overlaps now, what passed through in
+  // between, the new pair state against the old, and the notifications it gives.
+  struct Changes {
+    std::vector<PairState> exits;
+    std::vector<PairState> enters;
+    std::vector<PairState> passes;  // entered and left within the step
+  };
+  void FindOverlaps();
+  void FindPassThroughs(float maxSweepDistance);
+  Changes UpdatePairs();
   // Rebuilds the bodies whose collider changed shape or flags since they were built.
   void FlushChanged();
   std::vector<std::uint32_t> changed;
@@ -597,24 +608,14 @@ void PhysicsWorld::SyncTransforms() {
   impl_->lastSynced = synced;
 }
 
-void PhysicsWorld::Step() {
-  Impl& impl = *impl_;
-  // A step inside a notification would deliver from a half-updated pair state.
-  if (impl.stepping) throw EngineError("physics step called from inside a trigger notification");
-  impl.stepping = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{impl.stepping};
-  SyncTransforms();
-
+void PhysicsWorld::Impl::FindOverlaps() {
   // What overlaps now: narrow tests on the broadphase pairs (only trigger pairs get there).
   // New pairs appear as soon as bounds meet; the tidy pass drops parted ones and keeps the
   // tree balanced, and has nothing to do in a frame where nothing moved.
-  if (impl.broadphaseDirty) impl.world.computeOverlappingPairs();
-  impl.broadphaseDirty = false;
-  impl.overlapping.clear();
-  btBroadphasePairArray& candidates = impl.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+  if (broadphaseDirty) world.computeOverlappingPairs();
+  broadphaseDirty = false;
+  overlapping.clear();
+  btBroadphasePairArray& candidates = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < candidates.size(); ++i) {
     auto* a = static_cast<btCollisionObject*>(candidates[i].m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(candidates[i].m_pProxy1->m_clientObject);
@@ -624,81 +625,97 @@ void PhysicsWorld::Step() {
     Overlap overlap = bodyA.convex && bodyB.convex ? ConvexOverlap(*a, *b) : Overlap::Unknown;
     if (overlap == Overlap::Unknown) {
       OverlapCallback contacts;  // meshes, and the rare case GJK gives up on
-      impl.world.contactPairTest(a, b, contacts);
+      world.contactPairTest(a, b, contacts);
       overlap = contacts.overlapping ? Overlap::Yes : Overlap::No;
     }
     if (overlap == Overlap::No) continue;
-    impl.overlapping.push_back(bodyA.trigger ? PairKey(bodyA.id, bodyB.id) : PairKey(bodyB.id, bodyA.id));
+    overlapping.push_back(bodyA.trigger ? PairKey(bodyA.id, bodyB.id) : PairKey(bodyB.id, bodyA.id));
   }
-  std::sort(impl.overlapping.begin(), impl.overlapping.end());
+  std::sort(overlapping.begin(), overlapping.end());
+}
 
-  const std::function<bool(std::uint64_t)> sampled = [&impl](std::uint64_t key) {
-    if (std::binary_search(impl.overlapping.begin(), impl.overlapping.end(), key)) return true;
-    const auto it = std::lower_bound(impl.pairs.begin(), impl.pairs.end(), key,
+void PhysicsWorld::Impl::FindPassThroughs(float maxSweepDistance) {
+  const std::function<bool(std::uint64_t)> sampled = [this](std::uint64_t key) {
+    if (std::binary_search(overlapping.begin(), overlapping.end(), key)) return true;
+    const auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
                                      [](const PairState& pair, std::uint64_t k) { return pair.key < k; });
-    return it != impl.pairs.end() && it->key == key;
+    return it != pairs.end() && it->key == key;
   };
 
   // Pass-throughs: pairs outside at both samples whose straight move crossed in between.
-  impl.passing.clear();
-  for (const Impl::Mover& mover : impl.movers) {
-    const auto found = impl.byId.find(mover.id);
-    if (found == impl.byId.end()) continue;
+  passing.clear();
+  for (const Mover& mover : movers) {
+    const auto found = byId.find(mover.id);
+    if (found == byId.end()) continue;
     Body& body = *found->second;
     body.moving = false;
     if (!body.inWorld || !body.convex) continue;
     const btTransform& to = body.object.getWorldTransform();
     const float moved = (to.getOrigin() - mover.from.getOrigin()).length();
-    if (moved > settings_.maxSweepDistance) continue;  // a teleport
-    impl.sweepHits.clear();
-    SweepCallback sweep(body, impl.sweepHits, sampled);
-    impl.world.convexSweepTest(static_cast<const btConvexShape*>(body.shape.get()), mover.from, to, sweep);
-    for (Body* other : impl.sweepHits)
-      impl.passing.push_back(body.trigger ? PairKey(body.id, other->id) : PairKey(other->id, body.id));
+    if (moved > maxSweepDistance) continue;  // a teleport
+    sweepHits.clear();
+    SweepCallback sweep(body, sweepHits, sampled);
+    world.convexSweepTest(static_cast<const btConvexShape*>(body.shape.get()), mover.from, to, sweep);
+    for (Body* other : sweepHits)
+      passing.push_back(body.trigger ? PairKey(body.id, other->id) : PairKey(other->id, body.id));
   }
-  impl.movers.clear();
-  std::sort(impl.passing.begin(), impl.passing.end());
-  impl.passing.erase(std::unique(impl.passing.begin(), impl.passing.end()), impl.passing.end());
+  movers.clear();
+  std::sort(passing.begin(), passing.end());
+  passing.erase(std::unique(passing.begin(), passing.end()), passing.end());
+}
 
+PhysicsWorld::Impl::Changes PhysicsWorld::Impl::UpdatePairs() {
   // The new pair state; exits and enters against the old one.
   std::vector<PairState> next;
-  next.reserve(impl.overlapping.size());
-  std::vector<PairState> exits;
-  std::vector<std::size_t> enters;  // indices into next
+  next.reserve(overlapping.size());
+  Changes changes;
+  std::vector<std::size_t> entering;  // indices into next
   std::size_t old = 0;
-  for (const std::uint64_t key : impl.overlapping) {
-    while (old < impl.pairs.size() && impl.pairs[old].key < key) exits.push_back(std::move(impl.pairs[old++]));
-    Body& trigger = *impl.byId.at(static_cast<std::uint32_t>(key >> 32));
-    Body& other = *impl.byId.at(static_cast<std::uint32_t>(key & 0xFFFFFFFFu));
-    if (old < impl.pairs.size() && impl.pairs[old].key == key) {
-      PairState kept = std::move(impl.pairs[old++]);
+  for (const std::uint64_t key : overlapping) {
+    while (old < pairs.size() && pairs[old].key < key) changes.exits.push_back(std::move(pairs[old++]));
+    Body& trigger = *byId.at(static_cast<std::uint32_t>(key >> 32));
+    Body& other = *byId.at(static_cast<std::uint32_t>(key & 0xFFFFFFFFu));
+    if (old < pairs.size() && pairs[old].key == key) {
+      PairState kept = std::move(pairs[old++]);
       if (const Node* node = other.node.TryGet()) kept.otherName = node->name();
       next.push_back(std::move(kept));
     } else {
-      enters.push_back(next.size());
-      next.push_back(impl.MakePair(trigger, other));
+      entering.push_back(next.size());
+      next.push_back(MakePair(trigger, other));
     }
   }
-  while (old < impl.pairs.size()) exits.push_back(std::move(impl.pairs[old++]));
-  std::vector<PairState> passes;
-  passes.reserve(impl.passing.size());
-  for (const std::uint64_t key : impl.passing)
-    passes.push_back(impl.MakePair(*impl.byId.at(static_cast<std::uint32_t>(key >> 32)),
-                                   *impl.byId.at(static_cast<std::uint32_t>(key & 0xFFFFFFFFu))));
+  while (old < pairs.size()) changes.exits.push_back(std::move(pairs[old++]));
+  changes.passes.reserve(passing.size());
+  for (const std::uint64_t key : passing)
+    changes.passes.push_back(MakePair(*byId.at(static_cast<std::uint32_t>(key >> 32)),
+                                      *byId.at(static_cast<std::uint32_t>(key & 0xFFFFFFFFu))));
   // Copies for delivery: handlers may add, remove or move colliders.
-  std::vector<PairState> entered;
-  entered.reserve(enters.size());
-  for (std::size_t index : enters) entered.push_back(next[index]);
-  impl.pairs = std::move(next);
+  changes.enters.reserve(entering.size());
+  for (std::size_t index : entering) changes.enters.push_back(next[index]);
+  pairs = std::move(next);
+  return changes;
+}
 
-  for (const PairState& pair : exits) Deliver(pair, false);
-  for (const PairState& pair : entered) Deliver(pair, true);
-  for (const PairState& pair : passes) {
+void PhysicsWorld::Step() {
+  Impl& impl = *impl_;
+  // A step inside a notification would deliver from a half-updated pair state.
+  if (impl.stepping) throw EngineError("physics step called from inside a trigger notification");
+  impl.stepping = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{impl.stepping};
+  SyncTransforms();  // 1. poses
+  impl.FindOverlaps();  // 2. what overlaps now
+  impl.FindPassThroughs(settings_.maxSweepDistance);  // 3. what crossed in between
+  const Impl::Changes changes = impl.UpdatePairs();  // 4. against the last step, then tell
+  for (const PairState& pair : changes.exits) Deliver(pair, false);
+  for (const PairState& pair : changes.enters) Deliver(pair, true);
+  for (const PairState& pair : changes.passes) {
     Deliver(pair, true);
     Deliver(pair, false);
   }
 }
-
 
 PhysicsStats PhysicsWorld::stats() const {
   PhysicsStats stats;
