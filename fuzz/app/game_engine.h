@@ -5,6 +5,7 @@
 #include "../fuzz_support.h"
 #include "app/modules.h"
 #include "app/options.h"
+#include "platform/engine/module_context.h"
 #include "app/script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -14,12 +15,12 @@
 namespace burrow::fuzzing {
 
 struct GameEngine {
-  explicit GameEngine(std::filesystem::path content, app::ScriptRunner* script = nullptr)
+  explicit GameEngine(std::filesystem::path content, ScriptCommands* script = nullptr)
       : engine(EngineConfig{std::move(content), 1.0 / 60.0, 1}) {
     log::SetConsoleEnabled(false);
     options.headless = true;
     options.prefs = Scratch() / "prefs.db";
-    app::ModuleContext context{engine, options, script};
+    ModuleContext context{engine, options, script};
     app::InstallModules(context);
   }
   app::Options options;

@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/nav/nav.h"
+#include "platform/nav/nav_module.h"
 #include "platform/nav/navmesh_file.h"
 
 #include <cstring>

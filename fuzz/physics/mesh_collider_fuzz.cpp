@@ -4,7 +4,7 @@
 #include "../fuzz_support.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/physics_module.h"
 
 #include <fstream>
 

@@ -305,7 +305,9 @@ std::optional<Bitmap> LoadImageRgba(const std::filesystem::path& file, std::stri
   int channels = 0;
   stbi_uc* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
   if (!data) {
-    if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "cannot be decoded";
+    // stb_image leaves the reason empty for some damaged files.
+    const char* reason = stbi_failure_reason();
+    if (error) *error = reason && *reason ? reason : "cannot be decoded";
     return std::nullopt;
   }
   Bitmap image;

@@ -98,7 +98,10 @@ std::shared_ptr<const Sprite> SpriteAtlas::LoadFile(const std::string& name, con
   int width = 0, height = 0, channels = 0;
   stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
   if (!pixels) {
-    log::Error("sprite \"" + name + "\": cannot read " + file.string() + ": " + stbi_failure_reason());
+    // stb_image leaves the reason empty for some damaged files.
+    const char* reason = stbi_failure_reason();
+    log::Error("sprite \"" + name + "\": cannot read " + file.string() + ": " +
+               (reason && *reason ? reason : "cannot be decoded"));
     return nullptr;
   }
   // Bounds memory: a sprite is UI art, never a photograph.

@@ -40,7 +40,7 @@ class Faulty : public Behaviour {
 class MonkeyTest : public EngineTest {
  protected:
   MonkeyTest() {
-    app::Options options;
+    ModuleOptions options;
     options.headless = true;
     ModuleContext context{engine_, options, nullptr};
     engine_.AddFrameStep(FramePhase::Input, "monkey", [this] {

@@ -15,7 +15,9 @@
 #include "shell/services/timer_call_back_system.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -29,6 +31,7 @@ class EnemyTest : public ::testing::Test {
   EnemyTest() : engine_(EngineConfig{BURROW_CONTENT_DIR, kDt, 7}) {
     log::SetConsoleEnabled(false);
     options_.headless = true;
+    options_.prefs = prefsFile_;  // never the player's own store
     ModuleContext context{engine_, options_, nullptr};
     app::InstallModules(context);
     engine_.world().CreateScene("House");
@@ -44,6 +47,8 @@ class EnemyTest : public ::testing::Test {
     engine_.Frame();
   }
   ~EnemyTest() override {
+    std::error_code ignored;
+    std::filesystem::remove(prefsFile_, ignored);
     log::SetConsoleEnabled(true);
     if (HasFailure())
       for (const std::string& line : log_.Lines()) std::cerr << "  log: " << line << "\n";
@@ -66,6 +71,8 @@ class EnemyTest : public ::testing::Test {
   }
 
   log::LogCapture log_;
+  const std::filesystem::path prefsFile_ =
+      std::filesystem::temp_directory_path() / ("burrow-enemy-prefs-" + std::to_string(::getpid()) + ".db");
   app::Options options_;
   Engine engine_;
 };
