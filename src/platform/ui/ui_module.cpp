@@ -45,7 +45,7 @@ void AddUiCommands(ScriptCommands& script, Engine& engine) {
     input.PointerDown(0, centre);
     input.PointerUp(0, centre);
     return {Outcome::Wait, {}};
-  }, [](const app::ScriptCommand& c) -> std::optional<std::string> {
+  }, [](const ScriptCommand& c) -> std::optional<std::string> {
     if (c.args.size() != 1) return "expected NAME or PATH";
     return std::nullopt;
   });

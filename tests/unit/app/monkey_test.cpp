@@ -2,12 +2,12 @@
 // a handler's refusal of its own nonsense; the game binary's --monkey run.
 #include "../engine/engine_fixture.h"
 
-#include "app/modules.h"
 #include "app/monkey.h"
 #include "app/options.h"
 #include "platform/input/input.h"
 #include "platform/input/input_module.h"
-#include "platform/native/native_install.h"
+#include "platform/engine/module_context.h"
+#include "platform/native/native_module.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_module.h"
 
@@ -42,7 +42,7 @@ class MonkeyTest : public EngineTest {
   MonkeyTest() {
     app::Options options;
     options.headless = true;
-    app::ModuleContext context{engine_, options, nullptr};
+    ModuleContext context{engine_, options, nullptr};
     engine_.AddFrameStep(FramePhase::Input, "monkey", [this] {
       if (monkey_) monkey_->Step();
     });

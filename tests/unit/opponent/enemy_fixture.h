@@ -18,6 +18,9 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 namespace burrow::opponent::testing {
 
@@ -29,6 +32,7 @@ class EnemyTest : public ::testing::Test {
   EnemyTest() : engine_(EngineConfig{BURROW_CONTENT_DIR, kDt, 7}) {
     log::SetConsoleEnabled(false);
     options_.headless = true;
+    options_.prefs = prefs_;  // never the player's own store
     ModuleContext context{engine_, options_, nullptr};
     app::InstallModules(context);
     engine_.world().CreateScene("House");
@@ -45,6 +49,8 @@ class EnemyTest : public ::testing::Test {
   }
   ~EnemyTest() override {
     log::SetConsoleEnabled(true);
+    std::error_code ignored;
+    std::filesystem::remove(prefs_, ignored);
     if (HasFailure())
       for (const std::string& line : log_.Lines()) std::cerr << "  log: " << line << "\n";
   }
@@ -66,6 +72,8 @@ class EnemyTest : public ::testing::Test {
   }
 
   log::LogCapture log_;
+  std::filesystem::path prefs_ =
+      std::filesystem::temp_directory_path() / ("burrow-enemy-test-" + std::to_string(::getpid()) + ".db");
   app::Options options_;
   Engine engine_;
 };
