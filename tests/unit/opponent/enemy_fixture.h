@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -29,6 +32,8 @@ class EnemyTest : public ::testing::Test {
   EnemyTest() : engine_(EngineConfig{BURROW_CONTENT_DIR, kDt, 7}) {
     log::SetConsoleEnabled(false);
     options_.headless = true;
+    // Never the player's own store.
+    options_.prefs = PrefsDir() / "prefs.db";
     ModuleContext context{engine_, options_, nullptr};
     app::InstallModules(context);
     engine_.world().CreateScene("House");
@@ -44,11 +49,16 @@ class EnemyTest : public ::testing::Test {
     engine_.Frame();
   }
   ~EnemyTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(PrefsDir(), ignored);
     log::SetConsoleEnabled(true);
     if (HasFailure())
       for (const std::string& line : log_.Lines()) std::cerr << "  log: " << line << "\n";
   }
 
+  static std::filesystem::path PrefsDir() {
+    return std::filesystem::temp_directory_path() / ("burrow-opponent-test-" + std::to_string(::getpid()));
+  }
   NavMesh& nav() { return engine_.Service<NavMesh>(); }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine_.Frame();
