@@ -91,6 +91,7 @@ void IEnemy::AIJamming() {
 void IEnemy::RangeControlDoor(float doorSpeed) {
   const Vec3 at = Position();
   for (const Handle<burrow::Node>& door : Doors) {
+    if (!door) continue;  // a door taken out of the scene
     Transform& hinge = door->transform();
     if (Consider(glm::distance(at, hinge.position()), hinge.eulerAngles().y)) {
       door->SetName(battle::NameCommandedOpen(door->name()));
@@ -240,6 +241,8 @@ void IEnemy::GameOver(player::IMainChar& mc) {
 
 void IEnemy::AIToHide(const std::vector<std::string>& ssoNames) {
   if (IsGetTargetPos) return;
+  // One attempt: a step that fails leaves the hiding as far as it got, not retried every frame.
+  IsGetTargetPos = true;
   if (ssoNames.empty()) throw EngineError("the opponent has no prop to hide as");
   const Vec3 place = Waypoint(Draw(0, RandomLength));
   if (!Agent->Warp(place)) Node->transform().SetPosition(place);
@@ -253,9 +256,9 @@ void IEnemy::AIToHide(const std::vector<std::string>& ssoNames) {
   // Under the opponent, standing exactly on the waypoint.
   prop->SetParent(&Node.Get(), true);
   prop->transform().SetPosition(place);
-  EnemyEntity->SetActive(false);
+  // A template without its body has said so when the opponent was made; the rest still hides.
+  if (EnemyEntity) EnemyEntity->SetActive(false);
   Engine::Current().world().Destroy(*Agent);
-  IsGetTargetPos = true;
 }
 
 void IEnemy::TipCallBack() {

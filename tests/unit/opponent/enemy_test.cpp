@@ -3,6 +3,7 @@
 #include "enemy_fixture.h"
 
 #include "panels/main_panel.h"
+#include "platform/engine/error.h"
 #include "platform/engine/node.h"
 
 #include <gmock/gmock.h>
@@ -267,6 +268,15 @@ TEST_F(EnemyTest, HidesOnceOnAWaypointAsOneOfTheTwelveProps) {
   Frames(30);
   EXPECT_EQ(enemy->Node->childCount(), childrenBefore + 1) << "later frames change nothing";
   EXPECT_THAT(log_.Matching("[error]"), IsEmpty());
+}
+
+TEST_F(EnemyTest, AHidingStepThatFailsFailsOnceAndIsNotRetriedEveryFrame) {
+  const auto enemy = MakeEnemy();
+  const std::size_t children = enemy->Node->childCount();
+  EXPECT_THROW(enemy->AIToHide({"NoSuchProp"}), EngineError) << "the frame's boundary logs it";
+  EXPECT_TRUE(enemy->IsGetTargetPos);
+  EXPECT_NO_THROW(enemy->AIToHide({"NoSuchProp"}));
+  EXPECT_EQ(enemy->Node->childCount(), children);
 }
 
 TEST_F(EnemyTest, EveryWaypointAndEveryPropCanBeTheHidingPlace) {
