@@ -1,6 +1,6 @@
 // CPU cost of the UI per frame on a 40-widget screen (20 buttons with Chinese labels):
 // building the batched draw list, and a frame of layout plus pointer routing with a finger
-// dragging. Counters: batches (draw calls the renderer will make) and quads.
+// dragging, and an idle frame. Counters: batches (draw calls the renderer will make) and quads.
 #include "platform/engine/module_context.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -88,5 +88,18 @@ void BM_FrameWithDraggingFinger(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameWithDraggingFinger);
+
+// A frame in which nothing changed: no finger, no widget touched. The UI's step, the buttons'
+// updates and the draw list (which a window builds every frame) are all that run.
+void BM_IdleFrame(benchmark::State& state) {
+  UiScreen screen;
+  UiSystem& ui = screen.engine().Service<UiSystem>();
+  screen.engine().Frame();
+  for (auto _ : state) {
+    screen.engine().Frame();
+    benchmark::DoNotOptimize(&ui.BuildDrawList());
+  }
+}
+BENCHMARK(BM_IdleFrame);
 
 }  // namespace
