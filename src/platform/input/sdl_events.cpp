@@ -36,6 +36,13 @@ Vec2 FromWindow(float x, float y, int height, float scaleX, float scaleY) {
   return {(x + 0.5f) * scaleX, static_cast<float>(height) - (y + 0.5f) * scaleY};
 }
 
+void LoseFocus(Input& input, SdlTouchState& touch) {
+  for (const Touch& press : input.touches())
+    input.Push({InputEvent::Kind::PointerCancel, press.fingerId, press.position, {}, 0});
+  touch.fingerNumbers.clear();
+  input.Push({InputEvent::Kind::FocusLost, 0, Vec2(0), {}, 0});
+}
+
 void Feed(const SDL_Event& event, Input& input, SdlTouchState& touch, int width, int height, float scaleX,
           float scaleY) {
   switch (event.type) {
@@ -63,7 +70,7 @@ void Feed(const SDL_Event& event, Input& input, SdlTouchState& touch, int width,
         touch.touchSeen = true;
         // The mouse stood in for finger 0 until now; its press, if any, ends here.
         if (const Touch* mouse = input.FindTouch(0))
-          input.Push({InputEvent::Kind::PointerCancel, 0, mouse->position, {}});
+          input.Push({InputEvent::Kind::PointerCancel, 0, mouse->position, {}, 0});
       }
       const auto& finger = event.tfinger;
       // Touch coordinates are normalised over the window, y down.
@@ -91,11 +98,10 @@ void Feed(const SDL_Event& event, Input& input, SdlTouchState& touch, int width,
     }
     case SDL_WINDOWEVENT:
       // Focus lost mid-press: the release will never come, so the press is cancelled.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        for (const Touch& touch : input.touches())
-          input.Push({InputEvent::Kind::PointerCancel, touch.fingerId, touch.position, {}});
-        touch.fingerNumbers.clear();
-      }
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LoseFocus(input, touch);
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      LoseFocus(input, touch);
       return;
     default:
       return;
@@ -137,7 +143,8 @@ void FeedSdlEvent(const SDL_Event& event) {
   }
   if (width <= 0 || height <= 0 || pixelsWide <= 0 || pixelsHigh <= 0) {
     // No window to measure: only keys make sense without one.
-    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) Feed(event, *input, touch, 0, 0, 1.f, 1.f);
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_APP_WILLENTERBACKGROUND)
+      Feed(event, *input, touch, 0, 0, 1.f, 1.f);
     return;
   }
   const float scaleX = float(pixelsWide) / float(width);
