@@ -4,8 +4,12 @@
 #include "panels/main_panel.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
+#include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/ui/button_shortcut.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "player/easy_touch.h"
 #include "player/fsm.h"
@@ -22,6 +26,7 @@ namespace {
 
 struct Shortcut {
   std::string_view key;
+  std::string_view hint;  // the key as the HUD shows it
   std::string_view padButton;
   // Tried in order; the first a tap could press now is pressed.
   std::initializer_list<std::pair<bool, std::string_view>> buttons;  // (on the pause panel, name)
@@ -29,13 +34,44 @@ struct Shortcut {
 
 const std::array<Shortcut, 4>& Shortcuts() {
   static const std::array<Shortcut, 4> shortcuts{{
-      {"e", "a", {{false, "OpenDoorBtn_Inter"}, {false, "CloseDoorBtn_Inter"}}},
-      {"f", "x", {{false, "BecomeBtn_Inter"}}},
-      {"h", "y", {{false, "TipsBtn_Inter"}}},
+      {"e", "E", "a", {{false, "OpenDoorBtn_Inter"}, {false, "CloseDoorBtn_Inter"}}},
+      {"f", "F", "x", {{false, "BecomeBtn_Inter"}}},
+      {"h", "H", "y", {{false, "TipsBtn_Inter"}}},
       // The pause panel's continue first: when it shows, it covers the pause button.
-      {"escape", "start", {{true, "ContinueBtn_Inter"}, {false, "PauseBtn_Inter"}}},
+      {"escape", "Esc", "start", {{true, "ContinueBtn_Inter"}, {false, "PauseBtn_Inter"}}},
   }};
   return shortcuts;
+}
+
+const shell::BasePanel& PanelOf(bool onPausePanel) {
+  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
+  return onPausePanel ? battle.GetPausePanel() : static_cast<const shell::BasePanel&>(battle.GetMainPanel());
+}
+
+// A small label in the button's top-right corner; it takes no taps.
+Handle<Node> MakeHint(Node& button, std::string_view key) {
+  Node& hint = Engine::Current().world().CreateNode("KeyHint", &button);
+  RectTransform& rect = *hint.AddComponent<RectTransform>();
+  rect.SetAnchors(Vec2(1), Vec2(1));
+  rect.SetPivot(Vec2(1));
+  rect.SetSizeDelta(Vec2(72, 34));
+  rect.SetAnchoredPosition(Vec2(-2, -2));
+  Image& back = *hint.AddComponent<Image>();
+  back.SetColor(Vec4(0, 0, 0, 0.7f));
+  back.SetRaycastTarget(false);
+  Node& label = Engine::Current().world().CreateNode("KeyHintText", &hint);
+  RectTransform& labelRect = *label.AddComponent<RectTransform>();
+  labelRect.SetAnchors(Vec2(0), Vec2(1));
+  labelRect.SetSizeDelta(Vec2(0));
+  Text& text = *label.AddComponent<Text>();
+  text.SetText(std::string(key));
+  text.SetFontSize(24);
+  text.SetBold(true);
+  text.SetAlignment(Text::Alignment::MiddleCenter);
+  text.SetColor(Vec4(1, 0.85f, 0.2f, 1));
+  text.SetRaycastTarget(false);
+  hint.SetActive(false);
+  return Handle<Node>(&hint);
 }
 
 bool Held(const Input& input, std::string_view a, std::string_view b) { return input.GetKey(a) || input.GetKey(b); }
@@ -61,11 +97,26 @@ Vec2 DesktopSteering(const Input& input) {
   return StickDirection({input.padAxis("leftx"), input.padAxis("lefty")});
 }
 
+void DesktopControls::Start() {
+  for (const Shortcut& shortcut : Shortcuts())
+    for (const auto& [onPausePanel, name] : shortcut.buttons)
+      if (const Handle<Node> button = PanelOf(onPausePanel).GetChild(std::string(name)))
+        hints_.push_back(MakeHint(*button, shortcut.hint));
+}
+
 void DesktopControls::Update() {
   const Input* input = Engine::Current().TryService<Input>();
   if (!input) return;
   PressShortcuts(*input);
   Steer(*input);
+  ShowHints(input->lastDevice() == InputDevice::Keyboard);
+}
+
+void DesktopControls::ShowHints(bool shown) {
+  if (shown == hintsShown_) return;
+  hintsShown_ = shown;
+  for (const Handle<Node>& hint : hints_)
+    if (hint) hint->SetActive(shown);
 }
 
 void DesktopControls::Steer(const Input& input) {
@@ -99,9 +150,7 @@ void DesktopControls::PressShortcuts(const Input& input) {
   for (const Shortcut& shortcut : Shortcuts()) {
     if (!input.GetKeyDown(shortcut.key) && !input.GetPadButtonDown(shortcut.padButton)) continue;
     for (const auto& [onPausePanel, name] : shortcut.buttons) {
-      const shell::BasePanel& panel =
-          onPausePanel ? battle.GetPausePanel() : static_cast<const shell::BasePanel&>(battle.GetMainPanel());
-      const Handle<Node> button = panel.GetChild(std::string(name));
+      const Handle<Node> button = PanelOf(onPausePanel).GetChild(std::string(name));
       if (button && PressLikeTap(*ui, *button)) break;
     }
   }

@@ -2,14 +2,19 @@
 // arrow keys or the left stick steer exactly as the joystick does (a unit direction, the walk
 // switch on the sign of forward, Idle when let go); E/F/H/Esc and the pad's A/X/Y/Start press
 // the door button on offer, shape-shift, the hint and pause/resume as a tap on them would. A
-// window that loses focus (a phone sent to the background) pauses the match the same way.
+// window that loses focus (a phone sent to the background) pauses the match the same way. The
+// buttons show their keys while the last input came from the keyboard.
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/handle.h"
 #include "platform/engine/math.h"
+
+#include <vector>
 
 namespace burrow {
 class Input;
+class Node;
 }
 
 namespace burrow::player {
@@ -28,15 +33,20 @@ Vec2 DesktopSteering(const Input& input);
 class DesktopControls : public Behaviour {
   BURROW_COMPONENT(DesktopControls)
  protected:
+  void Start() override;
   void Update() override;
 
  private:
+  // The keys' labels on the buttons they press, shown while the keyboard was used last.
+  void ShowHints(bool shown);
   void Steer(const Input& input);
   void PressShortcuts(const Input& input);
 
   bool steering_ = false;  // keys or the stick moved the rabbit and have not let go yet
   bool isForward_ = false;
   bool isBack_ = false;
+  std::vector<Handle<Node>> hints_;
+  bool hintsShown_ = false;
 };
 
 }  // namespace burrow::player
