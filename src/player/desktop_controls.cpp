@@ -51,19 +51,19 @@ const shell::BasePanel& PanelOf(bool onPausePanel) {
 // A small label in the button's top-right corner; it takes no taps.
 Handle<Node> MakeHint(Node& button, std::string_view key) {
   Node& hint = Engine::Current().world().CreateNode("KeyHint", &button);
-  RectTransform& rect = *hint.AddComponent<RectTransform>();
+  RectTransform& rect = hint.AddComponent<RectTransform>();
   rect.SetAnchors(Vec2(1), Vec2(1));
   rect.SetPivot(Vec2(1));
   rect.SetSizeDelta(Vec2(72, 34));
   rect.SetAnchoredPosition(Vec2(-2, -2));
-  Image& back = *hint.AddComponent<Image>();
+  Image& back = hint.AddComponent<Image>();
   back.SetColor(Vec4(0, 0, 0, 0.7f));
   back.SetRaycastTarget(false);
   Node& label = Engine::Current().world().CreateNode("KeyHintText", &hint);
-  RectTransform& labelRect = *label.AddComponent<RectTransform>();
+  RectTransform& labelRect = label.AddComponent<RectTransform>();
   labelRect.SetAnchors(Vec2(0), Vec2(1));
   labelRect.SetSizeDelta(Vec2(0));
-  Text& text = *label.AddComponent<Text>();
+  Text& text = label.AddComponent<Text>();
   text.SetText(std::string(key));
   text.SetFontSize(24);
   text.SetBold(true);

@@ -9,20 +9,23 @@
 
 namespace burrow {
 
-bool PressLikeTap(const UiSystem& ui, Node& button) {
+bool CanPressLikeTap(const UiSystem& ui, const Node& button) {
   if (!button.activeInHierarchy()) return false;
   const Handle<Button> clickable = button.GetComponent<Button>();
   const Handle<RectTransform> rect = button.GetComponent<RectTransform>();
   if (!clickable || !rect || !clickable->IsInteractable()) return false;
-  const Vec2 centre = rect->screenRect().center();
-  const Graphic* hit = ui.Raycast(centre);
-  if (!hit) return false;
+  const Graphic* hit = ui.Raycast(rect->screenRect().center());
   // The tap's click goes to the nearest click handler at or above what it hits.
-  if (EventSystem::FindHandler<IPointerClickHandler>(&hit->node()) != &button) return false;
+  return hit && EventSystem::FindHandler<IPointerClickHandler>(&hit->node()) == &button;
+}
+
+bool PressLikeTap(const UiSystem& ui, Node& button) {
+  if (!CanPressLikeTap(ui, button)) return false;
+  const Vec2 centre = button.GetComponent<RectTransform>()->screenRect().center();
   PointerEvent tap;
   tap.position = centre;
   tap.pressPosition = centre;
-  clickable->OnPointerClick(tap);
+  button.GetComponent<Button>()->OnPointerClick(tap);
   return true;
 }
 

@@ -8,6 +8,8 @@ namespace burrow {
 class Node;
 class UiSystem;
 
+// Whether a tap at the centre of `button` would click it now.
+bool CanPressLikeTap(const UiSystem& ui, const Node& button);
 // Clicks `button` (its Button component) and returns true when a tap at its centre would
 // have clicked it now; otherwise does nothing and returns false.
 bool PressLikeTap(const UiSystem& ui, Node& button);
