@@ -62,8 +62,8 @@ TEST_F(KeyboardNavigationTest, ArrowsMoveTheFocusEnterAndEscapePress) {
 
 TEST_F(KeyboardNavigationTest, ACoveredButtonIsSkipped) {
   // A panel over the middle button takes its taps, so it takes the keyboard's too.
-  Build(R"({"name": "Cover", "components": [)" + RectJson(480, 280, 260, 120) + R"(, {"type": "Image"}]})")
-      .SetParent(&Named("Canvas"));
+  Build(R"({"name": "Overlay", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+      {"name": "Cover", "components": [)" + RectJson(480, 280, 260, 120) + R"(, {"type": "Image"}]}]})");
   Frames(1);
   Key("down");
   Key("down");
