@@ -4,6 +4,7 @@
 #include "platform/engine/script_commands.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/input/sdl_events.h"
 
 #include <cctype>
 #include <charconv>
@@ -210,6 +211,8 @@ void InstallInput(ModuleContext& context) {
   Input& input = engine.AddService(std::make_shared<Input>());
   engine.AddFrameStep(FramePhase::Input, "input", [&input] { input.BeginFrame(); });
   if (context.script) AddInputCommands(*context.script, engine, input);
+  // Pads only where a window runs: headless runs and tests take pad input from the script.
+  if (!context.options.headless) StartGameControllers();
 }
 
 }  // namespace burrow
