@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "player/desktop_controls.h"
 #include "player/door_buttons.h"
 #include "player/easy_touch.h"
 #include "player/i_main_char.h"
@@ -65,6 +66,8 @@ void MainPanel::Start() {
   TipLight_Inter = GetChild("TipsBtn_Inter");
   Existing(BecomeObj, "no shape-shift prompt \"Become_Inter\"").SetActive(false);
   Existing(EasyTouchRange, "no touch area \"EasyTouch_Inter\"").AddComponent<player::EasyTouch>();
+  // Keyboard and pad play press this HUD's buttons.
+  Node->AddComponent<player::DesktopControls>();
   OpenDoorBtn = ComponentOf<burrow::Button>(GetChild("OpenDoorBtn_Inter"));
   CloseDoorBtn = ComponentOf<burrow::Button>(GetChild("CloseDoorBtn_Inter"));
   Existing(OpenDoorBtn, "no open-door button \"OpenDoorBtn_Inter\"").node().SetActive(false);

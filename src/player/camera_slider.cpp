@@ -6,8 +6,10 @@
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
 #include "platform/input/input.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/ui/event_system.h"
 #include "player/i_main_char.h"
+#include "shell/services/game_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,16 @@
 namespace burrow::player {
 
 namespace {
+
+// How far the right stick must lean before it turns the camera (of its full throw 1).
+constexpr float kStickDeadZone = 0.25f;
+
+// A leaning stick's share of a swipe frame's turn: 0 inside the dead zone, 1 at full throw.
+float StickShare(float axis) {
+  const float lean = std::abs(axis);
+  if (lean <= kStickDeadZone) return 0;
+  return std::copysign(std::min(1.f, (lean - kStickDeadZone) / (1 - kStickDeadZone)), axis);
+}
 
 // Euler angles read back lie in [0, 360); a pitch is clamped about 0, so fold it first.
 float SignedDegrees(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
@@ -44,14 +56,30 @@ void CameraSlider::GetTargetAngles(const Touch& touch) {
   yMoveDistance = std::abs(offset.y);
   if (xMoveDistance >= yMoveDistance) {
     xMoveDistance = std::clamp(xMoveDistance, -1.0f, 1.0f);
-    targetAngles.y += (offset.x >= 0 ? 1 : -1) * xMoveDistance * mouseSettings.pointerSensitivity;
+    targetAngles.y += (offset.x >= 0 ? 1 : -1) * xMoveDistance * TurnStep();
     log::Info("zzzX轴方向旋转{}", targetAngles.y);
   } else {
     yMoveDistance = std::clamp(yMoveDistance, -1.0f, 1.0f);
-    targetAngles.x -= (offset.y >= 0 ? 1 : -1) * yMoveDistance * mouseSettings.pointerSensitivity;
+    targetAngles.x -= (offset.y >= 0 ? 1 : -1) * yMoveDistance * TurnStep();
     targetAngles.x = std::clamp(targetAngles.x, angleRange.min, angleRange.max);
     log::Info("zzzY轴方向旋转{}", targetAngles.x);
   }
+}
+
+float CameraSlider::TurnStep() const {
+  // The player's setting scales the turn; a game without a preferences store keeps the swipe's own.
+  const float factor = Engine::Current().TryService<PrefsStore>() ? shell::Settings().current().cameraSensitivity : 1.f;
+  return mouseSettings.pointerSensitivity * factor;
+}
+
+bool CameraSlider::TurnByStick(const Input& input) {
+  // SDL's y points down: pushed up tilts as a swipe up does.
+  const float yaw = StickShare(input.padAxis("rightx"));
+  const float pitch = StickShare(input.padAxis("righty"));
+  if (yaw == 0 && pitch == 0) return false;
+  targetAngles.y += yaw * TurnStep();
+  targetAngles.x = std::clamp(targetAngles.x + pitch * TurnStep(), angleRange.min, angleRange.max);
+  return true;
 }
 
 bool CameraSlider::OverUi(const Input& input, int index) const {
@@ -81,10 +109,11 @@ void CameraSlider::AroundByMobileInput() {
   if (!input) return;
   TrackUiFingers(*input);
   const int count = input->touchCount();
-  if (count == 0) return;  // the glide only advances while a finger is down
+  const bool stick = TurnByStick(*input);
+  if (count == 0 && !stick) return;  // the glide only advances while a finger is down or the stick leans
   if (count == 1) {
     if (!OverUi(*input, 0)) GetTargetAngles(input->GetTouch(0));
-  } else {
+  } else if (count > 1) {
     const int index = OverUi(*input, 0) ? 1 : 0;
     if (!OverUi(*input, index)) GetTargetAngles(input->GetTouch(index));
   }

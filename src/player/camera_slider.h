@@ -5,7 +5,8 @@
 // `damper` per second, and only while a finger is down. A finger that went down on UI (a
 // button, the joystick) belongs to the UI until it lifts, even once it slides off it, so the
 // joystick thumb and a swiping finger work at once. The camera keeps the heading of the node it
-// follows: only its pitch is its own.
+// follows: only its pitch is its own. A game controller's right stick turns at the swipe's
+// rate; the player's camera-sensitivity setting scales both.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -58,6 +59,10 @@ class CameraSlider : public Behaviour {
   void LateUpdate() override { AroundByMobileInput(); }
 
  private:
+  // One swipe frame's turn in degrees: the sensitivity times the player's setting.
+  float TurnStep() const;
+  // The game controller's right stick turns and tilts as a swipe at its rate; false when it rests.
+  bool TurnByStick(const Input& input);
   // Whether touch `index` belongs to the UI (it is over it, or went down on it).
   bool OverUi(const Input& input, int index) const;
   void TrackUiFingers(const Input& input);

@@ -13,6 +13,20 @@ Vec2 SteerDirection(const Vec2& centre, const Vec2& pointer) {
   return distance > 0 ? v / distance : Vec2(0);
 }
 
+std::optional<FsmState> WalkSwitch(float forward, bool& isForward, bool& isBack) {
+  if (forward > 0 && !isForward) {
+    isForward = true;
+    isBack = false;
+    return FsmState::Walk;
+  }
+  if (forward < 0 && !isBack) {
+    isForward = false;
+    isBack = true;
+    return FsmState::WalkBack;
+  }
+  return std::nullopt;
+}
+
 void EasyTouch::Awake() {
   FindKnob(node());
   FsmManager = &battle::BattleFacade::GetInstance().GetFsmManager();
@@ -28,19 +42,7 @@ void EasyTouch::OnDrag(const PointerEvent& event) {
   IMainChar::Direct() = direct;
   IMainChar::IsMove() = true;
   DragKnob(event.position);
-  if (direct.y > 0) {
-    if (!IsForward) {
-      Machine().StateSwitch(FsmState::Walk);
-      IsForward = true;
-      IsBack = false;
-    }
-  } else if (direct.y < 0) {
-    if (!IsBack) {
-      Machine().StateSwitch(FsmState::WalkBack);
-      IsForward = false;
-      IsBack = true;
-    }
-  }
+  if (const auto state = WalkSwitch(direct.y, IsForward, IsBack)) Machine().StateSwitch(*state);
 }
 
 void EasyTouch::OnPointerUp(const PointerEvent&) {

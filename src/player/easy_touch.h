@@ -11,12 +11,21 @@
 #include "platform/ui/pointer_events.h"
 #include "shell/panels/joystick_knob.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace burrow::player {
 
 class FsmManager;
+enum class FsmState : std::int32_t;
 
 // The steering direction from `centre` towards `pointer`: unit length, or zero at the centre.
 Vec2 SteerDirection(const Vec2& centre, const Vec2& pointer);
+
+// The walk animation a steering direction with that `forward` (its y) switches to within one
+// press: Walk when forward turns positive, WalkBack when it turns negative, nothing while its
+// sign holds or at zero. `isForward`/`isBack` are the press's memory, updated here.
+std::optional<FsmState> WalkSwitch(float forward, bool& isForward, bool& isBack);
 
 class EasyTouch : public Behaviour,
                   public shell::JoystickKnob,

@@ -8,6 +8,7 @@
 #include "shell/flow/game_main.h"
 #include "shell/services/timer_call_back_system.h"
 #include "shell/panels/ui_behaviours.h"
+#include "shell/panels/settings_panel.h"
 #include "shell/panels/ui_widget_tool.h"
 
 namespace burrow::shell {
@@ -20,6 +21,8 @@ void RegisterShellComponents(ComponentRegistry& registry) {
   registry.Register<UIBehaviours>();
   registry.Register<AsyncProgressBar>();
   registry.Register<CaptionBar>();
+  registry.Register<SettingsPanel>();
+  registry.Register<SettingsGear>();
 }
 
 void InstallShell(ModuleContext& context) {

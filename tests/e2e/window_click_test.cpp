@@ -153,3 +153,60 @@ TEST_F(WindowClickTest, AClickOnTheButtonIsHandledByTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole game in the window, played with real key presses: Enter through the start screen,
+// the first mode and character type, Down twice to the select button and Enter into a Catch
+// match; there W held for a second walks the rabbit off its spawn and Escape pauses. The
+// game's own script checks the outcome in the match and quits; its exit code is the verdict.
+TEST_F(WindowClickTest, TheKeyboardPlaysTheMenusIntoAMatchWalksAndPauses) {
+  const fs::path log = dir_ / "keys.log";
+  const fs::path script = dir_ / "keys.txt";
+  std::ofstream(script) << "wait-scene BattleScene 120\n"
+                           "wait 25\n"
+                           "expect-far Rabbit1 7 0 20 1.5\n"
+                           "expect-time-scale 0\n"
+                           "quit\n";
+  game_ = Spawn("env DISPLAY=" + display_ + " SDL_AUDIODRIVER=dummy " + std::string(BURROW_BINARY) +
+                " --seconds 150 --prefs " + (dir_ / "keys.db").string() + " --script " + script.string() + " >" +
+                log.string() + " 2>&1");
+  std::string window;
+  const bool shown = WaitFor(
+      [&] {
+        window = Xdotool("search --onlyvisible --name .");
+        return !window.empty() || waitpid(game_, nullptr, WNOHANG) == game_;
+      },
+      20s);
+  ASSERT_TRUE(shown && !window.empty()) << "no window appeared:\n" << Slurp(log);
+  window = window.substr(0, window.find('\n'));
+  Xdotool("windowfocus " + window);
+  std::this_thread::sleep_for(5s);  // the start screen loaded
+  auto press = [&](const std::string& key) {
+    Xdotool("key --delay 80 " + key);
+    std::this_thread::sleep_for(1500ms);
+  };
+  press("Return");
+  std::this_thread::sleep_for(4s);  // the select scene loaded
+  press("Return");                  // the first mode: Catch
+  press("Return");                  // the first character type
+  press("Down");
+  press("Down");
+  press("Return");                  // the select button
+  const bool opened = WaitFor([&] { return Slurp(log).find("信号执行了") != std::string::npos; }, 60s);
+  ASSERT_TRUE(opened) << "the match's opening never ended:\n" << Slurp(log);
+  std::this_thread::sleep_for(500ms);
+  Xdotool("keydown w");
+  std::this_thread::sleep_for(1s);
+  Xdotool("keyup w");
+  std::this_thread::sleep_for(500ms);
+  press("Escape");
+
+  int status = -1;
+  const bool ended = WaitFor([&] { return waitpid(game_, &status, WNOHANG) == game_; }, 60s);
+  ASSERT_TRUE(ended) << "the game did not quit:\n" << Slurp(log);
+  game_ = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(log);
+}
+
+}  // namespace

@@ -9,13 +9,13 @@ namespace burrow {
 void Input::Push(InputEvent event) { queue_.push_back(std::move(event)); }
 
 void Input::PointerDown(int finger, Vec2 position) {
-  Push({InputEvent::Kind::PointerDown, finger, position, {}});
+  Push({InputEvent::Kind::PointerDown, finger, position, {}, 0});
 }
 void Input::PointerMove(int finger, Vec2 position) {
-  Push({InputEvent::Kind::PointerMove, finger, position, {}});
+  Push({InputEvent::Kind::PointerMove, finger, position, {}, 0});
 }
 void Input::PointerUp(int finger, Vec2 position) {
-  Push({InputEvent::Kind::PointerUp, finger, position, {}});
+  Push({InputEvent::Kind::PointerUp, finger, position, {}, 0});
 }
 
 void Input::BeginFrame() {
@@ -28,7 +28,9 @@ void Input::BeginFrame() {
   pointerDelta_ = Vec2(0);
   pressed_.clear();
   released_.clear();
+  padPressed_.clear();
   changed_.clear();
+  focusLost_ = false;
   while (!queue_.empty()) {
     if (!Apply(queue_.front())) break;  // the rest waits for the next frame
     queue_.pop_front();
@@ -44,6 +46,14 @@ Touch* Input::Find(int finger) {
 bool Input::Apply(const InputEvent& event) {
   using Kind = InputEvent::Kind;
   const bool changedThisFrame = std::find(changed_.begin(), changed_.end(), event.finger) != changed_.end();
+  switch (event.kind) {
+    case Kind::KeyDown:
+    case Kind::KeyUp: lastDevice_ = InputDevice::Keyboard; break;
+    case Kind::PadButton:
+    case Kind::PadAxis: lastDevice_ = InputDevice::Pad; break;
+    case Kind::PointerDown: lastDevice_ = InputDevice::Pointer; break;
+    default: break;
+  }
   switch (event.kind) {
     case Kind::PointerDown: {
       if (changedThisFrame) return false;
@@ -86,6 +96,28 @@ bool Input::Apply(const InputEvent& event) {
       if (pressed_.contains(event.key)) return false;
       if (held_.erase(event.key) > 0) released_.insert(event.key);
       return true;
+    case Kind::PadButton:
+      if (event.value != 0) {
+        if (!padHeld_.contains(event.key)) {
+          padHeld_.insert(event.key);
+          padPressed_.insert(event.key);
+        }
+      } else {
+        // A press and its release in one frame: the release waits, so the press is seen.
+        if (padPressed_.contains(event.key)) return false;
+        padHeld_.erase(event.key);
+      }
+      return true;
+    case Kind::PadAxis:
+      padAxes_.insert_or_assign(event.key, std::clamp(event.value, -1.f, 1.f));
+      return true;
+    case Kind::FocusLost:
+      focusLost_ = true;
+      for (const std::string& key : held_) released_.insert(key);
+      held_.clear();
+      padHeld_.clear();
+      padAxes_.clear();
+      return true;
   }
   return true;
 }
@@ -126,13 +158,24 @@ bool Input::GetKey(std::string_view key) const { return held_.contains(key); }
 bool Input::GetKeyDown(std::string_view key) const { return pressed_.contains(key); }
 bool Input::GetKeyUp(std::string_view key) const { return released_.contains(key); }
 
+bool Input::GetPadButton(std::string_view button) const { return padHeld_.contains(button); }
+bool Input::GetPadButtonDown(std::string_view button) const { return padPressed_.contains(button); }
+float Input::padAxis(std::string_view axis) const {
+  const auto it = padAxes_.find(axis);
+  return it == padAxes_.end() ? 0.f : it->second;
+}
+
 void Input::Clear() {
   queue_.clear();
   touches_.clear();
   held_.clear();
   pressed_.clear();
   released_.clear();
+  padHeld_.clear();
+  padPressed_.clear();
+  padAxes_.clear();
   changed_.clear();
+  focusLost_ = false;
   pointerDelta_ = Vec2(0);
   hasPointer_ = false;
 }

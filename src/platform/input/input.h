@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,12 +29,18 @@ struct Touch {
 // One raw event, in arrival order. Finger ids are small numbers; the SDL feed maps its
 // device ids to the lowest free one, as phones number their fingers.
 struct InputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown, KeyUp };
+  enum class Kind { PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown, KeyUp, PadButton, PadAxis, FocusLost };
   Kind kind = Kind::PointerMove;
   int finger = 0;
   Vec2 position{0};
-  std::string key;  // lower-case key name ("a", "escape", "space", "left") for key events
+  // Lower-case key name ("a", "escape", "space", "left") for key events; the game
+  // controller's control name ("a", "start", "leftx", "righty") for pad events.
+  std::string key;
+  float value = 0;  // pad events: a button 1 or 0, an axis in [-1, 1] (y down, as SDL gives it)
 };
+
+// Where the last input came from (key hints show only after a keyboard).
+enum class InputDevice { Pointer, Keyboard, Pad };
 
 class Input {
  public:
@@ -64,6 +71,17 @@ class Input {
   bool GetKeyDown(std::string_view key) const;
   bool GetKeyUp(std::string_view key) const;
 
+  // The game controller, by SDL's control names: buttons held/pressed/released this frame,
+  // and axes in [-1, 1] (0 for one never moved).
+  bool GetPadButton(std::string_view button) const;
+  bool GetPadButtonDown(std::string_view button) const;
+  float padAxis(std::string_view axis) const;
+
+  InputDevice lastDevice() const { return lastDevice_; }
+  // The window lost focus or the app went to the background this frame. Held keys and pad
+  // buttons are let go then: their releases would go elsewhere.
+  bool focusLost() const { return focusLost_; }
+
   bool hasPendingEvents() const { return !queue_.empty(); }
   void Clear();
 
@@ -82,6 +100,11 @@ class Input {
   std::set<std::string, std::less<>> held_;
   std::set<std::string, std::less<>> pressed_;
   std::set<std::string, std::less<>> released_;
+  std::set<std::string, std::less<>> padHeld_;
+  std::set<std::string, std::less<>> padPressed_;
+  std::map<std::string, float, std::less<>> padAxes_;
+  InputDevice lastDevice_ = InputDevice::Pointer;
+  bool focusLost_ = false;
 };
 
 }  // namespace burrow

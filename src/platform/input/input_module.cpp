@@ -4,8 +4,11 @@
 #include "platform/engine/script_commands.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/input/sdl_events.h"
 
+#include <cctype>
 #include <charconv>
+#include <string_view>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -54,6 +57,45 @@ std::optional<std::vector<float>> StrokeNumbers(const ScriptCommand& c, bool sec
   return v;
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// SDL's game-controller names: the six axes, else the buttons.
+std::optional<InputEvent::Kind> PadControlKind(const std::string& control) {
+  static constexpr std::string_view kAxes[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+  static constexpr std::string_view kButtons[] = {"a", "b", "x", "y", "back", "guide", "start", "leftstick",
+                                                  "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown",
+                                                  "dpleft", "dpright"};
+  for (const auto axis : kAxes)
+    if (control == axis) return InputEvent::Kind::PadAxis;
+  for (const auto button : kButtons)
+    if (control == button) return InputEvent::Kind::PadButton;
+  return std::nullopt;
+}
+
+Problem CheckKey(const ScriptCommand& c) {
+  const std::string state = c.args.size() == 2 ? Lower(c.args[1]) : std::string();
+  return state == "down" || state == "up" ? Problem() : "expected NAME down|up";
+}
+
+// A pad event from `pad CONTROL VALUE`, or nothing when the line is not one.
+std::optional<InputEvent> PadEvent(const ScriptCommand& c) {
+  const auto number = c.args.size() == 2 ? Number(c.args[1]) : std::nullopt;
+  const std::string control = c.args.empty() ? std::string() : Lower(c.args[0]);
+  const auto kind = PadControlKind(control);
+  if (!number || !kind) return std::nullopt;
+  const float value = *number;
+  const bool button = *kind == InputEvent::Kind::PadButton;
+  if (button ? (value != 0 && value != 1) : std::abs(value) > 1) return std::nullopt;
+  InputEvent pad;
+  pad.kind = *kind;
+  pad.key = control;
+  pad.value = value;
+  return pad;
+}
+
 // A finger moving from one point to another over some seconds, one step a frame.
 struct Stroke {
   Vec2 from{0}, to{0};
@@ -85,7 +127,7 @@ void AddInputCommands(ScriptCommands& script, Engine& engine, Input& input) {
     return [&input, settled, kind](const ScriptCommand& c, bool first) -> Outcome {
       if (first) {
         const auto v = *Numbers(c, 3);
-        input.Push({kind, *Finger(v[0]), {v[1], v[2]}, {}});
+        input.Push({kind, *Finger(v[0]), {v[1], v[2]}, {}, 0});
         return {Outcome::Wait, {}};
       }
       return settled();
@@ -122,6 +164,44 @@ void AddInputCommands(ScriptCommands& script, Engine& engine, Input& input) {
       return secondsOptional ? "expected X0 Y0 X1 Y1 [S] (seconds >= 0)" : "expected X0 Y0 X1 Y1 S (seconds >= 0)";
     };
   };
+  // key NAME down|up: NAME as SDL names keys, any case ("w", "Escape", "Left").
+  script.AddCommand(
+      "key",
+      [&input, settled](const ScriptCommand& c, bool first) -> Outcome {
+        if (first) {
+          InputEvent key;
+          key.kind = Lower(c.args[1]) == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+          key.key = Lower(c.args[0]);
+          input.Push(std::move(key));
+          return {Outcome::Wait, {}};
+        }
+        return settled();
+      },
+      CheckKey);
+
+  // pad CONTROL VALUE: a game-controller button (1 or 0) or stick axis (-1..1), SDL's names.
+  script.AddCommand(
+      "pad",
+      [&input, settled](const ScriptCommand& c, bool first) -> Outcome {
+        if (first) {
+          input.Push(*PadEvent(c));
+          return {Outcome::Wait, {}};
+        }
+        return settled();
+      },
+      [](const ScriptCommand& c) -> Problem {
+        return PadEvent(c) ? Problem() : "expected CONTROL VALUE (a pad button 1|0 or an axis -1..1)";
+      });
+
+  // focus-lost: as the window losing focus, or the phone sending the game to the background.
+  script.AddCommand("focus-lost", [&input, settled](const ScriptCommand&, bool first) -> Outcome {
+    if (first) {
+      input.Push({InputEvent::Kind::FocusLost, 0, Vec2(0), {}, 0});
+      return {Outcome::Wait, {}};
+    }
+    return settled();
+  });
+
   script.AddCommand("drag", strokeCommand(std::nullopt), checkStroke(false));
   script.AddCommand("swipe", strokeCommand(0.15f), checkStroke(true));
 }
@@ -131,6 +211,8 @@ void InstallInput(ModuleContext& context) {
   Input& input = engine.AddService(std::make_shared<Input>());
   engine.AddFrameStep(FramePhase::Input, "input", [&input] { input.BeginFrame(); });
   if (context.script) AddInputCommands(*context.script, engine, input);
+  // Pads only where a window runs: headless runs and tests take pad input from the script.
+  if (!context.options.headless) StartGameControllers();
 }
 
 }  // namespace burrow

@@ -1,6 +1,7 @@
 #include "platform/input/sdl_events.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/input/input.h"
 
 #include <algorithm>
@@ -36,6 +37,40 @@ Vec2 FromWindow(float x, float y, int height, float scaleX, float scaleY) {
   return {(x + 0.5f) * scaleX, static_cast<float>(height) - (y + 0.5f) * scaleY};
 }
 
+// SDL's axes span -32768..32767.
+float AxisValue(Sint16 raw) { return std::clamp(float(raw) / 32767.f, -1.f, 1.f); }
+
+void PushPad(Input& input, InputEvent::Kind kind, const char* name, float value) {
+  if (!name) return;
+  InputEvent pad;
+  pad.kind = kind;
+  pad.key = name;
+  pad.value = value;
+  input.Push(std::move(pad));
+}
+
+// Keys, pads and the app's life cycle make sense without a window to measure.
+bool NeedsNoWindow(Uint32 type) {
+  switch (type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: return true;
+    default: return false;
+  }
+}
+
+void LoseFocus(Input& input, SdlTouchState& touch) {
+  for (const Touch& press : input.touches())
+    input.Push({InputEvent::Kind::PointerCancel, press.fingerId, press.position, {}, 0});
+  touch.fingerNumbers.clear();
+  input.Push({InputEvent::Kind::FocusLost, 0, Vec2(0), {}, 0});
+}
+
 void Feed(const SDL_Event& event, Input& input, SdlTouchState& touch, int width, int height, float scaleX,
           float scaleY) {
   switch (event.type) {
@@ -63,7 +98,7 @@ void Feed(const SDL_Event& event, Input& input, SdlTouchState& touch, int width,
         touch.touchSeen = true;
         // The mouse stood in for finger 0 until now; its press, if any, ends here.
         if (const Touch* mouse = input.FindTouch(0))
-          input.Push({InputEvent::Kind::PointerCancel, 0, mouse->position, {}});
+          input.Push({InputEvent::Kind::PointerCancel, 0, mouse->position, {}, 0});
       }
       const auto& finger = event.tfinger;
       // Touch coordinates are normalised over the window, y down.
@@ -91,11 +126,38 @@ void Feed(const SDL_Event& event, Input& input, SdlTouchState& touch, int width,
     }
     case SDL_WINDOWEVENT:
       // Focus lost mid-press: the release will never come, so the press is cancelled.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        for (const Touch& touch : input.touches())
-          input.Push({InputEvent::Kind::PointerCancel, touch.fingerId, touch.position, {}});
-        touch.fingerNumbers.clear();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LoseFocus(input, touch);
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      LoseFocus(input, touch);
+      return;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (!touch.controllers.emplace(id, pad).second) SDL_GameControllerClose(pad);  // already open
       }
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (const auto it = touch.controllers.find(event.cdevice.which); it != touch.controllers.end()) {
+        SDL_GameControllerClose(it->second);
+        touch.controllers.erase(it);
+        // Unplugged mid-lean: the sticks and buttons let go.
+        for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis)
+          PushPad(input, InputEvent::Kind::PadAxis, SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(axis)), 0);
+        for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button)
+          PushPad(input, InputEvent::Kind::PadButton,
+                  SDL_GameControllerGetStringForButton(SDL_GameControllerButton(button)), 0);
+      }
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      PushPad(input, InputEvent::Kind::PadButton,
+              SDL_GameControllerGetStringForButton(SDL_GameControllerButton(event.cbutton.button)),
+              event.type == SDL_CONTROLLERBUTTONDOWN ? 1.f : 0.f);
+      return;
+    case SDL_CONTROLLERAXISMOTION:
+      PushPad(input, InputEvent::Kind::PadAxis,
+              SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(event.caxis.axis)), AxisValue(event.caxis.value));
       return;
     default:
       return;
@@ -119,6 +181,14 @@ Uint32 WindowOf(const SDL_Event& event) {
 
 }  // namespace
 
+bool StartGameControllers() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    log::Error("game controllers unavailable: {}", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
 void FeedSdlEvent(const SDL_Event& event, Input& input, SdlTouchState& touch, int windowWidth, int windowHeight) {
   Feed(event, input, touch, windowWidth, windowHeight, 1.f, 1.f);
 }
@@ -137,7 +207,7 @@ void FeedSdlEvent(const SDL_Event& event) {
   }
   if (width <= 0 || height <= 0 || pixelsWide <= 0 || pixelsHigh <= 0) {
     // No window to measure: only keys make sense without one.
-    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) Feed(event, *input, touch, 0, 0, 1.f, 1.f);
+    if (NeedsNoWindow(event.type)) Feed(event, *input, touch, 0, 0, 1.f, 1.f);
     return;
   }
   const float scaleX = float(pixelsWide) / float(width);

@@ -19,7 +19,14 @@ class Input;
 struct SdlTouchState {
   std::map<SDL_FingerID, int> fingerNumbers;
   bool touchSeen = false;
+  // Game controllers open now, by joystick instance id (plugged in and out while running).
+  std::map<SDL_JoystickID, SDL_GameController*> controllers;
 };
+
+// Starts SDL's game-controller layer: controllers plugged in now or later arrive as device
+// events, their buttons and sticks as pad events on Input. False (with the reason logged)
+// when SDL cannot; the game runs on without pads.
+bool StartGameControllers();
 
 // Queues the event on the current engine's Input (ignored when there is none or the event
 // is not an input event). Window size for the y flip and for touch coordinates is taken from

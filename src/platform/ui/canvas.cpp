@@ -24,7 +24,21 @@ namespace {
 UiSystem* CurrentUi() { return Engine::HasCurrent() ? Engine::Current().TryService<UiSystem>() : nullptr; }
 }  // namespace
 
-void Canvas::Deserialize(const ContentFields& fields) { sortingOrder_ = fields.Int("sortingOrder", sortingOrder_); }
+void Canvas::Deserialize(const ContentFields& fields) {
+  sortingOrder_ = fields.Int("sortingOrder", sortingOrder_);
+  scaleWithScreen_ = fields.Bool("scaleWithScreen", scaleWithScreen_);
+  referenceResolution_ = fields.Vector2("referenceResolution", referenceResolution_);
+  if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0)
+    fields.Fail("referenceResolution", "a design size needs a positive width and height");
+}
+
+float Canvas::ScaleFor(const Vec2& screen) const {
+  if (!scaleWithScreen_) return 1.0f;
+  const float shorter = std::min(screen.x, screen.y);
+  return shorter > 0 ? shorter / std::min(referenceResolution_.x, referenceResolution_.y) : 1.0f;
+}
+
+float Canvas::scaleFactor() const { return ScaleFor(CurrentScreenSize()); }
 
 bool Canvas::isRootCanvas() const {
   for (const Node* n = node().parent(); n; n = n->parent())

@@ -2,17 +2,28 @@
 // UI system's screen size, which the window sets on resize) and its node sits so that world
 // positions below it are screen pixels. Canvases draw in order of `sortingOrder`, ties in
 // the order they were enabled; a canvas below another canvas is part of the outer one.
+// A canvas that scales with the screen lays its tree out at its design size (1280x720 unless
+// given) and scales it to the window by matching the shorter sides: the canvas rect is the
+// screen over that factor, so anchors keep corners in corners on any shape, and world
+// positions below it are still screen pixels.
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/math.h"
 
 namespace burrow {
 
 class Canvas : public Component {
   BURROW_COMPONENT(Canvas)
  public:
-  // Content field: "sortingOrder" (int, default 0).
+  // Content fields: "sortingOrder" (int, default 0), "scaleWithScreen" (bool, default false),
+  // "referenceResolution" ([w, h], default 1280x720).
   void Deserialize(const ContentFields& fields) override;
+
+  // The factor from canvas units to screen pixels at this screen size (1 unless scaling).
+  float ScaleFor(const Vec2& screen) const;
+  float scaleFactor() const;
+  void SetScaleWithScreen(bool scale) { scaleWithScreen_ = scale; }
 
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
@@ -26,6 +37,8 @@ class Canvas : public Component {
 
  private:
   int sortingOrder_ = 0;
+  bool scaleWithScreen_ = false;
+  Vec2 referenceResolution_{1280, 720};
 };
 
 }  // namespace burrow

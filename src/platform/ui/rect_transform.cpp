@@ -42,7 +42,7 @@ UiRect RectTransform::ParentRect() const {
 UiRect RectTransform::rect() const {
   Vec2 size;
   if (IsCanvasRoot()) {
-    size = CurrentScreenSize();
+    size = CurrentScreenSize() / node().GetComponent<Canvas>()->scaleFactor();
   } else {
     const UiRect parent = ParentRect();
     size = (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
@@ -80,6 +80,8 @@ void RectTransform::SyncToParent() {
     // A screen-space overlay: the canvas covers the screen, so world positions are pixels.
     const Vec2 at = pivot_ * CurrentScreenSize();
     if (transform().position() != Vec3(at, 0)) transform().SetPosition(Vec3(at, 0));
+    const float scale = node().GetComponent<Canvas>()->scaleFactor();
+    if (transform().localScale() != Vec3(scale, scale, 1)) transform().SetLocalScale(Vec3(scale, scale, 1));
     return;
   }
   const Vec2 reference = AnchorReference();

@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/keyboard_navigation.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/event_system.h"
@@ -23,6 +24,7 @@ namespace burrow {
 void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<RectTransform>();
   registry.Register<Canvas>();
+  registry.Register<KeyboardNavigation>();
   registry.Register<CanvasGroup>();
   registry.Register<Image>();
   registry.Register<Text>();
