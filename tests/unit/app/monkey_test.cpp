@@ -103,7 +103,8 @@ TEST(MonkeyRun, TheGamePlaysForItsTimeAndSaysWhatItDid) {
   const int status = ::pclose(pipe);
   std::filesystem::remove(prefs);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  EXPECT_THAT(output, ::testing::ContainsRegex("monkey: seed 5, 180 frames in [0-9]+ launch\\(es\\), [0-9]+ actions, nothing found"));
+  // Three seconds at 60 frames a second; a launch that quits counts its quitting frame too.
+  EXPECT_THAT(output, ::testing::ContainsRegex("monkey: seed 5, 18[01] frames in [0-9]+ launch\\(es\\), [0-9]+ actions, nothing found"));
 }
 
 }  // namespace
