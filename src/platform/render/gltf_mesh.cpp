@@ -299,10 +299,14 @@ std::variant<Mesh, GltfError> LoadGltfMesh(const std::filesystem::path& file, st
   }
 }
 
-std::optional<Bitmap> LoadImageRgba(const std::filesystem::path& file, std::string* error) {
+std::optional<Bitmap> LoadImageRgba(const std::filesystem::path& file, std::string* error, int maxSide) {
   int width = 0;
   int height = 0;
   int channels = 0;
+  if (stbi_info(file.string().c_str(), &width, &height, &channels) && (width > maxSide || height > maxSide)) {
+    if (error) *error = fmt::format("{}x{} is too large (at most {} a side)", width, height, maxSide);
+    return std::nullopt;
+  }
   stbi_uc* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
   if (!data) {
     // stb_image leaves the reason empty for some damaged files.

@@ -17,8 +17,11 @@ struct Bitmap {
   std::vector<std::uint8_t> pixels;  // rows from the top
 };
 
-// Decodes a PNG (or any stb format) to RGBA; nothing when it cannot be read.
-std::optional<Bitmap> LoadImageRgba(const std::filesystem::path& file, std::string* error = nullptr);
+// Decodes a PNG (or any stb format) to RGBA; nothing when it cannot be read. A header that
+// claims a side beyond `maxSide` is refused before any decoding: a hostile file must not cost
+// seconds of work or gigabytes of memory.
+std::optional<Bitmap> LoadImageRgba(const std::filesystem::path& file, std::string* error = nullptr,
+                                    int maxSide = 8192);
 // Writes RGBA or RGB rows from the top; false with `error` set when it fails.
 bool WritePng(const std::filesystem::path& file, const Bitmap& image, std::string* error = nullptr);
 

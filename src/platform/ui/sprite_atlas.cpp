@@ -95,7 +95,14 @@ std::shared_ptr<const Sprite> SpriteAtlas::Add(const std::string& name, int widt
 }
 
 std::shared_ptr<const Sprite> SpriteAtlas::LoadFile(const std::string& name, const std::filesystem::path& file) {
+  // Bounds memory and time: a sprite is UI art, never a photograph, and a header that claims
+  // more is refused before a single row is decoded.
+  constexpr int kMaxSide = 4096;
   int width = 0, height = 0, channels = 0;
+  if (stbi_info(file.c_str(), &width, &height, &channels) && (width > kMaxSide || height > kMaxSide)) {
+    log::Error("sprite \"" + name + "\": " + std::to_string(width) + "x" + std::to_string(height) + " is too large");
+    return nullptr;
+  }
   stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
   if (!pixels) {
     // stb_image leaves the reason empty for some damaged files.
@@ -104,13 +111,7 @@ std::shared_ptr<const Sprite> SpriteAtlas::LoadFile(const std::string& name, con
                (reason && *reason ? reason : "cannot be decoded"));
     return nullptr;
   }
-  // Bounds memory: a sprite is UI art, never a photograph.
-  constexpr int kMaxSide = 4096;
-  std::shared_ptr<const Sprite> sprite;
-  if (width > kMaxSide || height > kMaxSide)
-    log::Error("sprite \"" + name + "\": " + std::to_string(width) + "x" + std::to_string(height) + " is too large");
-  else
-    sprite = Add(name, width, height, std::span(pixels, static_cast<std::size_t>(width) * height * 4));
+  const auto sprite = Add(name, width, height, std::span(pixels, static_cast<std::size_t>(width) * height * 4));
   stbi_image_free(pixels);
   return sprite;
 }

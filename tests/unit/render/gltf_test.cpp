@@ -1,11 +1,17 @@
 #include "render_fixture.h"
 
 #include "platform/render/gltf_mesh.h"
+#include "platform/render/image_io.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace burrow::testing {
 namespace {
@@ -207,6 +213,28 @@ TEST_F(RenderTest, CharactersSideBySideEachFindTheirOwnSkeleton) {
   bodies[1]->ComputeBonePalette(palette);
   EXPECT_NEAR(palette[0][3][0], 5.0f, 1e-5f);
   EXPECT_NEAR(palette[1][3][0], 5.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace burrow::testing
+
+namespace burrow::testing {
+namespace {
+
+// A PNG whose header claims 9000 x 9000 pixels and that holds no picture at all: refused
+// from its header, before stb_image would spend seconds and gigabytes on it.
+TEST(ImageLoadTest, AHeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
+  const auto file = std::filesystem::temp_directory_path() / ("burrow-huge-" + std::to_string(::getpid()) + ".png");
+  const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',  // signature
+                                  0, 0, 0, 13, 'I', 'H', 'D', 'R',               // chunk
+                                  0, 0, 0x23, 0x28, 0, 0, 0x23, 0x28,           // 9000 x 9000
+                                  8, 6, 0, 0, 0,                                // RGBA, 8 bits
+                                  0, 0, 0, 0};                                  // CRC (unchecked)
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
+  std::string error;
+  EXPECT_FALSE(LoadImageRgba(file, &error));
+  EXPECT_EQ(error, "9000x9000 is too large (at most 8192 a side)");
+  std::filesystem::remove(file);
 }
 
 }  // namespace
