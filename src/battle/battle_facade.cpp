@@ -9,16 +9,8 @@
 #include "shell/flow/scene_systems.h"
 
 namespace burrow::battle {
-namespace {
 
-template <class T>
-T& Existing(T* object, const char* what) {
-  if (!object) throw EngineError(std::string(what) + " does not exist yet");
-  return *object;
-}
-
-}  // namespace
-
+using shell::Existing;
 void BattleFacade::Start() {
   // The characters first: the HUD's start asks for the player's state machine.
   CharSystem = std::make_shared<battle::CharSystem>();

@@ -6,16 +6,6 @@
 #include <map>
 
 namespace burrow::shell {
-namespace {
-
-template <class T>
-T& Existing(T* object, const char* what) {
-  if (!object) throw EngineError(std::string(what) + " does not exist yet");
-  return *object;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- start
 
 void StartFacade::Start() {

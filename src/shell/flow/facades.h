@@ -3,6 +3,7 @@
 // its systems.
 #pragma once
 
+#include "platform/engine/error.h"
 #include "platform/engine/handle.h"
 #include "shell/services/instance_base.h"
 
@@ -22,6 +23,14 @@ class SceneController;
 class StartSystem;
 class SelectSystem;
 class BasePanel;
+
+// What a facade's accessor reads, or EngineError naming it when it does not exist yet: the
+// caller's step fails cleanly instead of following a null.
+template <class T>
+T& Existing(T* object, const char* what) {
+  if (!object) throw EngineError(std::string(what) + " does not exist yet");
+  return *object;
+}
 
 class IFacade {
  public:
