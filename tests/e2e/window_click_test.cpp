@@ -108,10 +108,41 @@ class WindowClickTest : public ::testing::Test {
 
   std::string Xdotool(const std::string& args) { return Capture("DISPLAY=" + display_ + " xdotool " + args + " 2>/dev/null"); }
 
+  // The game's visible window, found by its process or, failing that, by any name. Empty when
+  // the game exits first or none shows within the time; a loaded machine can take a while.
+  std::string WaitForWindow(std::chrono::seconds timeout) {
+    std::string window;
+    WaitFor(
+        [&] {
+          window = Xdotool("search --onlyvisible --pid " + std::to_string(game_));
+          if (window.empty()) window = Xdotool("search --onlyvisible --name .");
+          return !window.empty() || Exited();
+        },
+        timeout);
+    return window.substr(0, window.find('\n'));
+  }
+
+  bool Exited() {
+    if (game_ > 0 && waitpid(game_, &status_, WNOHANG) == game_) game_ = -1;
+    return game_ < 0;
+  }
+
+  // Why no window showed: the game's exit and log, and every window the server knows of.
+  std::string NoWindowReport(const fs::path& log) {
+    std::string report = game_ < 0 ? "the game exited (status " + std::to_string(status_) + ")" : "the game is running";
+    return report + "; windows: [" + Xdotool("search --name .") + "]\n" + Slurp(log);
+  }
+
+  bool WaitForLog(const fs::path& log, const std::string& line, std::chrono::seconds timeout) {
+    return WaitFor([&] { return Slurp(log).find(line) != std::string::npos || Exited(); }, timeout) &&
+           Slurp(log).find(line) != std::string::npos;
+  }
+
   fs::path dir_;
   std::string display_;
   pid_t xvfb_ = -1;
   pid_t game_ = -1;
+  int status_ = -1;
 };
 
 TEST_F(WindowClickTest, AClickOnTheButtonIsHandledByTheGame) {
@@ -119,26 +150,13 @@ TEST_F(WindowClickTest, AClickOnTheButtonIsHandledByTheGame) {
   game_ = Spawn("env DISPLAY=" + display_ + " SDL_AUDIODRIVER=dummy " + std::string(BURROW_BINARY) + " --content " +
                 (dir_ / "content").string() + " --seconds 60 --prefs " + (dir_ / "prefs.db").string() + " >" +
                 log.string() + " 2>&1");
-  std::string window;
-  const bool shown = WaitFor(
-      [&] {
-        window = Xdotool("search --onlyvisible --pid " + std::to_string(game_));
-        if (window.empty()) window = Xdotool("search --onlyvisible --name .");
-        if (waitpid(game_, nullptr, WNOHANG) == game_) {
-          game_ = -1;
-          return true;
-        }
-        return !window.empty();
-      },
-      20s);
-  if (game_ < 0) {
+  const std::string window = WaitForWindow(60s);
+  if (window.empty() && game_ < 0) {
     const std::string output = Slurp(log);
     if (output.find("renderer") != std::string::npos || output.find("window") != std::string::npos)
       GTEST_SKIP() << "this build cannot open a window: " << output;
-    FAIL() << "the game exited before showing a window:\n" << output;
   }
-  ASSERT_TRUE(shown) << "no window appeared:\n" << Slurp(log);
-  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << "no window appeared: " << NoWindowReport(log);
   std::this_thread::sleep_for(1s);  // a few frames in
 
   // The button covers x 100..300 and y 500..600 from the bottom of the 720-pixel window,
@@ -171,42 +189,41 @@ TEST_F(WindowClickTest, TheKeyboardPlaysTheMenusIntoAMatchWalksAndPauses) {
   game_ = Spawn("env DISPLAY=" + display_ + " SDL_AUDIODRIVER=dummy " + std::string(BURROW_BINARY) +
                 " --seconds 150 --prefs " + (dir_ / "keys.db").string() + " --script " + script.string() + " >" +
                 log.string() + " 2>&1");
-  std::string window;
-  const bool shown = WaitFor(
-      [&] {
-        window = Xdotool("search --onlyvisible --name .");
-        return !window.empty() || waitpid(game_, nullptr, WNOHANG) == game_;
-      },
-      20s);
-  ASSERT_TRUE(shown && !window.empty()) << "no window appeared:\n" << Slurp(log);
-  window = window.substr(0, window.find('\n'));
-  Xdotool("windowfocus " + window);
-  std::this_thread::sleep_for(5s);  // the start screen loaded
+  const std::string window = WaitForWindow(60s);
+  ASSERT_FALSE(window.empty()) << "no window appeared: " << NoWindowReport(log);
+  ASSERT_TRUE(WaitForLog(log, "panel StartScenePanel/StartPanel built", 60s)) << Slurp(log);
+  // The focus is given before every key: given while the window was still settling it is lost.
   auto press = [&](const std::string& key) {
-    Xdotool("key --delay 80 " + key);
+    Xdotool("windowfocus " + window + " key --delay 80 " + key);
     std::this_thread::sleep_for(1500ms);
   };
-  press("Return");
-  std::this_thread::sleep_for(4s);  // the select scene loaded
+  // The start button takes a few seconds of game time to become pressable, and a loaded
+  // machine runs the game slower than the clock: Enter again until the select scene loads.
+  const bool started = WaitFor(
+      [&] {
+        press("Return");
+        return Slurp(log).find("loading scene SelectScene") != std::string::npos || Exited();
+      },
+      60s);
+  ASSERT_TRUE(started && game_ > 0) << "Enter never left the start screen:\n" << Slurp(log);
+  ASSERT_TRUE(WaitForLog(log, "panel SelectScenePanel/SelectPanel built", 60s)) << Slurp(log);
+  std::this_thread::sleep_for(3s);
   press("Return");                  // the first mode: Catch
   press("Return");                  // the first character type
   press("Down");
   press("Down");
   press("Return");                  // the select button
-  const bool opened = WaitFor([&] { return Slurp(log).find("信号执行了") != std::string::npos; }, 60s);
+  const bool opened = WaitForLog(log, "信号执行了", 60s);
   ASSERT_TRUE(opened) << "the match's opening never ended:\n" << Slurp(log);
   std::this_thread::sleep_for(500ms);
-  Xdotool("keydown w");
+  Xdotool("windowfocus " + window + " keydown w");
   std::this_thread::sleep_for(1s);
   Xdotool("keyup w");
   std::this_thread::sleep_for(500ms);
   press("Escape");
 
-  int status = -1;
-  const bool ended = WaitFor([&] { return waitpid(game_, &status, WNOHANG) == game_; }, 60s);
-  ASSERT_TRUE(ended) << "the game did not quit:\n" << Slurp(log);
-  game_ = -1;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(log);
+  ASSERT_TRUE(WaitFor([&] { return Exited(); }, 60s)) << "the game did not quit:\n" << Slurp(log);
+  EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 0) << Slurp(log);
 }
 
 }  // namespace
