@@ -171,6 +171,14 @@ void BuildHouse(LevelBuilder& builder, json& root) {
   json& stairs = builder.Group("Stairwell", &house);
   Stairwell(builder, stairs);
   Roof(builder, house);
+  // Rain and snow stop at the outer walls, from below the ground floor up to the ceiling.
+  const float outer = kOuterWall / 2, top = kStoreyTop[2] + 0.2f;
+  house["children"].push_back(
+      {{"name", "WeatherShelter"},
+       {"position", Vec({(kWest + kEast) / 2, top / 2 - 0.5f, (kNorth + kSouth) / 2})},
+       {"components",
+        {{{"type", "ParticleShelter"},
+          {"size", Vec({kEast - kWest + 2 * outer, top + 1, kSouth - kNorth + 2 * outer})}}}}});
 }
 
 void BuildGarden(LevelBuilder& b, json& root) {

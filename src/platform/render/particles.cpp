@@ -13,6 +13,19 @@
 
 namespace burrow {
 
+void ParticleShelter::Deserialize(const ContentFields& fields) {
+  size = fields.Vector3("size", size);
+  if (size.x < 0 || size.y < 0 || size.z < 0) fields.Fail("size", "shelter sizes must not be negative");
+}
+
+void ParticleShelter::OnEnable() {
+  if (auto* scene = RenderScene::Current()) scene->Add(this);
+}
+
+void ParticleShelter::OnDisable() {
+  if (auto* scene = RenderScene::Current()) scene->Remove(this);
+}
+
 void ParticleSystem::Deserialize(const ContentFields& fields) {
   rate = fields.Float("rate", rate);
   lifetime = fields.Float("lifetime", lifetime);
@@ -31,6 +44,7 @@ void ParticleSystem::Deserialize(const ContentFields& fields) {
   cameraOffset = fields.Vector3("cameraOffset", cameraOffset);
   prewarm = fields.Bool("prewarm", prewarm);
   emitting = fields.Bool("emitting", emitting);
+  outdoors = fields.Bool("outdoors", outdoors);
   if (rate < 0) fields.Fail("rate", "rate must not be negative");
   if (!(lifetime > 0)) fields.Fail("lifetime", "lifetime must be positive");
   if (maxParticles < 0 || maxParticles > 100000) fields.Fail("maxParticles", "maxParticles must lie in [0, 100000]");
@@ -69,7 +83,7 @@ void ParticleSystem::Update() {
   Simulate(dt, centre);
 }
 
-void ParticleSystem::Emit(const Vec3& centre) {
+void ParticleSystem::EmitOne(const Vec3& centre) {
   Particle p;
   p.position = centre + Vec3(Uniform(-0.5f, 0.5f) * box.x, Uniform(-0.5f, 0.5f) * box.y, Uniform(-0.5f, 0.5f) * box.z);
   const float speed = glm::length(velocity);
@@ -99,7 +113,11 @@ void ParticleSystem::Simulate(float dt, const Vec3& centre) {
     p.position += p.velocity * dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  Emit(dt, centre);
+  if (outdoors) DropSheltered();
+}
 
+void ParticleSystem::Emit(float dt, const Vec3& centre) {
   if (!emitting) {
     carry_ = 0;
     return;
@@ -112,7 +130,20 @@ void ParticleSystem::Simulate(float dt, const Vec3& centre) {
       carry_ = 0;  // at the cap: excess is dropped, not saved up for a burst later
       break;
     }
-    Emit(centre);
+    EmitOne(centre);
+  }
+}
+
+void ParticleSystem::DropSheltered() {
+  const RenderScene* scene = RenderScene::Current();
+  if (!scene) return;
+  for (const ParticleShelter* shelter : scene->shelters()) {
+    const Mat4 toLocal = shelter->transform().worldToLocal();
+    const Vec3 half = shelter->size * 0.5f;
+    std::erase_if(particles_, [&](const Particle& p) {
+      const Vec3 local = Vec3(toLocal * Vec4(p.position, 1));
+      return glm::all(glm::lessThanEqual(glm::abs(local), half));
+    });
   }
 }
 

@@ -9,6 +9,10 @@
 // in. With `followCamera` particles spawn in the box around the main camera (plus the
 // offset), so rain and snow cover what the player sees wherever the camera goes, and no
 // more than that. Particles live in world space.
+//
+// With "outdoors": true (rain, snow) a particle dies inside any ParticleShelter, a box
+// around its node (in the node's axes) such as a house's rooms:
+//   {"type": "ParticleShelter", "size": [19, 13, 15]}
 #pragma once
 
 #include "platform/engine/component.h"
@@ -18,6 +22,18 @@
 #include <vector>
 
 namespace burrow {
+
+class ParticleShelter : public Component {
+  BURROW_COMPONENT(ParticleShelter)
+ public:
+  Vec3 size{1, 1, 1};
+
+  void Deserialize(const ContentFields& fields) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
 
 struct Particle {
   Vec3 position;
@@ -46,6 +62,7 @@ class ParticleSystem : public Behaviour {
   Vec3 cameraOffset{0, 0, 0};
   bool prewarm = false;
   bool emitting = true;
+  bool outdoors = false;
 
   const std::vector<Particle>& particles() const { return particles_; }
   // Advances by `dt` seconds: ages and moves particles, drops dead ones, emits new ones
@@ -68,7 +85,11 @@ class ParticleSystem : public Behaviour {
   void Update() override;
 
  private:
-  void Emit(const Vec3& centre);
+  // New particles for `dt` seconds at the rate, up to the cap.
+  void Emit(float dt, const Vec3& centre);
+  void EmitOne(const Vec3& centre);
+  // Drops the particles that stand inside one of the render scene's shelters.
+  void DropSheltered();
   float Uniform(float min, float max) { return std::uniform_real_distribution<float>(min, max)(rng_); }
 
   std::vector<Particle> particles_;

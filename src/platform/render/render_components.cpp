@@ -265,6 +265,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<MeshRenderer>();
   registry.Register<SkinnedMeshRenderer>();
   registry.Register<ParticleSystem>();
+  registry.Register<ParticleShelter>();
 }
 
 }  // namespace burrow

@@ -1,7 +1,8 @@
-// What the renderer draws: the live cameras, lights, mesh renderers and particle systems
-// (each registers itself while active and enabled), the scene's render settings, and the
-// mesh and material libraries. It exists in every mode, headless too, so content loads
-// and fails the same way with or without a GPU; only the GL renderer is absent headless.
+// What the renderer draws: the live cameras, lights, mesh renderers, particle systems and the
+// shelters rain and snow stop at (each registers itself while active and enabled), the
+// scene's render settings, and the mesh and material libraries. It exists in every mode,
+// headless too, so content loads and fails the same way with or without a GPU; only the GL
+// renderer is absent headless.
 #pragma once
 
 #include "platform/engine/math.h"
@@ -21,6 +22,7 @@ class DirectionalLight;
 class MeshRenderer;
 class SkinnedMeshRenderer;
 class ParticleSystem;
+class ParticleShelter;
 class Resources;
 
 // A scene's "render" settings:
@@ -59,6 +61,7 @@ class RenderScene {
   const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
   const std::vector<SkinnedMeshRenderer*>& skinnedRenderers() const { return skinned_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+  const std::vector<ParticleShelter*>& shelters() const { return shelters_; }
 
   // Bumped when a static renderer joins or leaves, so static batches are rebuilt.
   std::uint64_t staticVersion() const { return staticVersion_; }
@@ -74,6 +77,8 @@ class RenderScene {
   void Remove(SkinnedMeshRenderer* r) { Erase(skinned_, r); }
   void Add(ParticleSystem* p) { particles_.push_back(p); }
   void Remove(ParticleSystem* p) { Erase(particles_, p); }
+  void Add(ParticleShelter* s) { shelters_.push_back(s); }
+  void Remove(ParticleShelter* s) { Erase(shelters_, s); }
 
  private:
   template <class T>
@@ -89,6 +94,7 @@ class RenderScene {
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<SkinnedMeshRenderer*> skinned_;
   std::vector<ParticleSystem*> particles_;
+  std::vector<ParticleShelter*> shelters_;
   std::uint64_t staticVersion_ = 0;
   std::uint64_t id_;
 };

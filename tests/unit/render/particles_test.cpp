@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace burrow::testing {
 namespace {
 
@@ -76,6 +79,26 @@ TEST_F(ParticleTest, FollowingTheCameraSpawnsInTheBoxAroundIt) {
     EXPECT_NEAR(p.position.y, 8, 0.51f);
     EXPECT_NEAR(p.position.z, -40, 5.01f);
   }
+}
+
+TEST_F(ParticleTest, OutdoorWeatherStopsAtAShelterTurnedWithItsNode) {
+  // A house 4 wide, 2 high and 2 deep, turned a quarter round: 2 wide along x, 4 along z.
+  WriteContent("Fx/House.json", R"({"name": "House", "position": [0, 1, 0], "rotation": [0, 90, 0],
+      "components": [{"type": "ParticleShelter", "size": [4, 2, 2]}]})");
+  ASSERT_TRUE(engine_.resources().Instantiate("Fx/House"));
+  auto& rain = System();
+  rain.outdoors = true;
+  auto& indoorDust = System();
+  for (ParticleSystem* system : {&rain, &indoorDust}) {
+    system->box = {6, 2, 6};
+    system->velocity = {0, 0, 0};
+    system->Simulate(1.0f, {0, 1, 0});
+  }
+  const auto inside = [](const Particle& p) { return std::abs(p.position.x) < 1 && std::abs(p.position.z) < 2; };
+  EXPECT_TRUE(std::none_of(rain.particles().begin(), rain.particles().end(), inside));
+  EXPECT_TRUE(std::any_of(rain.particles().begin(), rain.particles().end(),
+                          [](const Particle& p) { return std::abs(p.position.x) > 1 && std::abs(p.position.z) < 2; }));
+  EXPECT_TRUE(std::any_of(indoorDust.particles().begin(), indoorDust.particles().end(), inside));
 }
 
 TEST_F(ParticleTest, ContentFieldsAreChecked) {
