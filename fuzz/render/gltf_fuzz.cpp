@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace burrow;
   if (size == 0) return 0;
   const auto file = fuzzing::WriteScratch((data[0] & 1) ? "Models/Fuzz.glb" : "Models/Fuzz.gltf", data + 1, size - 1);
-  const auto mesh = LoadGltfMesh(file, (data[0] & 2) ? "1" : "");
+  const auto mesh = LoadGltfMesh(file, fuzzing::Scratch(), (data[0] & 2) ? "1" : "");
   if (const auto* loaded = std::get_if<Mesh>(&mesh)) {
     for (const std::uint32_t index : loaded->indices)
       if (index >= loaded->vertices.size()) std::abort();

@@ -11,7 +11,10 @@
 #include "player/i_main_char.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
+#include <string>
 
 namespace burrow::player {
 
@@ -19,9 +22,17 @@ namespace {
 
 using Outcome = ScriptCommands::Outcome;
 
+constexpr const char* kUsage = "expected DIST (metres above 0)";
 constexpr int kSides = 8;
 constexpr float kSnapTolerance = 0.1f;  // how far the navmesh may move the spot
 constexpr float kSightHeight = 0.5f;    // the line between the two, above the floor
+
+// The one argument, a distance a float holds.
+std::optional<float> Distance(const ScriptCommand& c) {
+  const auto distance = c.args.size() == 1 ? ParseScriptNumber(c.args[0]) : std::nullopt;
+  if (!distance || *distance <= 0 || *distance > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(*distance);
+}
 
 Outcome FaceOpponent(Engine& engine, float distance) {
   const auto& chars = battle::BattleFacade::GetInstance().CharSystem;
@@ -53,11 +64,16 @@ Outcome FaceOpponent(Engine& engine, float distance) {
 }  // namespace
 
 void AddPlayerScriptCommands(ScriptCommands& script, Engine& engine) {
-  script.AddCommand("face-opponent", [&engine](const ScriptCommand& c, bool) -> Outcome {
-    const auto distance = c.args.size() == 1 ? ParseScriptNumber(c.args[0]) : std::nullopt;
-    if (!distance || *distance <= 0) return {Outcome::Fail, "expected DIST (metres above 0)"};
-    return FaceOpponent(engine, static_cast<float>(*distance));
-  });
+  script.AddCommand(
+      "face-opponent",
+      [&engine](const ScriptCommand& c, bool) -> Outcome {
+        const auto distance = Distance(c);
+        return distance ? FaceOpponent(engine, *distance) : Outcome{Outcome::Fail, kUsage};
+      },
+      [](const ScriptCommand& c) -> std::optional<std::string> {
+        if (Distance(c)) return std::nullopt;
+        return kUsage;
+      });
 }
 
 }  // namespace burrow::player

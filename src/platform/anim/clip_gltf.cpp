@@ -1,74 +1,20 @@
 #include "platform/anim/clip_gltf.h"
 
 #include "platform/engine/content.h"
+#include "platform/gltf/gltf_file.h"
 
 #include <fmt/format.h>
 #include <tiny_gltf.h>
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <sstream>
 
 namespace burrow {
 namespace {
 
 namespace fs = std::filesystem;
-
-// ---------------------------------------------------------------- file access
-// tinygltf opens the buffers a .gltf names by URI itself. These callbacks keep it under the
-// content root, so a file cannot make us read "../../anything".
-
-struct FileScope {
-  fs::path root;
-};
-
-bool InsideRoot(const std::string& path, const FileScope& scope) {
-  std::error_code error;
-  const fs::path resolved = fs::weakly_canonical(fs::path(path), error);
-  if (error) return false;
-  const fs::path root = fs::weakly_canonical(scope.root, error);
-  if (error) return false;
-  auto r = root.begin();
-  auto p = resolved.begin();
-  for (; r != root.end(); ++r, ++p)
-    if (p == resolved.end() || *p != *r) return false;
-  return p != resolved.end();
-}
-
-// Existence alone is harmless; the read below is what refuses, with a clear message.
-bool PlainFileExists(const std::string& path, void*) {
-  std::error_code error;
-  return fs::is_regular_file(path, error);
-}
-
-std::string KeepPath(const std::string& path, void*) { return path; }
-
-bool ScopedReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
-  if (!InsideRoot(path, *static_cast<FileScope*>(user))) {
-    if (err) *err += "refused to read \"" + path + "\": outside the content root\n";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (err) *err += "cannot read \"" + path + "\"\n";
-    return false;
-  }
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
-
-bool RefuseWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
-  if (err) *err += "writing is not allowed\n";
-  return false;
-}
-
-// Clips need no pixels; skip decoding images altogether.
-bool IgnoreImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
-  return true;
-}
 
 // ---------------------------------------------------------------- accessors
 
@@ -181,28 +127,9 @@ std::vector<ClipData> LoadGltfClips(const fs::path& file, const fs::path& root) 
   fs::path relative = fs::relative(file, root, error);
   const std::string label = (error || relative.empty() ? file : relative).generic_string();
 
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(label, "", "cannot read the file");
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() > std::numeric_limits<unsigned int>::max()) throw ContentError(label, "", "file too large");
-
-  FileScope scope{root};
-  tinygltf::TinyGLTF loader;
-  loader.SetImageLoader(IgnoreImage, nullptr);
-  loader.SetFsCallbacks(tinygltf::FsCallbacks{PlainFileExists, KeepPath, ScopedReadWholeFile, RefuseWrite, &scope});
   tinygltf::Model model;
-  std::string errors;
-  std::string warnings;
-  const std::string baseDir = file.parent_path().string();
-  const bool binary = file.extension() == ".glb";
-  const bool ok = binary ? loader.LoadBinaryFromMemory(&model, &errors, &warnings, bytes.data(),
-                                                       static_cast<unsigned int>(bytes.size()), baseDir)
-                         : loader.LoadASCIIFromString(&model, &errors, &warnings, reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<unsigned int>(bytes.size()), baseDir);
-  if (!ok) {
-    while (!errors.empty() && errors.back() == '\n') errors.pop_back();
-    throw ContentError(label, "", "invalid glTF: " + (errors.empty() ? std::string("unknown error") : errors));
-  }
+  std::string reason;
+  if (!ReadGltfModel(file, root, model, reason)) throw ContentError(label, "", reason);
 
   const Reader reader(model, label);
   std::vector<ClipData> clips;

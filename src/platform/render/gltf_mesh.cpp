@@ -14,6 +14,7 @@
 #include <tiny_gltf.h>
 #pragma GCC diagnostic pop
 
+#include "platform/gltf/gltf_file.h"
 #include "platform/render/gltf_mesh.h"
 #include "platform/render/image_io.h"
 
@@ -265,23 +266,13 @@ void ReadSkin(const tinygltf::Model& model, int meshIndex, Mesh& mesh) {
       if (w.weights[c] > 0 && w.bones[c] >= mesh.boneNames.size()) throw std::runtime_error("a vertex names a bone the skin lacks");
 }
 
-// Images are not decoded here: materials name their textures in content.
-bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
-  return true;
-}
-
 }  // namespace
 
-std::variant<Mesh, GltfError> LoadGltfMesh(const std::filesystem::path& file, std::string_view selector) {
-  tinygltf::TinyGLTF loader;
-  loader.SetImageLoader(SkipImage, nullptr);
+std::variant<Mesh, GltfError> LoadGltfMesh(const std::filesystem::path& file, const std::filesystem::path& root,
+                                           std::string_view selector) {
   tinygltf::Model model;
   std::string error;
-  std::string warning;
-  const bool binary = file.extension() == ".glb";
-  const bool ok = binary ? loader.LoadBinaryFromFile(&model, &error, &warning, file.string())
-                         : loader.LoadASCIIFromFile(&model, &error, &warning, file.string());
-  if (!ok) return GltfError{fmt::format("{}: {}", file.string(), error.empty() ? "cannot be read" : error)};
+  if (!ReadGltfModel(file, root, model, error)) return GltfError{fmt::format("{}: {}", file.string(), error)};
   try {
     const int meshIndex = SelectMesh(model, selector);
     const auto& source = model.meshes[static_cast<std::size_t>(meshIndex)];

@@ -17,7 +17,9 @@ struct GltfError {
 
 // `selector`: empty (first mesh), a mesh name, or a mesh index in decimal. Every primitive
 // of the mesh becomes a submesh. Skin data comes from the first node using the mesh with
-// a skin; bone names are that skin's joint node names.
-std::variant<Mesh, GltfError> LoadGltfMesh(const std::filesystem::path& file, std::string_view selector = {});
+// a skin; bone names are that skin's joint node names. Files the glTF names by URI must lie
+// under `root` (data: URIs are fine).
+std::variant<Mesh, GltfError> LoadGltfMesh(const std::filesystem::path& file, const std::filesystem::path& root,
+                                           std::string_view selector = {});
 
 }  // namespace burrow

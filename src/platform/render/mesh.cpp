@@ -45,7 +45,7 @@ std::shared_ptr<const Mesh> MeshLibrary::Load(std::string_view name) {
     if (!file) {
       log::Error("mesh \"{}\": no {}.glb or {}.gltf in the content", name, path, path);
     } else {
-      auto loaded = LoadGltfMesh(*file, selector);
+      auto loaded = LoadGltfMesh(*file, resources_->root(), selector);
       if (auto* error = std::get_if<GltfError>(&loaded)) {
         log::Error("mesh \"{}\": {}", name, error->message);
       } else {

@@ -66,6 +66,9 @@ TEST_F(CommandLine, BadScriptsAreRefusedBeforeTheFirstFrame) {
       {Script("down 12 1 1\n").string(), ".txt: line 1 (down 12 1 1): expected F X Y (finger 0..9)"},
       {Script("place Cam 1e39 0 0\n").string(), ".txt: line 1 (place Cam 1e39 0 0): expected numbers or '-'"},
       {Script("expect-log\n").string(), ".txt: line 1 (expect-log): expected a text"},
+      {Script("face-opponent\n").string(), ".txt: line 1 (face-opponent): expected DIST (metres above 0)"},
+      {Script("face-opponent 0\n").string(), ".txt: line 1 (face-opponent 0): expected DIST (metres above 0)"},
+      {Script("face-opponent 1e39\n").string(), ".txt: line 1 (face-opponent 1e39): expected DIST (metres above 0)"},
       {Script("quit now\n").string(), ".txt: line 1 (quit now): wrong number of arguments"},
   };
   for (const auto& c : cases) {

@@ -39,9 +39,8 @@ void Append(std::vector<std::uint8_t>& bytes, std::initializer_list<T> values) {
   }
 }
 
-// One skinned triangle in glTF's right-handed frame, front face toward +z, two joints.
-// `lastIndex` replaces the third index (to make a broken file).
-nlohmann::json TriangleGltfJson(std::uint16_t lastIndex = 2) {
+// The buffer of the triangle below; `lastIndex` replaces the third index (to make a broken file).
+std::vector<std::uint8_t> TriangleBin(std::uint16_t lastIndex = 2) {
   std::vector<std::uint8_t> bin;
   Append<float>(bin, {0, 0, 0, 1, 0, 0, 0, 1, 0});                    // positions, 36 bytes
   Append<float>(bin, {0, 0, 1, 0, 0, 1, 0, 0, 1});                    // normals, 36
@@ -51,6 +50,12 @@ nlohmann::json TriangleGltfJson(std::uint16_t lastIndex = 2) {
   Append<std::uint16_t>(bin, {0, 1, lastIndex, 0});                   // indices + pad, 8
   Append<float>(bin, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,  // inverse binds, 128
                       1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -2, 0, 0, 1});
+  return bin;
+}
+
+// One skinned triangle in glTF's right-handed frame, front face toward +z, two joints.
+nlohmann::json TriangleGltfJson(std::uint16_t lastIndex = 2) {
+  const std::vector<std::uint8_t> bin = TriangleBin(lastIndex);
   nlohmann::json gltf = {
       {"asset", {{"version", "2.0"}}},
       {"buffers", {{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + Base64(bin)}}}},
@@ -155,6 +160,44 @@ TEST_F(RenderTest, GltfRangesThatWrapAroundAreRefused) {
     EXPECT_EQ(scene_.meshes().Load(name + "#Tri"), nullptr);
     EXPECT_TRUE(log_.Contains(c.reason)) << ::testing::PrintToString(log_.Lines());
   }
+}
+
+// A buffer is read from a file under the content root, never from beside or above it.
+TEST_F(RenderTest, GltfBuffersAreReadOnlyFromInsideTheContent) {
+  const std::vector<std::uint8_t> bin = TriangleBin();
+  const auto write = [&](const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bin.data()), static_cast<std::streamsize>(bin.size()));
+  };
+  const std::string outsideName = "burrow-render-outside-" + std::to_string(::getpid()) + ".bin";
+  const std::filesystem::path outside = root_.parent_path() / outsideName;
+  write(outside);
+  write(root_ / "Models/Tri.bin");
+  // An absolute URI is taken under the file's folder, where nothing is.
+  const struct {
+    std::string uri;
+    const char* reason;  // null: it loads
+  } cases[] = {
+      {"Tri.bin", nullptr},
+      {"../../" + outsideName, "outside the content root"},
+      {"../../../../../../../../../../../../.." + outside.string(), "outside the content root"},
+      {outside.string(), "File not found"},
+  };
+  int file = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uri);
+    nlohmann::json gltf = TriangleGltfJson();
+    gltf["buffers"][0]["uri"] = c.uri;
+    const std::string name = "Models/External" + std::to_string(file++);
+    WriteContent(name + ".gltf", gltf.dump());
+    log_.Clear();
+    const auto mesh = scene_.meshes().Load(name + "#Tri");
+    EXPECT_EQ(mesh == nullptr, c.reason != nullptr);
+    if (c.reason) {
+      EXPECT_TRUE(log_.Contains(c.reason)) << ::testing::PrintToString(log_.Lines());
+    }
+  }
+  std::filesystem::remove(outside);
 }
 
 TEST_F(RenderTest, SkinnedRendererFollowsItsBoneNodes) {
