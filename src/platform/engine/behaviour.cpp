@@ -7,6 +7,16 @@ RoutineId Behaviour::StartRoutine(Routine routine) { return world().routines().S
 
 void Behaviour::StopRoutine(RoutineId id) { world().routines().Stop(id); }
 
+void Behaviour::Update() {
+  updates_ = false;
+  world().RefreshPasses(*this);
+}
+
+void Behaviour::LateUpdate() {
+  lateUpdates_ = false;
+  world().RefreshPasses(*this);
+}
+
 void Behaviour::StopAllRoutines() { world().routines().StopAll(*this); }
 
 }  // namespace burrow

@@ -106,10 +106,10 @@ class Behaviour : public Component {
 
  protected:
   virtual void Start() {}
-  // The base versions do nothing and say so: a behaviour that does not override one is left
-  // out of that pass from its first frame on (an override need not call them).
-  virtual void Update() { updates_ = false; }
-  virtual void LateUpdate() { lateUpdates_ = false; }
+  // The base versions do nothing and take the behaviour out of that pass: one that does not
+  // override them is left out from its first frame on (an override need not call them).
+  virtual void Update();
+  virtual void LateUpdate();
 
  private:
   friend class World;

@@ -227,50 +227,43 @@ void World::RunStarts() {
 template <class Call>
 void World::RunPass(int pass, std::string_view callback, Call call) {
   const std::uint8_t bit = pass == 0 ? kUpdatePass : kLateUpdatePass;
-  std::vector<std::uint32_t>& order = passOrder_[pass];
+  PassList& list = passLists_[pass];
   if (passOrderStale_[pass]) {
-    order.clear();
+    list.targets.clear();
+    list.slots.clear();
     for (std::size_t i = 0; i < passes_.size(); ++i)
-      if (passes_[i] & bit) order.push_back(static_cast<std::uint32_t>(i));
+      if (passes_[i] & bit) {
+        list.targets.push_back(behaviours_[i]);
+        list.slots.push_back(static_cast<std::uint32_t>(i));
+      }
     passOrderStale_[pass] = false;
   }
-  // Slots in creation order, from the list while no bit changed, else by the bits themselves
-  // (a callback may enable, disable or destroy those after it). Behaviours added during the
-  // pass have not started and wait for the next frame.
-  std::size_t next = 0;  // in `order`
-  std::size_t slot = 0;
-  bool first = true;
-  for (;;) {
-    if (!passOrderStale_[pass]) {
-      if (next >= order.size()) return;
-      slot = order[next++];
-    } else {
-      if (!first) ++slot;
-      while (slot < passes_.size() && !(passes_[slot] & bit)) ++slot;
-      if (slot >= passes_.size()) return;
-    }
-    first = false;
-    if (slot >= passes_.size() || !(passes_[slot] & bit)) continue;
+  // While no bit changes the list is exact: straight through it, one call a target and no
+  // look-up or test of the slot (a base version that takes its behaviour out marks it stale).
+  const std::size_t count = list.targets.size();
+  std::size_t next = 0;
+  while (next < count && !passOrderStale_[pass]) {
+    Behaviour* behaviour = list.targets[next++];
+    Guard(callback, behaviour, [&] { call(*behaviour); });
+  }
+  if (next == count && !passOrderStale_[pass]) return;
+  // A callback enabled, disabled or destroyed some behaviour: on by the bits themselves from
+  // the slot after the last one called. Behaviours added during the pass have not started and
+  // wait for the next frame.
+  for (std::size_t slot = next == 0 ? 0 : list.slots[next - 1] + 1;; ++slot) {
+    while (slot < passes_.size() && !(passes_[slot] & bit)) ++slot;
+    if (slot >= passes_.size()) return;
     Behaviour* behaviour = behaviours_[slot];
-    bool wantsMore = true;
-    Guard(callback, behaviour, [&] { wantsMore = call(*behaviour); });
-    // The base version says there is none; the slot is empty if the call destroyed it.
-    if (!wantsMore && slot < behaviours_.size() && behaviours_[slot] == behaviour) RefreshPasses(*behaviour);
+    Guard(callback, behaviour, [&] { call(*behaviour); });
   }
 }
 
 void World::RunUpdates() {
-  RunPass(0, "Update", [](Behaviour& behaviour) {
-    behaviour.Update();
-    return behaviour.updates_;
-  });
+  RunPass(0, "Update", [](Behaviour& behaviour) { behaviour.Update(); });
 }
 
 void World::RunLateUpdates() {
-  RunPass(1, "LateUpdate", [](Behaviour& behaviour) {
-    behaviour.LateUpdate();
-    return behaviour.lateUpdates_;
-  });
+  RunPass(1, "LateUpdate", [](Behaviour& behaviour) { behaviour.LateUpdate(); });
 }
 
 void World::RefreshPasses(const Behaviour& behaviour) {

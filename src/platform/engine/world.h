@@ -87,6 +87,7 @@ class World {
  private:
   friend class Node;
   friend class Component;
+  friend class Behaviour;
 
   void Register(Node& node);
   void IndexName(Node& node);
@@ -121,8 +122,13 @@ class World {
   // Updated behaviours in creation order; destroyed ones leave a null slot until compaction.
   std::vector<Behaviour*> behaviours_;
   std::vector<std::uint8_t> passes_;  // kUpdatePass | kLateUpdatePass, by slot
-  // The slots of each pass in creation order, made again after any slot's bits changed.
-  std::vector<std::uint32_t> passOrder_[2];
+  // Each pass's behaviours in creation order, with their slots; made again after any slot's
+  // bits changed.
+  struct PassList {
+    std::vector<Behaviour*> targets;
+    std::vector<std::uint32_t> slots;
+  };
+  PassList passLists_[2];
   bool passOrderStale_[2] = {true, true};
   std::size_t freeBehaviourSlots_ = 0;
   std::vector<Handle<Behaviour>> pendingStart_;

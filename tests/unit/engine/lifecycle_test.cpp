@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <utility>
+
 namespace burrow::testing {
 namespace {
 
@@ -65,6 +68,48 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsAndUpdatesNextFrame) {
   journal.clear();
   engine_.Frame();
   EXPECT_THAT(journal, ElementsAre("late.Start", "a.Update", "late.Update", "a.LateUpdate", "late.LateUpdate"));
+}
+
+// Updates nothing: the base version takes it out of the pass while the pass runs.
+class Silent : public Behaviour {
+  BURROW_COMPONENT(Silent)
+};
+
+TEST_F(LifecycleTest, ChangesMadeDuringThePassApplyToTheRestOfIt) {
+  struct Case {
+    const char* name;
+    std::function<void(World&, std::vector<Recorder*>&)> change;  // made in b's update
+    std::vector<std::string> updates;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](World&, auto&) {}, {"a.Update", "b.Update", "c.Update", "d.Update"}},
+      {"a later one disabled", [](World&, auto& r) { r[2]->SetEnabled(false); }, {"a.Update", "b.Update", "d.Update"}},
+      {"a later one destroyed at once", [](World& w, auto& r) { w.DestroyImmediate(*r[2]); },
+       {"a.Update", "b.Update", "d.Update"}},
+      {"an earlier one destroyed at once", [](World& w, auto& r) { w.DestroyImmediate(*r[0]); },
+       {"a.Update", "b.Update", "c.Update", "d.Update"}},
+      {"itself disabled", [](World&, auto& r) { r[1]->SetEnabled(false); }, {"a.Update", "b.Update", "c.Update", "d.Update"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> journal;
+    std::vector<Recorder*> recorders;
+    Node& node = world().CreateNode(c.name);
+    for (const char* label : {"a", "b", "c", "d"}) {
+      recorders.push_back(&node.AddComponent<Recorder>(&journal, label));
+      node.AddComponent<Silent>();
+    }
+    engine_.Frame();  // starts them; the silent ones leave the pass during it
+    journal.clear();
+    bool changed = false;
+    recorders[1]->onUpdate = [&] {
+      if (!std::exchange(changed, true)) c.change(world(), recorders);
+    };
+    engine_.Frame();
+    std::erase_if(journal, [](const std::string& line) { return !line.ends_with(".Update"); });
+    EXPECT_EQ(journal, c.updates);
+    world().DestroyImmediate(node);
+  }
 }
 
 TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameAndHandlesTurnFalse) {
