@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input_module.h"
 #include "platform/render/render_module.h"
+#include "platform/native/native.h"
 #include "platform/native/native_module.h"
 #include "platform/nav/nav_module.h"
 #include "platform/physics/physics_module.h"
@@ -17,6 +18,7 @@
 #include "platform/timeline/timeline_module.h"
 #include "platform/tween/tween_module.h"
 #include "platform/ui/ui_module.h"
+#include "platform/ui/ui_system.h"
 #include "preview/preview_module.h"
 #include "shell/shell_module.h"
 #include "frontend/frontend_module.h"
@@ -35,6 +37,10 @@ void InstallModules(ModuleContext& context) {
   tween::InstallTween(context);
   timeline::InstallTimeline(context);
   native::InstallNative(context);
+  // A phone reports its cut-out through the native layer; the UI lays out around it.
+  native::OnSafeArea(context.engine, [&ui = context.engine.Service<UiSystem>()](const ScreenInsets& insets) {
+    ui.SetSafeArea(insets);
+  });
   frontend::InstallFrontend(context);  // after the shell: the makers of its start and select panels
   battle::InstallBattle(context);  // the battle scene's facade, the match's components and panel makers
   panels::InstallPanels(context);  // the HUD and the battle's overlays, as the makers of their templates

@@ -21,6 +21,20 @@ std::optional<double> ParsePositive(std::string_view text) {
   return value;
 }
 
+// "L,T,R,B": four whole numbers of pixels, none negative.
+std::optional<ScreenInsets> ParseInsets(std::string_view text) {
+  float edges[4];
+  for (int i = 0; i < 4; ++i) {
+    const auto comma = text.find(',');
+    if ((comma == std::string_view::npos) != (i == 3)) return std::nullopt;
+    const auto edge = ParseNumber<int>(text.substr(0, comma));
+    if (!edge || *edge < 0 || *edge > 16384) return std::nullopt;
+    edges[i] = static_cast<float>(*edge);
+    if (comma != std::string_view::npos) text.remove_prefix(comma + 1);
+  }
+  return ScreenInsets{edges[0], edges[1], edges[2], edges[3]};
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -28,6 +42,8 @@ const char* UsageText() {
          "  --headless        no window, no rendering, dummy audio device\n"
          "  --offscreen       render through SDL's offscreen driver (no X server)\n"
          "  --size WxH        window size (default 1280x720)\n"
+         "  --safe-area L,T,R,B  pixels a display cut-out covers at the left, top, right and\n"
+         "                    bottom edges (default none; a phone reports its own)\n"
          "  --dt S            fixed frame time in seconds (default 1/60 when headless)\n"
          "  --frames N        stop after N frames\n"
          "  --seconds S       stop after S seconds of unscaled game time\n"
@@ -73,6 +89,12 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
       if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384) return invalid(*v);
       options.width = *w;
       options.height = *h;
+    } else if (arg == "--safe-area") {
+      const auto v = value();
+      if (!v) return missing();
+      const auto insets = ParseInsets(*v);
+      if (!insets) return invalid(*v);
+      options.safeArea = *insets;
     } else if (arg == "--dt") {
       const auto v = value();
       if (!v) return missing();

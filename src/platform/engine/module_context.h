@@ -3,6 +3,8 @@
 // scene loads. Frame steps a module adds run in that install order within their phase.
 #pragma once
 
+#include "platform/engine/screen_insets.h"
+
 #include <filesystem>
 #include <optional>
 
@@ -17,6 +19,7 @@ struct ModuleOptions {
   bool offscreen = false;  // GL without a display
   int width = 1280;
   int height = 720;
+  ScreenInsets safeArea;  // the edges a cut-out covers; a phone reports its own
   std::optional<std::filesystem::path> prefs;  // none: the player's default store
   bool stats = false;                          // report figures at exit
 };

@@ -86,3 +86,11 @@ extern "C" JNIEXPORT void JNICALL Java_org_burrow_game_BurrowActivity_nativeSend
   using namespace burrow::native;
   PostMessage({FromJava(env, node), FromJava(env, method), FromJava(env, argument)});
 }
+
+// The display cut-out's insets, in pixels of the window.
+extern "C" JNIEXPORT void JNICALL Java_org_burrow_game_BurrowActivity_nativeSetSafeArea(JNIEnv*, jclass, jint left,
+                                                                                       jint top, jint right,
+                                                                                       jint bottom) {
+  burrow::native::PostSafeArea(
+      {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right), static_cast<float>(bottom)});
+}

@@ -1,6 +1,7 @@
 #include "platform/native/native.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/error.h"
 #include "platform/native/android_native_layer.h"
 #include "platform/engine/log.h"
 #include "platform/native/desktop_native_layer.h"
@@ -12,8 +13,11 @@
 namespace burrow::native {
 namespace {
 
-// Marks an engine whose frames already deliver the mailbox.
-struct DeliveryStep {};
+// Marks an engine whose frames already deliver the mailbox; holds its safe-area handler.
+struct DeliveryStep {
+  std::function<void(const ScreenInsets&)> safeAreaHandler;
+  unsigned long safeAreaSeen = 0;
+};
 
 bool CheckName(std::string_view method) {
   if (IsJavaMethodName(method)) return true;
@@ -36,6 +40,8 @@ void Call(std::string_view method) { Layer().Call(method); }
 void Call(std::string_view method, std::string_view argument) { Layer().Call(method, argument); }
 
 void PostMessage(NativeMessage message) { NativeMailbox::Process().Post(std::move(message)); }
+
+void PostSafeArea(const ScreenInsets& insets) { NativeMailbox::Process().PostSafeArea(insets); }
 
 // ---------------------------------------------------------------- mailbox
 
@@ -70,6 +76,18 @@ void NativeMailbox::Clear() {
   queue_.clear();
 }
 
+void NativeMailbox::PostSafeArea(const ScreenInsets& insets) {
+  std::lock_guard lock(mutex_);
+  safeArea_ = insets;
+  ++safeAreaReport_;
+}
+
+std::optional<std::pair<ScreenInsets, unsigned long>> NativeMailbox::SafeAreaAfter(unsigned long seen) const {
+  std::lock_guard lock(mutex_);
+  if (safeAreaReport_ == seen) return std::nullopt;
+  return std::pair{safeArea_, safeAreaReport_};
+}
+
 // ---------------------------------------------------------------- install
 
 namespace {
@@ -98,9 +116,24 @@ NativeLayer& InstallNative(Engine& engine, NativeOptions options) {
     engine.AddService(std::make_shared<DeliveryStep>());
     // Whatever an earlier engine of this process left unread is not for this one.
     NativeMailbox::Process().Clear();
-    engine.AddFrameStep(FramePhase::Input, "native callbacks", [&engine] { NativeMailbox::Process().Deliver(engine); });
+    engine.AddFrameStep(FramePhase::Input, "native callbacks", [&engine] {
+      NativeMailbox& mailbox = NativeMailbox::Process();
+      mailbox.Deliver(engine);
+      DeliveryStep& step = engine.Service<DeliveryStep>();
+      if (!step.safeAreaHandler) return;
+      if (const auto report = mailbox.SafeAreaAfter(step.safeAreaSeen)) {
+        step.safeAreaSeen = report->second;
+        step.safeAreaHandler(report->first);
+      }
+    });
   }
   return layer;
+}
+
+void OnSafeArea(Engine& engine, std::function<void(const ScreenInsets&)> handler) {
+  DeliveryStep* step = engine.TryService<DeliveryStep>();
+  if (!step) throw EngineError("OnSafeArea needs the native layer: call InstallNative first");
+  step->safeAreaHandler = std::move(handler);
 }
 
 RecordingNativeLayer& InstallNativeRecorder(Engine& engine) {

@@ -11,9 +11,16 @@
 // answer) and a recorder for tests. Every call is made on the engine's main thread.
 #pragma once
 
+#include "platform/engine/screen_insets.h"
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace burrow {
+class Engine;
+}
 
 namespace burrow::native {
 
@@ -50,5 +57,13 @@ struct NativeMessage {
 // Queues a callback for the start of the next frame, the way the phone delivers them.
 // Thread-safe: the Android layer posts from its Java threads.
 void PostMessage(NativeMessage message);
+
+// The phone's safe area (the edges its display cut-out covers), reported whenever its window
+// insets change, possibly before the game's engine exists. Thread-safe; the latest report is
+// state, not a message: the engine's handler gets it at the start of the next frame, and a
+// handler set later gets the report made before it.
+void PostSafeArea(const ScreenInsets& insets);
+// The one handler of `engine` (the UI lays out around the cut-out); a later call replaces it.
+void OnSafeArea(Engine& engine, std::function<void(const ScreenInsets&)> handler);
 
 }  // namespace burrow::native

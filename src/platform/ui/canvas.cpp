@@ -20,6 +20,12 @@ Vec2 CurrentScreenSize() {
   return kDefaultScreenSize;
 }
 
+ScreenInsets CurrentSafeArea() {
+  if (Engine::HasCurrent())
+    if (const UiSystem* ui = Engine::Current().TryService<UiSystem>()) return ui->usableSafeArea();
+  return {};
+}
+
 namespace {
 UiSystem* CurrentUi() { return Engine::HasCurrent() ? Engine::Current().TryService<UiSystem>() : nullptr; }
 }  // namespace

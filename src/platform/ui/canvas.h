@@ -5,7 +5,8 @@
 // A canvas that scales with the screen lays its tree out at its design size (1280x720 unless
 // given) and scales it to the window by matching the shorter sides: the canvas rect is the
 // screen over that factor, so anchors keep corners in corners on any shape, and world
-// positions below it are still screen pixels.
+// positions below it are still screen pixels. Its anchored content keeps inside the screen's
+// safe area (the edges a notch covers) while stretched content still fills the window.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -23,6 +24,7 @@ class Canvas : public Component {
   // The factor from canvas units to screen pixels at this screen size (1 unless scaling).
   float ScaleFor(const Vec2& screen) const;
   float scaleFactor() const;
+  bool scalesWithScreen() const { return scaleWithScreen_; }
   void SetScaleWithScreen(bool scale) { scaleWithScreen_ = scale; }
 
   int sortingOrder() const { return sortingOrder_; }

@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace burrow {
@@ -32,10 +33,13 @@ bool RectTransform::IsCanvasRoot() const {
   return canvas && canvas->isRootCanvas();
 }
 
-UiRect RectTransform::ParentRect() const {
+Handle<RectTransform> RectTransform::ParentRectTransform() const {
   const Node* parent = node().parent();
-  if (!parent) return {};
-  const auto parentRect = parent->GetComponent<RectTransform>();
+  return parent ? parent->GetComponent<RectTransform>() : Handle<RectTransform>();
+}
+
+UiRect RectTransform::ParentRect() const {
+  const auto parentRect = ParentRectTransform();
   return parentRect ? parentRect->rect() : UiRect{};
 }
 
@@ -50,8 +54,45 @@ UiRect RectTransform::rect() const {
   return {-pivot_ * size, (Vec2(1) - pivot_) * size};
 }
 
+std::optional<UiRect> RectTransform::safeArea() const {
+  if (IsCanvasRoot()) {
+    const auto canvas = node().GetComponent<Canvas>();
+    const ScreenInsets insets = CurrentSafeArea();
+    if (!canvas->scalesWithScreen() || insets == ScreenInsets{}) return std::nullopt;
+    const float scale = canvas->scaleFactor();
+    UiRect safe = rect();
+    safe.min += Vec2(insets.left, insets.bottom) / scale;
+    safe.max -= Vec2(insets.right, insets.top) / scale;
+    return safe;
+  }
+  const auto parentRect = ParentRectTransform();
+  if (!parentRect) return std::nullopt;
+  const std::optional<UiRect> outer = parentRect->safeArea();
+  if (!outer) return std::nullopt;
+  // Into this node's coordinates; UI nodes move and scale but do not turn.
+  const Vec2 at(transform().localPosition());
+  const Vec2 scale(transform().localScale());
+  if (std::abs(scale.x) < 1e-6f || std::abs(scale.y) < 1e-6f) return std::nullopt;
+  const Vec2 a = (outer->min - at) / scale, b = (outer->max - at) / scale;
+  return UiRect{glm::min(a, b), glm::max(a, b)};
+}
+
 Vec2 RectTransform::AnchorReference() const {
-  const UiRect parent = ParentRect();
+  UiRect parent = ParentRect();
+  if (anchorMin_.x == anchorMax_.x || anchorMin_.y == anchorMax_.y) {
+    const auto parentRect = ParentRectTransform();
+    if (const std::optional<UiRect> safe = parentRect ? parentRect->safeArea() : std::nullopt) {
+      for (int axis = 0; axis < 2; ++axis) {
+        if (anchorMin_[axis] != anchorMax_[axis]) continue;
+        const float low = std::max(parent.min[axis], safe->min[axis]);
+        const float high = std::min(parent.max[axis], safe->max[axis]);
+        // A parent wholly under the cut-out keeps its own span.
+        if (low >= high) continue;
+        parent.min[axis] = low;
+        parent.max[axis] = high;
+      }
+    }
+  }
   const Vec2 low = parent.min + anchorMin_ * parent.size();
   const Vec2 high = parent.min + anchorMax_ * parent.size();
   return low + (high - low) * pivot_;

@@ -5,10 +5,17 @@
 // its local position, so code that moves a UI node through its Transform (a joystick knob)
 // and code that sets anchored positions agree. On a screen-space canvas a UI node's world
 // position is its screen position in pixels (origin bottom-left, y up).
+// On a canvas that scales with the screen, an axis anchored to a point (anchorMin equal to
+// anchorMax there) takes its reference from the part of the parent inside the screen's safe
+// area, so corner buttons clear a notch; a stretched axis spans the whole parent, so
+// backgrounds still fill the window.
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/handle.h"
 #include "platform/engine/math.h"
+
+#include <optional>
 
 namespace burrow {
 
@@ -47,6 +54,9 @@ class RectTransform : public Component {
 
   // The rect in the node's own coordinates (the pivot is the origin).
   UiRect rect() const;
+  // The screen's safe area in the node's own coordinates (not clipped to the rect); none when
+  // its canvas does not scale with the screen or the screen has no insets.
+  std::optional<UiRect> safeArea() const;
   Vec2 size() const { return rect().size(); }
   // The rect's corners in world (= screen) space: bottom-left, bottom-right, top-right, top-left.
   void GetWorldCorners(Vec3 (&corners)[4]) const;
@@ -66,6 +76,7 @@ class RectTransform : public Component {
   void Awake() override;
 
  private:
+  Handle<RectTransform> ParentRectTransform() const;
   // The parent's rect in the parent's local coordinates (the screen for a canvas root).
   UiRect ParentRect() const;
   Vec2 AnchorReference() const;

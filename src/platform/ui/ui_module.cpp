@@ -62,6 +62,7 @@ void InstallUi(ModuleContext& context) {
   UiSystem& ui = engine.AddService(system);
   engine.AddService<UiOverlay>(system);  // what the renderer sees of it
   ui.SetScreenSize({float(context.options.width), float(context.options.height)});
+  ui.SetSafeArea(context.options.safeArea);
   EventSystem& events = engine.AddService(std::make_shared<EventSystem>(ui, *input));
   engine.AddFrameStep(FramePhase::Input, "ui", [&ui, &events] {
     ui.Layout();

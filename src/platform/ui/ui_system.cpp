@@ -32,6 +32,20 @@ void UiSystem::SetScreenSize(Vec2 size) {
   Layout();
 }
 
+void UiSystem::SetSafeArea(const ScreenInsets& insets) {
+  if (insets == safeArea_) return;
+  safeArea_ = insets;
+  Layout();
+}
+
+ScreenInsets UiSystem::usableSafeArea() const {
+  ScreenInsets usable{std::max(safeArea_.left, 0.f), std::max(safeArea_.top, 0.f), std::max(safeArea_.right, 0.f),
+                      std::max(safeArea_.bottom, 0.f)};
+  if (!(usable.left + usable.right < screenSize_.x)) usable.left = usable.right = 0;
+  if (!(usable.top + usable.bottom < screenSize_.y)) usable.top = usable.bottom = 0;
+  return usable;
+}
+
 void UiSystem::AddCanvas(Canvas& canvas) {
   RemoveCanvas(canvas);
   ++canvasesVersion_;
@@ -65,7 +79,7 @@ void UiSystem::Layout() {
       world = &canvas->world();
       break;
     }
-  const LayoutInputs inputs{world ? world->structureVersion() : 0, canvasesVersion_, screenSize_};
+  const LayoutInputs inputs{world ? world->structureVersion() : 0, canvasesVersion_, screenSize_, safeArea_};
   const bool unchanged = inputs == laidOut_;
   for (Canvas* canvas : canvases()) {
     if (const auto rect = canvas->node().GetComponent<RectTransform>()) rect->SyncToParent();

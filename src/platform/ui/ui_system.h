@@ -5,6 +5,7 @@
 
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
+#include "platform/engine/screen_insets.h"
 #include "platform/render/ui_draw_list.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -43,6 +44,13 @@ class UiSystem final : public UiOverlay {
   // The screen (window drawable) size in pixels; canvases follow it.
   Vec2 screenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 size) override;
+  // The screen's edges a cut-out covers, in pixels. Canvases that scale with the screen keep
+  // their anchored content inside; stretched content (backgrounds) still fills the window.
+  const ScreenInsets& safeArea() const { return safeArea_; }
+  void SetSafeArea(const ScreenInsets& insets);
+  // The insets that apply at the current size: negative ones count as 0, and a pair that
+  // leaves no room between them is dropped.
+  ScreenInsets usableSafeArea() const;
 
   // Root canvases, in draw order.
   void AddCanvas(Canvas& canvas);
@@ -80,6 +88,7 @@ class UiSystem final : public UiOverlay {
   Resources& resources_;
   std::string fontPath_;
   Vec2 screenSize_ = kDefaultScreenSize;
+  ScreenInsets safeArea_;
   std::vector<CanvasEntry> canvases_;
   unsigned long nextCanvasOrder_ = 0;
   std::uint64_t canvasesVersion_ = 0;
@@ -87,6 +96,7 @@ class UiSystem final : public UiOverlay {
     std::uint64_t structure = ~std::uint64_t(0);
     std::uint64_t canvases = 0;
     Vec2 screen{0};
+    ScreenInsets safeArea;
     bool operator==(const LayoutInputs&) const = default;
   };
   LayoutInputs laidOut_;

@@ -156,6 +156,26 @@ TEST_F(NativeTest, NamesThatAreNoJavaMethodAreRefusedOnEveryBackend) {
                                                     "[error] native call refused: \"\" is not a Java method name"}));
 }
 
+TEST_F(NativeTest, SafeAreaReportsReachTheHandlerAsTheLatestState) {
+  native::InstallNativeRecorder(engine_);
+  // A report made before the handler exists (the activity lays out before the game starts).
+  native::PostSafeArea({10, 0, 0, 0});
+  std::vector<ScreenInsets> seen;
+  native::OnSafeArea(engine_, [&seen](const ScreenInsets& insets) { seen.push_back(insets); });
+  EXPECT_TRUE(seen.empty()) << "handed over at the start of a frame, not at once";
+  Frames(1);
+  EXPECT_EQ(seen, (std::vector<ScreenInsets>{{10, 0, 0, 0}}));
+  // Two reports within a frame (a rotation): only the latest counts; none: nothing again.
+  std::thread([] {
+    native::PostSafeArea({132, 0, 0, 0});
+    native::PostSafeArea({0, 0, 132, 63});
+  }).join();
+  Frames(2);
+  EXPECT_EQ(seen, (std::vector<ScreenInsets>{{10, 0, 0, 0}, {0, 0, 132, 63}}));
+  native::PostSafeArea({});
+  Frames(1);
+}
+
 TEST_F(NativeTest, NoLayerInstalledIsAnEngineError) {
   EXPECT_THROW(native::Call("ChaPing"), EngineError);
 }

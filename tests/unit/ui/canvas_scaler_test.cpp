@@ -1,6 +1,7 @@
 // A canvas that scales with the screen: laid out at 1280x720, scaled by the shorter sides, so
 // corner-anchored nodes stay in their corners, centred ones in the centre, taps still land on
-// what is drawn, and world positions stay screen pixels.
+// what is drawn, and world positions stay screen pixels. With a notch's insets, anchored
+// content keeps inside the safe area and stretched backgrounds still fill the window.
 #include "ui_fixture.h"
 
 #include "platform/ui/canvas.h"
@@ -53,6 +54,101 @@ TEST_F(CanvasScalerTest, CornersStayInCornersOnEveryShape) {
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->node().name(), "TopRight");
   }
+}
+
+// The game's panels: a full-screen panel with a background, buttons anchored in its corners, a
+// joystick in a stretched touch area and a centred card.
+class SafeAreaTest : public UiTest {
+ protected:
+  void BuildPanel(bool scaleWithScreen) {
+    Build(std::string(R"({"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "scaleWithScreen": )") +
+          (scaleWithScreen ? "true" : "false") + R"(}],
+      "children": [{"name": "Panel", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+          "sizeDelta": [0, 0]}, {"type": "Image"}],
+        "children": [
+          {"name": "TopLeft", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+            "anchoredPosition": [76, -70], "sizeDelta": [104, 104]}, {"type": "Image"}]},
+          {"name": "TopRight", "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
+            "anchoredPosition": [-76, -70], "sizeDelta": [104, 104]}, {"type": "Image"}]},
+          {"name": "Ground", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0],
+            "anchoredPosition": [0, 0], "sizeDelta": [0, 210]}, {"type": "Image"}]},
+          {"name": "TouchArea", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.45, 0.75],
+            "sizeDelta": [0, 0]}, {"type": "Image"}],
+            "children": [{"name": "Stick", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+              "anchoredPosition": [200, 180], "sizeDelta": [300, 300]}, {"type": "Image"}]}]},
+          {"name": "Card", "components": [{"type": "RectTransform", "sizeDelta": [600, 424]}, {"type": "Image"}]}]}]})");
+  }
+  UiRect ScreenRect(const std::string& name) { return Named(name).GetComponent<RectTransform>()->screenRect(); }
+  Vec2 At(const std::string& name) { return Vec2(Named(name).transform().position()); }
+};
+
+TEST_F(SafeAreaTest, AnchoredContentClearsTheNotchWhileBackgroundsFillTheWindow) {
+  BuildPanel(true);
+  struct Case {
+    const char* what;
+    Vec2 screen;
+    ScreenInsets insets;
+  };
+  // A landscape phone with its notch on the left, the same turned the other way with a
+  // home-bar inset below, and a portrait phone with its notch on top.
+  for (const Case& c : {Case{"notch left", {2400, 1080}, {132, 0, 0, 0}},
+                        Case{"notch right, bar below", {2400, 1080}, {0, 0, 132, 63}},
+                        Case{"portrait, notch on top", {1080, 2400}, {0, 140, 0, 0}}}) {
+    SCOPED_TRACE(c.what);
+    ui().SetScreenSize(c.screen);
+    ui().SetSafeArea({});
+    const float scale = Named("Canvas").GetComponent<Canvas>()->scaleFactor();
+    const Vec2 topLeft = At("TopLeft"), topRight = At("TopRight"), stick = At("Stick"), card = At("Card");
+    ui().SetSafeArea(c.insets);
+    Frames(1);
+
+    const Vec2 lowShift(c.insets.left, c.insets.bottom), highShift(-c.insets.right, -c.insets.top);
+    ExpectNear(At("TopLeft"), topLeft + Vec2(lowShift.x, highShift.y), "a top-left button moves in by the insets");
+    ExpectNear(At("TopRight"), topRight + highShift, "a top-right button moves in by the insets");
+    ExpectNear(At("Stick"), stick + lowShift, "a joystick in a stretched area clears the notch too");
+    ExpectNear(At("Card"), card + (lowShift + highShift) * 0.5f, "a centred card sits in the safe area's centre");
+    ExpectNear(ScreenRect("TopLeft").size(), Vec2(104) * scale, "buttons keep their size");
+    const UiRect safe{lowShift, c.screen + highShift};
+    for (const char* button : {"TopLeft", "TopRight", "Stick"}) {
+      const UiRect r = ScreenRect(button);
+      EXPECT_TRUE(safe.Contains(r.min) && safe.Contains(r.max)) << button << " is inside the safe area";
+    }
+    // Backgrounds: the panel still covers the window, the ground strip its whole width.
+    ExpectNear(ScreenRect("Panel").min, Vec2(0), "the background fills the window");
+    ExpectNear(ScreenRect("Panel").max, c.screen, "the background fills the window");
+    ExpectNear(Vec2(ScreenRect("Ground").min.x, ScreenRect("Ground").max.x), Vec2(0, c.screen.x), "the ground spans the width");
+    ExpectNear(Vec2(ScreenRect("TouchArea").min), Vec2(0), "the touch area still starts at the corner");
+    // A tap where the moved button is drawn reaches it.
+    const Graphic* hit = ui().Raycast(ScreenRect("TopLeft").center());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->node().name(), "TopLeft");
+  }
+}
+
+TEST_F(SafeAreaTest, InsetsApplyOnlyWhereTheyCanAndOnlyToScalingCanvases) {
+  BuildPanel(false);
+  ui().SetScreenSize({2400, 1080});
+  const Vec2 fixed = At("TopLeft");
+  ui().SetSafeArea({132, 0, 0, 0});
+  Frames(1);
+  ExpectNear(At("TopLeft"), fixed, "a canvas laid out in pixels ignores the insets");
+
+  world().Destroy(Named("Canvas"));
+  Frames(1);
+  BuildPanel(true);
+  ui().SetSafeArea({});
+  Frames(1);
+  const Vec2 topLeft = At("TopLeft");
+  // A pair of insets that leaves no room between them is dropped; negative ones count as 0.
+  ui().SetSafeArea({1300, -40, 1200, 0});
+  Frames(1);
+  ExpectNear(At("TopLeft"), topLeft, "insets wider than the screen are dropped");
+  ui().SetSafeArea({132, 0, 0, 0});
+  Frames(1);
+  ExpectNear(At("TopLeft"), topLeft + Vec2(132, 0), "the insets given later apply");
+  ui().SetSafeArea({});
+  Frames(1);
+  ExpectNear(At("TopLeft"), topLeft, "and clearing them puts the button back");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The bot-play options: what they accept, and the combinations they refuse.
+// The command line: the bot-play options and the screen's safe area, what they accept and
+// what they refuse.
 #include "app/options.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,20 @@ TEST(AutoplayOptions, RefusesWhatBotPlayCannotDo) {
     for (const char* a : args) line += std::string(a) + " ";
     EXPECT_TRUE(std::holds_alternative<OptionsError>(Parse(args))) << line;
   }
+}
+
+TEST(ScreenOptions, SafeAreaEdgesInOrder) {
+  const auto parsed = Parse({"--size", "2400x1080", "--safe-area", "132,0,8,63"});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+  EXPECT_EQ(std::get<Options>(parsed).safeArea, (ScreenInsets{132, 0, 8, 63}));
+  EXPECT_EQ(std::get<Options>(Parse({})).safeArea, ScreenInsets{}) << "no insets unless told";
+}
+
+TEST(ScreenOptions, RefusesSafeAreasThatAreNotFourEdges) {
+  for (const char* bad : {"132", "132,0,0", "132,0,0,0,0", "-1,0,0,0", "a,0,0,0", "1.5,0,0,0", "1,,0,0", "1,0,0,0,"}) {
+    EXPECT_TRUE(std::holds_alternative<OptionsError>(Parse({"--safe-area", bad}))) << bad;
+  }
+  EXPECT_TRUE(std::holds_alternative<OptionsError>(Parse({"--safe-area"})));
 }
 
 }  // namespace
