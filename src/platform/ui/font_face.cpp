@@ -100,22 +100,35 @@ LineMetrics FontFace::Metrics(int pixel_size) {
   return line;
 }
 
-std::optional<RasterGlyph> FontFace::Rasterize(char32_t codepoint, int pixel_size, bool synthetic_bold) {
-  if (!SetPixelSize(pixel_size)) return std::nullopt;
-  FT_Face face = impl_->face;
+bool FontFace::LoadGlyph(char32_t codepoint, int pixel_size) {
+  if (!SetPixelSize(pixel_size)) return false;
   const FT_UInt index = GlyphIndex(codepoint);
   // Light hinting keeps the shapes and advances of CJK glyphs close to their design; prefer
   // outlines so bold can be synthesised, falling back to a face's embedded bitmaps.
   constexpr FT_Int32 kFlags = FT_LOAD_TARGET_LIGHT;
-  if (FT_Load_Glyph(face, index, kFlags | FT_LOAD_NO_BITMAP) != 0 && FT_Load_Glyph(face, index, kFlags) != 0) {
-    return std::nullopt;
-  }
-  FT_GlyphSlot slot = face->glyph;
+  return FT_Load_Glyph(impl_->face, index, kFlags | FT_LOAD_NO_BITMAP) == 0 || FT_Load_Glyph(impl_->face, index, kFlags) == 0;
+}
+
+long FontFace::SyntheticBoldStrength() const {
+  // The strength FreeType's own synthetic bold uses: 1/24 em, widening the pen advance too.
+  return FT_MulFix(impl_->face->units_per_EM, impl_->face->size->metrics.y_scale) / 24;
+}
+
+std::optional<float> FontFace::Advance(char32_t codepoint, int pixel_size, bool synthetic_bold) {
+  if (!LoadGlyph(codepoint, pixel_size)) return std::nullopt;
+  FT_GlyphSlot slot = impl_->face->glyph;
+  float advance = FromFixed26(slot->advance.x);
+  if (synthetic_bold && slot->format == FT_GLYPH_FORMAT_OUTLINE) advance += FromFixed26(SyntheticBoldStrength());
+  return advance;
+}
+
+std::optional<RasterGlyph> FontFace::Rasterize(char32_t codepoint, int pixel_size, bool synthetic_bold) {
+  if (!LoadGlyph(codepoint, pixel_size)) return std::nullopt;
+  FT_GlyphSlot slot = impl_->face->glyph;
   RasterGlyph glyph;
   glyph.advance = FromFixed26(slot->advance.x);
   if (synthetic_bold && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-    // The strength FreeType's own synthetic bold uses: 1/24 em, widening the pen advance too.
-    const FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
+    const FT_Pos strength = SyntheticBoldStrength();
     FT_Outline_Embolden(&slot->outline, strength);
     glyph.advance += FromFixed26(strength);
   }

@@ -34,6 +34,8 @@ class FontFace {
   // A code point the face lacks is drawn as U+FFFD, or as the face's missing-glyph box.
   // Nothing when FreeType fails on the glyph.
   std::optional<RasterGlyph> Rasterize(char32_t codepoint, int pixel_size, bool synthetic_bold);
+  // The advance Rasterize would give, without drawing the glyph.
+  std::optional<float> Advance(char32_t codepoint, int pixel_size, bool synthetic_bold);
   // Pen adjustment between two glyphs, pixels (0 when the face has no kerning).
   float Kerning(char32_t left, char32_t right, int pixel_size);
 
@@ -41,6 +43,8 @@ class FontFace {
   struct Impl;
   explicit FontFace(std::unique_ptr<Impl> impl);
   bool SetPixelSize(int pixel_size);
+  bool LoadGlyph(char32_t codepoint, int pixel_size);
+  long SyntheticBoldStrength() const;  // 26.6 fixed-point pixels
   unsigned GlyphIndex(char32_t codepoint) const;
 
   std::unique_ptr<Impl> impl_;

@@ -31,7 +31,7 @@ GlyphInfo GlyphCache::Glyph(char32_t codepoint, int pixel_size, bool bold) {
   auto raster = FaceFor(bold).Rasterize(codepoint, pixel_size, bold && !bold_);
   if (!raster) {
     log::Error("FreeType could not draw U+{:04X} at {} px", static_cast<std::uint32_t>(codepoint), pixel_size);
-    info.advance = static_cast<float>(pixel_size) * 0.5f;
+    info.advance = static_cast<float>(pixel_size) * 0.5f;  // as Advance gives it
   } else {
     info.advance = raster->advance;
     info.bearing_x = raster->bearing_x;
@@ -45,10 +45,9 @@ GlyphInfo GlyphCache::Glyph(char32_t codepoint, int pixel_size, bool bold) {
         info.page = placement->page;
         info.uv_top_left = glm::vec2(rect.x, rect.y) / page_size;
         info.uv_bottom_right = glm::vec2(rect.x + rect.width, rect.y + rect.height) / page_size;
-      } else if (!reported_full_) {
+      } else {
         // Cached without a bitmap all the same, so a full atlas costs no work per frame.
-        log::Error("the glyph atlas is full ({} pages); some text is not drawn", atlas_.PageCount());
-        reported_full_ = true;
+        full_ = true;
       }
     }
   }
@@ -62,6 +61,23 @@ LineMetrics GlyphCache::Metrics(int pixel_size) {
   const LineMetrics metrics = regular_->Metrics(pixel_size);
   metrics_.emplace(pixel_size, metrics);
   return metrics;
+}
+
+float GlyphCache::Advance(char32_t codepoint, int pixel_size, bool bold) {
+  const std::uint64_t key = GlyphKey(codepoint, pixel_size, bold);
+  if (auto found = glyphs_.find(key); found != glyphs_.end()) return found->second.advance;
+  if (auto found = advances_.find(key); found != advances_.end()) return found->second;
+  // A glyph FreeType cannot load takes half its size, as Glyph gives it.
+  const float advance = FaceFor(bold).Advance(codepoint, pixel_size, bold && !bold_).value_or(pixel_size * 0.5f);
+  advances_.emplace(key, advance);
+  return advance;
+}
+
+void GlyphCache::Clear() {
+  glyphs_.clear();
+  atlas_.Clear();
+  full_ = false;
+  ++generation_;
 }
 
 float GlyphCache::Kerning(char32_t left, char32_t right, int pixel_size, bool bold) {

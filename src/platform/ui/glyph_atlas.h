@@ -1,7 +1,7 @@
 // Single-channel (coverage) atlas pages that glyph bitmaps are packed into, skyline style.
 // The renderer uploads each page as a texture; a page's dirty rect says what changed since
 // the renderer last took it. When a page is full a new one starts, so a placed glyph never
-// moves and its texture coordinates stay valid for as long as the atlas lives.
+// moves and its texture coordinates stay valid until the atlas is cleared.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +49,9 @@ class GlyphAtlas {
   int PageSize() const { return options_.page_size; }
   int PageCount() const { return static_cast<int>(pages_.size()); }
   const AtlasPage& Page(int index) const { return pages_.at(index).page; }
+
+  // Frees every page; placements made so far are void.
+  void Clear() { pages_.clear(); }
 
   bool AnyDirty() const;
   // The page's changed rect since the last call, clearing it. A new page is dirty as a whole.

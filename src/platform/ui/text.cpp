@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/font_glyph_cache.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/ui_content.h"
@@ -55,7 +56,7 @@ const TextLayout& Text::Layout() {
   // Runs start in this text's colour; a <color> tag replaces the colour, alpha stays ours.
   const Vec4& c = color();
   Key key{text_, fontSize_, {Byte(c.x), Byte(c.y), Byte(c.z), 255}, alignment_, wrap_, richText_, bold_, lineSpacing_,
-          rectTransform().rect().size()};
+          rectTransform().rect().size(), RasterScale(), font.generation()};
   if (cachedKey_ && *cachedKey_ == key) return cached_;
   TextStyle base;
   base.size = fontSize_;
@@ -69,9 +70,17 @@ const TextLayout& Text::Layout() {
   settings.vertical = static_cast<VerticalAlign>(a / 3);
   settings.wrap = wrap_;
   settings.line_spacing = lineSpacing_;
+  settings.raster_scale = key.rasterScale;
   cached_ = LayoutText(runs, settings, font);
   cachedKey_ = std::move(key);
   return cached_;
+}
+
+float Text::RasterScale() const {
+  const Canvas* root = nullptr;
+  for (const Node* n = &node(); n; n = n->parent())
+    if (const auto canvas = n->GetComponent<Canvas>()) root = canvas.TryGet();
+  return root ? root->scaleFactor() : 1.0f;
 }
 
 void Text::BuildQuads(std::vector<UiQuad>& out, float alpha) {
@@ -88,6 +97,11 @@ void Text::BuildQuads(std::vector<UiQuad>& out, float alpha) {
   }
   UiSystem& ui = Engine::Current().Service<UiSystem>();
   const Vec2 origin = rectTransform().rect().min;
+  // Glyphs are laid out on whole pixels from the origin; the origin itself goes to a whole
+  // screen pixel, so bitmaps land texel on pixel.
+  const Vec3 screenOrigin = transform().TransformPoint(Vec3(origin, 0));
+  const Vec2 snap = glm::round(Vec2(screenOrigin)) - Vec2(screenOrigin);
+  const std::size_t first = out.size();
   for (const GlyphQuad& g : layout->quads) {
     const UiTexture* texture = ui.fontTexture(g.page);
     if (!texture) continue;
@@ -98,6 +112,8 @@ void Text::BuildQuads(std::vector<UiQuad>& out, float alpha) {
                          g.uv_top_left};
     ui_geometry::PushQuad(out, texture, transform(), points, uvs, glyphColour);
   }
+  for (std::size_t i = first; i < out.size(); ++i)
+    for (UiVertex& corner : out[i].corners) corner.position += snap;
 }
 
 }  // namespace burrow

@@ -6,6 +6,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_layout.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -53,8 +54,12 @@ class Text : public Graphic {
     bool wrap, rich, bold;
     float lineSpacing;
     Vec2 rectSize;
+    float rasterScale;
+    std::uint64_t fontGeneration;
     bool operator==(const Key&) const = default;
   };
+  // The scale the root canvas draws this text at: its glyphs are rasterised at that size.
+  float RasterScale() const;
 
   std::string text_;
   int fontSize_ = 24;

@@ -28,6 +28,9 @@ class GlyphSource {
  public:
   virtual ~GlyphSource() = default;
   virtual GlyphInfo Glyph(char32_t codepoint, int pixel_size, bool bold) = 0;
+  // The pen advance alone, placing no bitmap: what layout measures with when the glyphs it
+  // draws are rasterised at another size.
+  virtual float Advance(char32_t codepoint, int pixel_size, bool bold) { return Glyph(codepoint, pixel_size, bold).advance; }
   virtual LineMetrics Metrics(int pixel_size) = 0;
   virtual float Kerning(char32_t left, char32_t right, int pixel_size, bool bold) = 0;
 };

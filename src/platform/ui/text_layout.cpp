@@ -33,18 +33,26 @@ bool IsSkippedControl(char32_t c) {
   return (c < 0x20 && c != U'\n' && c != U'\t') || c == 0x7F || (c >= 0x80 && c < 0xA0);
 }
 
-std::vector<Item> CollectItems(std::span<const TextRun> runs, GlyphSource& glyphs) {
+// At scale 1 the measured glyphs are the drawn ones; otherwise only their advances are taken
+// here and the bitmaps come at the raster size when the quads are made.
+std::vector<Item> CollectItems(std::span<const TextRun> runs, bool measure_only, GlyphSource& glyphs) {
   std::vector<Item> items;
+  auto measure = [&](char32_t c, int size, bool bold) {
+    if (!measure_only) return glyphs.Glyph(c, size, bold);
+    GlyphInfo advance_only;
+    advance_only.advance = glyphs.Advance(c, size, bold);
+    return advance_only;
+  };
   for (const TextRun& run : runs) {
     const int size = std::clamp(run.style.size, kMinTextPixelSize, kMaxTextPixelSize);
     for (char32_t c : DecodeUtf8(run.text)) {
       if (IsSkippedControl(c)) continue;  // '\r' of CRLF texts among them
       Item item{c, size, run.style.bold, run.style.color, {}, 0};
       if (c == U'\t') {
-        item.glyph = glyphs.Glyph(U' ', size, item.bold);
+        item.glyph = measure(U' ', size, item.bold);
         item.glyph.advance *= kTabSpaces;
       } else if (c != U'\n') {
-        item.glyph = glyphs.Glyph(c, size, item.bold);
+        item.glyph = measure(c, size, item.bold);
       }
       if (!items.empty()) {
         const Item& previous = items.back();
@@ -140,11 +148,23 @@ float FreeSpaceBefore(VerticalAlign align) {  // counted from the top
   return 0.0f;
 }
 
+// Raster pixels per layout unit; 1 for a scale of (nearly) one or a nonsensical one.
+float RasterGrid(float raster_scale) {
+  return raster_scale > 0 && std::abs(raster_scale - 1.0f) > 1e-4f ? raster_scale : 1.0f;
+}
+
 }  // namespace
+
+int RasterPixelSize(int size, float raster_scale) {
+  const float scaled = static_cast<float>(size) * RasterGrid(raster_scale);
+  return static_cast<int>(std::lround(std::clamp(scaled, float(kMinTextPixelSize), float(kMaxTextPixelSize))));
+}
 
 TextLayout LayoutText(std::span<const TextRun> runs, const TextLayoutSettings& settings, GlyphSource& glyphs) {
   TextLayout layout;
-  const std::vector<Item> items = CollectItems(runs, glyphs);
+  const float grid = RasterGrid(settings.raster_scale);
+  const bool unit_scale = grid == 1.0f;
+  const std::vector<Item> items = CollectItems(runs, !unit_scale, glyphs);
   if (items.empty()) return layout;
   const std::vector<Line> lines = BreakLines(items, settings, glyphs);
 
@@ -162,24 +182,36 @@ TextLayout LayoutText(std::span<const TextRun> runs, const TextLayoutSettings& s
 
   for (const Line& line : lines) {
     const float baseline = std::round(line_top - line.metrics.ascender);
+    const float raster_baseline = std::round(baseline * grid) / grid;
     float pen = std::round((settings.rect_size.x - line.width) * FreeSpaceBefore(settings.horizontal));
     for (std::size_t i = line.begin; i < line.end; ++i) {
       const Item& item = items[i];
       pen += i > line.begin ? item.kerning : 0;
-      const GlyphInfo& glyph = item.glyph;
+      GlyphInfo raster;
+      float texel = 1.0f;  // layout units per bitmap texel
+      if (!unit_scale && !IsTextSpace(item.codepoint) && item.codepoint != U'\n') {
+        const int raster_size = RasterPixelSize(item.size, grid);
+        raster = glyphs.Glyph(item.codepoint, raster_size, item.bold);
+        // Texel on screen pixel, unless the size was clamped: then the bitmap is stretched
+        // to the size it stands for.
+        const float exact = static_cast<float>(item.size) * grid;
+        texel = std::abs(exact - static_cast<float>(raster_size)) <= 0.5f ? 1.0f / grid
+                                                                           : static_cast<float>(item.size) / static_cast<float>(raster_size);
+      }
+      const GlyphInfo& glyph = unit_scale ? item.glyph : raster;
       if (glyph.page >= 0 && glyph.width > 0 && glyph.height > 0) {
         GlyphQuad quad;
-        const float left = std::round(pen) + static_cast<float>(glyph.bearing_x);
-        const float top = baseline + static_cast<float>(glyph.bearing_y);
-        quad.min = {left, top - static_cast<float>(glyph.height)};
-        quad.max = {left + static_cast<float>(glyph.width), top};
+        const float left = std::round(pen * grid) / grid + static_cast<float>(glyph.bearing_x) * texel;
+        const float top = raster_baseline + static_cast<float>(glyph.bearing_y) * texel;
+        quad.min = {left, top - static_cast<float>(glyph.height) * texel};
+        quad.max = {left + static_cast<float>(glyph.width) * texel, top};
         quad.uv_top_left = glyph.uv_top_left;
         quad.uv_bottom_right = glyph.uv_bottom_right;
         quad.page = glyph.page;
         quad.color = item.color;
         layout.quads.push_back(quad);
       }
-      pen += glyph.advance;
+      pen += item.glyph.advance;
     }
     line_top -= line.metrics.line_height * settings.line_spacing;
   }

@@ -27,7 +27,15 @@ struct TextLayoutSettings {
   VerticalAlign vertical = VerticalAlign::kTop;
   bool wrap = true;          // false: only explicit newlines break lines
   float line_spacing = 1.0f; // multiplies each line's height
+  // Screen pixels per layout unit (a scaled canvas's factor). Layout stays in layout units,
+  // measured at the texts' own sizes, but glyph bitmaps are rasterised at the size they cover
+  // on screen, so magnified text stays sharp and nothing moves with the scale.
+  float raster_scale = 1.0f;
 };
+
+// The pixel size a glyph of `size` is rasterised at under `raster_scale`: whole pixels, so
+// sizes that nearly agree share their bitmaps.
+int RasterPixelSize(int size, float raster_scale);
 
 struct GlyphQuad {
   glm::vec2 min{0};  // bottom-left corner
@@ -45,8 +53,8 @@ struct TextLayout {
 };
 
 // Text that overflows the rect is still laid out (below it, or past its sides when
-// unwrapped); clipping is the renderer's choice. Positions are whole pixels so glyphs stay
-// sharp.
+// unwrapped); clipping is the renderer's choice. Glyphs start on whole pixels of the raster
+// grid (the layout unit times `raster_scale`) so they stay sharp.
 TextLayout LayoutText(std::span<const TextRun> runs, const TextLayoutSettings& settings, GlyphSource& glyphs);
 
 }  // namespace burrow

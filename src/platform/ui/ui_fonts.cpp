@@ -1,7 +1,10 @@
 #include "platform/ui/ui_fonts.h"
 
 #include "platform/engine/error.h"
+#include "platform/engine/log.h"
 #include "platform/ui/font_locator.h"
+
+#include <algorithm>
 
 namespace burrow {
 
@@ -13,7 +16,7 @@ GlyphCache& UiFonts::font() {
       failure_ = fontPath_.empty()
                      ? "no font covering Chinese is installed (install fonts-wqy-microhei); UI texts cannot be drawn"
                      : "UI font " + fontPath_ + " cannot be read; UI texts cannot be drawn";
-    } else if (!(cache_ = GlyphCache::Open(*selection))) {
+    } else if (!(cache_ = GlyphCache::Open(*selection, atlas_))) {
       failure_ = "UI font " + selection->regular.path + " cannot be opened; UI texts cannot be drawn";
     }
   }
@@ -39,9 +42,53 @@ const UiTexture* UiFonts::texture(int page) {
   return &textures_[static_cast<std::size_t>(page)];
 }
 
+void UiFonts::BeginFrame(std::span<const float> canvasScales) {
+  if (!cache_) return;
+  std::vector<float>& scales = seen_;
+  scales.assign(canvasScales.begin(), canvasScales.end());
+  std::sort(scales.begin(), scales.end());
+  scales.erase(std::unique(scales.begin(), scales.end()), scales.end());
+  if (scales != scales_) {
+    std::swap(scales, scales_);
+    settledFrames_ = 0;
+  } else if (settledFrames_ < kSettleFrames) {
+    ++settledFrames_;
+  }
+  if (framesSinceDrop_ < kRefillFrames) ++framesSinceDrop_;
+  for (float scale : scales_)
+    if (std::find(rasterised_.begin(), rasterised_.end(), scale) == rasterised_.end()) rasterised_.push_back(scale);
+
+  // Every scale in use is among those rasterised, so more of those means some went out of use.
+  if (rasterised_.size() > scales_.size() && settledFrames_ >= kSettleFrames) {
+    DropGlyphs();
+  } else if (cache_->full()) {
+    if (framesSinceDrop_ >= kRefillFrames) {
+      DropGlyphs();
+    } else if (!reportedFull_) {
+      // Full again soon after emptying: what is on screen does not fit.
+      log::Error("the glyph atlas is full ({} pages); some text is not drawn", cache_->Atlas().PageCount());
+      reportedFull_ = true;
+    }
+  }
+}
+
+void UiFonts::DropGlyphs() {
+  cache_->Clear();
+  rasterised_ = scales_;
+  framesSinceDrop_ = 0;
+}
+
 void UiFonts::Refresh() {
   if (!cache_) return;
   GlyphAtlas& atlas = cache_->Atlas();
+  // Textures of pages the atlas no longer has give their pixels back.
+  for (std::size_t page = static_cast<std::size_t>(atlas.PageCount()); page < textures_.size(); ++page) {
+    UiTexture& stale = textures_[page];
+    if (stale.pixels.empty()) continue;
+    stale.pixels = {};
+    stale.width = stale.height = 0;
+    ++stale.version;
+  }
   for (int page = 0; page < atlas.PageCount(); ++page) {
     texture(page);
     UiTexture& tex = textures_[static_cast<std::size_t>(page)];

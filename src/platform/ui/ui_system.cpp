@@ -137,6 +137,10 @@ const UiDrawList& UiSystem::BuildDrawList() {
   std::vector<Element>& elements = elements_;
   quads.clear();
   elements.clear();
+  canvasScales_.clear();
+  for (const auto& entry : canvases_)
+    if (const Canvas* canvas = entry.canvas.TryGet()) canvasScales_.push_back(canvas->ScaleFor(screenSize_));
+  fonts_->BeginFrame(canvasScales_);
   WalkDrawOrder([&](Graphic& graphic, const GroupState& state) {
     if (!graphic.node().GetComponent<RectTransform>()) return;
     const std::size_t begin = quads.size();

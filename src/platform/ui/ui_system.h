@@ -114,6 +114,7 @@ class UiSystem final : public UiOverlay {
   std::vector<UiQuad> quads_;
   std::vector<Element> elements_;
   std::vector<const UiTexture*> textureRanks_;
+  std::vector<float> canvasScales_;  // what the font's glyphs are rasterised for this frame
   bool listBuilt_ = false;
   std::unique_ptr<SpriteAtlas> sprites_;
   std::unique_ptr<UiFonts> fonts_;

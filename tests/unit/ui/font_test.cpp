@@ -149,5 +149,18 @@ TEST_F(FontRendering, MissingCharactersStillTakeSpace) {
   EXPECT_EQ(space.page, -1);
 }
 
+TEST_F(FontRendering, AdvancesAloneMatchTheRasterisedGlyphs) {
+  // Scaled texts are measured with advances alone: they must agree with the drawn glyphs'.
+  for (const bool bold : {false, true}) {
+    for (const char32_t c : std::u32string_view(U"躲A ！W")) {
+      const float advance = cache_->Advance(c, 27, bold);
+      EXPECT_EQ(advance, cache_->Glyph(c, 27, bold).advance) << "U+" << std::hex << static_cast<unsigned>(c) << bold;
+    }
+  }
+  const std::size_t placed = cache_->CachedGlyphCount();
+  cache_->Advance(U'藏', 27, false);
+  EXPECT_EQ(cache_->CachedGlyphCount(), placed);  // measuring places no bitmap
+}
+
 }  // namespace
 }  // namespace burrow

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "fake_glyph_source.h"
+#include "platform/ui/text_line_break.h"
 #include "platform/ui/text_utf8.h"
 
 namespace burrow {
@@ -179,6 +181,61 @@ TEST(TextLayout, SizesAreClampedToTheSupportedRange) {
   ASSERT_EQ(huge.quads.size(), 1u);
   EXPECT_EQ(huge.quads[0].max.x - huge.quads[0].min.x, kMaxTextPixelSize / 2);
   EXPECT_EQ(Layout(Plain("a", -5), {{1000, 1000}}).size.y, 1.2f * kMinTextPixelSize);
+}
+
+// Records the sizes bitmaps are asked for, apart from what layout only measures.
+class RecordingGlyphSource : public testing::FakeGlyphSource {
+ public:
+  GlyphInfo Glyph(char32_t codepoint, int pixel_size, bool bold) override {
+    if (!IsTextSpace(codepoint)) bitmap_sizes[codepoint] = pixel_size;
+    return FakeGlyphSource::Glyph(codepoint, pixel_size, bold);
+  }
+  std::map<char32_t, int> bitmap_sizes;
+};
+
+// On a canvas drawn at a scale the glyphs come from bitmaps of the size they cover on screen
+// (whole pixels, clamped like any size), start on the screen's pixel grid, and the layout in
+// design units stays as it is at scale 1.
+TEST(TextLayout, ScaledTextRasterisesAtTheScreenSizeWithTheLayoutUnchanged) {
+  struct Case {
+    float scale;
+    int raster_24, raster_30;  // pixel sizes of the 24 px and the 30 px runs
+  };
+  const std::vector<TextRun> runs = ParseRichText("你有 <size=30>AV</size>\n变身", {24, {}, false});
+  const TextLayoutSettings unit{{200, 80}, HorizontalAlign::kCenter, VerticalAlign::kMiddle};
+  const TextLayout design = Layout(runs, unit);
+  ASSERT_EQ(design.quads.size(), 6u);
+  for (const Case c : {Case{1.5f, 36, 45}, Case{0.75f, 18, 23}, Case{1.0667f, 26, 32}, Case{20.0f, 256, 256}}) {
+    SCOPED_TRACE(c.scale);
+    TextLayoutSettings scaled = unit;
+    scaled.raster_scale = c.scale;
+    RecordingGlyphSource glyphs;
+    const TextLayout layout = LayoutText(runs, scaled, glyphs);
+    EXPECT_EQ(glyphs.bitmap_sizes, (std::map<char32_t, int>{{U'你', c.raster_24}, {U'有', c.raster_24}, {U'A', c.raster_30},
+                                                            {U'V', c.raster_30}, {U'变', c.raster_24}, {U'身', c.raster_24}}));
+    EXPECT_EQ(layout.size, design.size);
+    EXPECT_EQ(layout.line_count, design.line_count);
+    EXPECT_EQ(DrawnLines(layout), DrawnLines(design));
+    ASSERT_EQ(layout.quads.size(), design.quads.size());
+    for (std::size_t i = 0; i < layout.quads.size(); ++i) {
+      const GlyphQuad &q = layout.quads[i], &d = design.quads[i];
+      const int size = i == 2 || i == 3 ? 30 : 24;
+      const int raster = RasterPixelSize(size, c.scale);
+      const bool cjk = IsCjkBreakable(static_cast<char32_t>(q.uv_top_left.x));
+      const float texels = static_cast<float>(cjk ? raster : raster / 2);  // the fake's bitmap fills its advance
+      if (raster == kMaxTextPixelSize) {
+        // Clamped: the largest bitmap is stretched to the glyph's size.
+        EXPECT_NEAR(q.max.x - q.min.x, d.max.x - d.min.x, 1e-3);
+        continue;
+      }
+      // One texel on one screen pixel; each glyph starts on the screen's pixel grid, within
+      // half a pixel of where it starts at scale 1.
+      EXPECT_NEAR((q.max.x - q.min.x) * c.scale, texels, 1e-3);
+      EXPECT_NEAR(q.min.x * c.scale, std::round(q.min.x * c.scale), 1e-3);
+      EXPECT_NEAR(q.max.y * c.scale, std::round(q.max.y * c.scale), 1e-3);
+      EXPECT_LE(std::abs(q.min.x - d.min.x) * c.scale, 0.5f + 1e-3f);
+    }
+  }
 }
 
 TEST(TextLayout, EmptyTextHasNoSize) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/font_glyph_cache.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_fonts.h"
 
 #include <gmock/gmock.h>
 
@@ -55,6 +56,100 @@ TEST_F(TextWidgetTest, FortyWidgetsDrawInAFewBatches) {
   // Images first, then every label over them: two batches, not forty.
   EXPECT_LE(list.batches.size(), 8u);
   EXPECT_EQ(list.batches.size(), 2u);
+}
+
+// A label on a canvas that scales with the screen is drawn from bitmaps rasterised at the
+// size it covers on screen: one texel to a screen pixel, on whole pixels, so it is as sharp
+// at 2400x1080 as at 1280x720, while its layout in design units stays put.
+TEST_F(TextWidgetTest, ScaledCanvasDrawsGlyphsTexelOnPixelWithTheLayoutUnchanged) {
+  Build(R"({"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "scaleWithScreen": true}],
+    "children": [{"name": "Label", "components": [)" + RectJson(101, 51, 300, 61) +
+        R"(, {"type": "Text", "text": "开始<b>游戏</b> Go", "fontSize": 25, "alignment": "MiddleCenter"}]}]})");
+  Text& label = *Named("Label").GetComponent<Text>();
+  const Vec2 designSize = label.preferredSize();
+  struct Case {
+    Vec2 screen;
+    int rasterSize;  // of the 25 px label
+  };
+  for (const Case& c : {Case{{1280, 720}, 25}, Case{{2400, 1080}, 38}, Case{{1024, 768}, 27}}) {
+    SCOPED_TRACE(std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)));
+    ui().SetScreenSize(c.screen);
+    const UiDrawList& list = ui().BuildDrawList();
+    ASSERT_EQ(list.batches.size(), 1u);
+    const UiBatch& batch = list.batches[0];
+    ASSERT_EQ(batch.vertices.size(), 6u * 4);
+    const GlyphInfo first = ui().font().Glyph(U'开', c.rasterSize, false);
+    EXPECT_FLOAT_EQ(batch.vertices[1].position.x - batch.vertices[0].position.x, static_cast<float>(first.width));
+    EXPECT_FLOAT_EQ(batch.vertices[2].position.y - batch.vertices[1].position.y, static_cast<float>(first.height));
+    for (std::size_t q = 0; q < batch.vertices.size(); q += 4) {
+      const UiVertex* v = &batch.vertices[q];
+      const Vec2 screen = v[2].position - v[0].position;
+      const Vec2 texels = glm::abs(v[2].uv - v[0].uv) * Vec2(batch.texture->width, batch.texture->height);
+      EXPECT_NEAR(screen.x, texels.x, 1e-3) << "glyph " << q / 4;
+      EXPECT_NEAR(screen.y, texels.y, 1e-3) << "glyph " << q / 4;
+      EXPECT_EQ(v[0].position, glm::round(v[0].position)) << "glyph " << q / 4;
+    }
+    EXPECT_EQ(label.preferredSize(), designSize);
+  }
+}
+
+// Once the screen has settled at another scale, the glyphs made for the old one leave the
+// atlas, and the label draws on from the glyphs of the new one.
+TEST_F(TextWidgetTest, GlyphsOfAScaleNoLongerDrawnAreDropped) {
+  Build(R"({"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "scaleWithScreen": true}],
+    "children": [{"name": "Label", "components": [)" + RectJson(0, 0, 400, 100) +
+        R"(, {"type": "Text", "text": "提示变身", "fontSize": 32}]}]})");
+  ui().SetScreenSize({2400, 1080});
+  ui().BuildDrawList();
+  GlyphCache& font = ui().font();
+  EXPECT_EQ(font.CachedGlyphCount(), 4u);
+  const auto generation = font.generation();
+
+  ui().SetScreenSize({1280, 720});
+  for (int frame = 0; frame < UiFonts::kSettleFrames; ++frame) ui().BuildDrawList();
+  EXPECT_EQ(font.CachedGlyphCount(), 8u);  // while the size may still move, both are kept
+  EXPECT_EQ(font.generation(), generation);
+  const UiDrawList& list = ui().BuildDrawList();
+  EXPECT_NE(font.generation(), generation);
+  EXPECT_EQ(font.CachedGlyphCount(), 4u);
+  ASSERT_EQ(list.batches.size(), 1u);
+  ASSERT_EQ(list.batches[0].vertices.size(), 4u * 4);
+  EXPECT_FLOAT_EQ(list.batches[0].vertices[1].position.x - list.batches[0].vertices[0].position.x,
+                  static_cast<float>(font.Glyph(U'提', 32, false).width));
+  EXPECT_EQ(font.Atlas().PageCount(), 1);
+}
+
+// A full atlas is emptied, so the texts on screen refill it with what they show; when that
+// alone does not fit, one error line says so and the atlas is not emptied again at once.
+TEST(UiFontsTest, AFullAtlasIsEmptiedAndThenReported) {
+  log::SetConsoleEnabled(false);
+  log::LogCapture capture;
+  UiFonts fonts("", {.page_size = 256, .max_pages = 1, .padding = 1});
+  if (!fonts.available()) {
+    log::SetConsoleEnabled(true);
+    GTEST_SKIP() << "no CJK font here";
+  }
+  GlyphCache& font = fonts.font();
+  const float scale[] = {1.0f};
+  auto fill = [&] {
+    for (const char32_t c : std::u32string_view(U"你有秒时间躲藏变身提示")) font.Glyph(c, 120, false);
+  };
+  fill();
+  ASSERT_TRUE(font.full());
+  const auto generation = font.generation();
+  fonts.BeginFrame(scale);
+  EXPECT_NE(font.generation(), generation);
+  EXPECT_FALSE(font.full());
+  EXPECT_EQ(font.CachedGlyphCount(), 0u);
+  fonts.Refresh();
+  EXPECT_EQ(fonts.texture(0), nullptr);  // the page is gone until a glyph needs it
+
+  fill();
+  fonts.BeginFrame(scale);
+  fonts.BeginFrame(scale);
+  EXPECT_EQ(capture.Matching("[error] the glyph atlas is full (1 pages); some text is not drawn").size(), 1u);
+  EXPECT_GT(font.CachedGlyphCount(), 0u);  // kept: emptying again would not make it fit
+  log::SetConsoleEnabled(true);
 }
 
 TEST(UiFontTest, AMissingFontIsAClearError) {
