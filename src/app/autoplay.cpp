@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include "app/autoplay_players.h"
+#include "app/frame_stats.h"
 #include "app/modules.h"
 #include "battle/battle_facade.h"
 #include "battle/char_system.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <unistd.h>
 
@@ -28,6 +30,13 @@ constexpr std::string_view kRabbits[] = {"Rabbit1",    "Rabbit2",    "Rabbit3", 
 // A match that has not ended by then (the countdown is 45 s) is given up.
 constexpr float kGiveUpSeconds = 90;
 constexpr long kSceneFrames = 60 * 60;
+
+// This thread's CPU seconds: a frame's own work, whatever else the machine runs meanwhile.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 struct MatchRecord {
   std::string player;  // the scripted player's kind
@@ -80,7 +89,14 @@ class Autoplay {
     float still = 0;
     Vec3 last(1e9f);
     while (!engine_.quitRequested()) {
+      // A frame of the match proper: both characters in (the seeker enters a Hide match late)
+      // and nothing decided yet.
+      battle::CharSystem* before = Chars();
+      const bool playing =
+          record_.outcome == "undecided" && before && before->MainChar && (!hide || before->Enemy);
+      const double begin = playing ? ThreadCpuSeconds() : 0;
       engine_.Frame();
+      if (playing) matchFrames_.Record(ThreadCpuSeconds() - begin);
       const float now = engine_.time().time() - start;
       Tally(now);
       battle::CharSystem* chars = Chars();
@@ -108,6 +124,8 @@ class Autoplay {
     if (auto audio = shell::AudioManager::GetInstance()) audio->StopMusic();
     return record_;
   }
+
+  const FrameStats& matchFrames() const { return matchFrames_; }
 
  private:
   shell::SceneController* Controller() const {
@@ -169,6 +187,7 @@ class Autoplay {
   log::LogCapture lines_;
   std::unique_ptr<BotPlayer> bot_;
   MatchRecord record_;
+  FrameStats matchFrames_;
   bool inBattle_ = false;
   bool seeded_ = false;
   float matchStart_ = 0;
@@ -246,6 +265,7 @@ int RunAutoplay(const Options& given, const std::filesystem::path& contentRoot) 
         byPlayer[record.player].push_back(record);
       }
       for (const auto& [player, records] : byPlayer) PrintSummary(*options.autoplay, player, records);
+      if (options.stats) std::printf("%s\n", autoplay.matchFrames().Summary("match frames").c_str());
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
       std::printf("wall time %.1f s for %ld matches (%.2f s a match)\n", wall, options.matches,
                   wall / static_cast<double>(options.matches));

@@ -51,8 +51,8 @@ double FrameStats::PercentileSeconds(double fraction) const {
   return slowest_;
 }
 
-std::string FrameStats::Summary() const {
-  return fmt::format("stats: frames {}, frame CPU mean {:.3f} ms, p99 {:.3f} ms, peak memory {:.1f} MiB", frames_,
+std::string FrameStats::Summary(std::string_view frames) const {
+  return fmt::format("stats: {} {}, frame CPU mean {:.3f} ms, p99 {:.3f} ms, peak memory {:.1f} MiB", frames, frames_,
                      MeanSeconds() * 1e3, PercentileSeconds(0.99) * 1e3,
                      static_cast<double>(PeakMemoryBytes()) / (1024.0 * 1024.0));
 }

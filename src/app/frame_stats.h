@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace burrow::app {
 
@@ -16,8 +17,9 @@ class FrameStats {
   double MeanSeconds() const;
   // Within 1% (or a microsecond) of the exact order statistic, never beyond the slowest frame.
   double PercentileSeconds(double fraction) const;
-  // "stats: frames N, frame CPU mean X ms, p99 Y ms, peak memory Z MiB"
-  std::string Summary() const;
+  // "stats: frames N, frame CPU mean X ms, p99 Y ms, peak memory Z MiB"; `frames` names
+  // which frames were counted.
+  std::string Summary(std::string_view frames = "frames") const;
 
  private:
   // 1 µs to about 20 minutes at 1% steps; shorter and longer frames share the end buckets.

@@ -56,6 +56,8 @@ const char* UsageText() {
          "                    players, headless; one line per match and a summary\n"
          "  --matches N       bot play: how many matches (default 1); match k uses seed + k\n"
          "  --hider KIND      bot play, hide: stay, far, wander or prop (default: in turn)\n"
+         "                    (with --stats: the CPU time of the frames in which both characters\n"
+         "                    play and nothing is decided yet)\n"
          "  --monkey S        play at random for S seconds (with --seed); exits non-zero at the\n"
          "                    first uncaught error, sanitizer report or hung frame\n"
          "  --help            show this help\n";
