@@ -53,11 +53,10 @@ const char* UsageText() {
          "  --script FILE     run an automation script\n"
          "  --stats           print frame-time and memory figures at exit\n"
          "  --autoplay MODE   bot play: whole matches of MODE (hide or catch) with scripted\n"
-         "                    players, headless; one line per match and a summary\n"
+         "                    players, headless; one line per match and a summary (with --stats,\n"
+         "                    the CPU time of the frames in which both characters play)\n"
          "  --matches N       bot play: how many matches (default 1); match k uses seed + k\n"
          "  --hider KIND      bot play, hide: stay, far, wander or prop (default: in turn)\n"
-         "                    (with --stats: the CPU time of the frames in which both characters\n"
-         "                    play and nothing is decided yet)\n"
          "  --monkey S        play at random for S seconds (with --seed); exits non-zero at the\n"
          "                    first uncaught error, sanitizer report or hung frame\n"
          "  --help            show this help\n";
