@@ -40,6 +40,8 @@ class NearestPolygon final : public dtPolyQuery {
 
   dtPolyRef ref() const { return ref_; }
   const Vec3& nearest() const { return nearest_; }
+  // Squared: to the nearest point, or of the height beyond the climb over a polygon.
+  float distance() const { return best_; }
 
  private:
   const dtNavMeshQuery& query_;
@@ -79,6 +81,22 @@ void NavWorld::Survey() {
 dtPolyRef NavWorld::Nearest(const Vec3& point, const Vec3& halfExtents, Vec3& nearest) const {
   if (!ready() || !UsableNavPoint(point) || !(halfExtents.x >= 0 && halfExtents.y >= 0 && halfExtents.z >= 0))
     return 0;
+  // Most points lie on or right by the mesh: a narrow look first. A polygon the narrow box
+  // leaves out lies further across than the box reaches (one the point is over overlaps it),
+  // so a find nearer than that is the wide box's answer too, and the wide look is spared.
+  constexpr float kNarrow = 0.75f;
+  if (halfExtents.x > kNarrow || halfExtents.z > kNarrow) {
+    const Vec3 narrow(std::min(halfExtents.x, kNarrow), halfExtents.y, std::min(halfExtents.z, kNarrow));
+    const float reach = std::min(narrow.x, narrow.z);
+    float distance = FLT_MAX;
+    const dtPolyRef ref = NearestWithin(point, narrow, nearest, distance);
+    if (ref && distance < reach * reach) return ref;
+  }
+  float distance = FLT_MAX;
+  return NearestWithin(point, halfExtents, nearest, distance);
+}
+
+dtPolyRef NavWorld::NearestWithin(const Vec3& point, const Vec3& halfExtents, Vec3& nearest, float& distance) const {
   // A little beyond the vertices: Detour's search tree rounds polygon boxes outward.
   constexpr float kMargin = 0.01f;
   const Vec3 low = glm::max(point - halfExtents, boundsMin - kMargin);
@@ -89,6 +107,7 @@ dtPolyRef NavWorld::Nearest(const Vec3& point, const Vec3& halfExtents, Vec3& ne
   NearestPolygon found(*query, point);
   if (dtStatusFailed(query->queryPolygons(&centre.x, &extents.x, &filter, &found)) || !found.ref()) return 0;
   nearest = found.nearest();
+  distance = found.distance();
   return found.ref();
 }
 

@@ -38,6 +38,8 @@ struct NavWorld {
   // The polygon nearest `point` within the box of `halfExtents`, or 0. Detour walks every
   // grid cell the box covers, so the box is first cut to what the tiles cover.
   dtPolyRef Nearest(const Vec3& point, const Vec3& halfExtents, Vec3& nearest) const;
+  // One box query of Nearest; `distance` gets the find's measure (squared, see NearestPolygon).
+  dtPolyRef NearestWithin(const Vec3& point, const Vec3& halfExtents, Vec3& nearest, float& distance) const;
 
   struct RayHit {
     float t = 0;  // along from -> to; FLT_MAX when `to` was reached

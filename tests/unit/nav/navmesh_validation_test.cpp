@@ -204,5 +204,27 @@ TEST(NavRaycast, AWalkRoundACircleOfLinksEnds) {
   EXPECT_EQ(hit.visited, std::min(world.polygons, kMaxPathPolys));
 }
 
+// The narrow first look is only a shortcut: over and around both floors, the stair and beyond
+// the walls, the nearest polygon and point are those of one look through the whole box.
+TEST(NavNearest, TheNarrowLookFindsWhatTheWideOneDoes) {
+  UncheckedWorld unchecked(LevelBytes());
+  const NavWorld& world = unchecked.Add([](TileView&) {});
+  int wide = 0;
+  for (const Vec3 box : {kDestinationExtents, Vec3(1.5f), Vec3(3, 0.5f, 0.9f)})
+    for (float y : {-0.6f, 0.0f, 0.7f, 1.6f, 2.6f, 3.0f, 3.6f})
+      for (float x = -8; x <= 8; x += 0.3f)
+        for (float z = -6; z <= 6; z += 0.35f) {
+          const Vec3 point(x, y, z);
+          Vec3 found(0), expected(0);
+          float distance = 0;
+          const dtPolyRef ref = world.Nearest(point, box, found);
+          ASSERT_EQ(ref, world.NearestWithin(point, box, expected, distance)) << point.x << " " << point.y << " " << point.z;
+          if (!ref) continue;
+          EXPECT_EQ(found, expected);
+          wide += distance >= 0.75f * 0.75f;
+        }
+  EXPECT_GT(wide, 100) << "points off the mesh, where the wide look decides, are among them";
+}
+
 }  // namespace
 }  // namespace burrow::testing
