@@ -21,6 +21,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -294,9 +295,14 @@ std::optional<Bitmap> LoadImageRgba(const std::filesystem::path& file, std::stri
   int width = 0;
   int height = 0;
   int channels = 0;
-  if (stbi_info(file.string().c_str(), &width, &height, &channels) && (width > maxSide || height > maxSide)) {
-    if (error) *error = fmt::format("{}x{} is too large (at most {} a side)", width, height, maxSide);
-    return std::nullopt;
+  if (stbi_info(file.string().c_str(), &width, &height, &channels)) {
+    // A top-down BMP gives its height as a negative number here; the decoder takes its size.
+    const long long across = std::llabs(width);
+    const long long down = std::llabs(height);
+    if (across > maxSide || down > maxSide) {
+      if (error) *error = fmt::format("{}x{} is too large (at most {} a side)", across, down, maxSide);
+      return std::nullopt;
+    }
   }
   stbi_uc* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
   if (!data) {

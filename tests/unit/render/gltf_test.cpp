@@ -267,16 +267,34 @@ namespace {
 // A PNG whose header claims 9000 x 9000 pixels and that holds no picture at all: refused
 // from its header, before stb_image would spend seconds and gigabytes on it.
 TEST(ImageLoadTest, AHeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
-  const auto file = std::filesystem::temp_directory_path() / ("burrow-huge-" + std::to_string(::getpid()) + ".png");
-  const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',  // signature
-                                  0, 0, 0, 13, 'I', 'H', 'D', 'R',               // chunk
-                                  0, 0, 0x23, 0x28, 0, 0, 0x23, 0x28,           // 9000 x 9000
-                                  8, 6, 0, 0, 0,                                // RGBA, 8 bits
-                                  0, 0, 0, 0};                                  // CRC (unchecked)
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
-  std::string error;
-  EXPECT_FALSE(LoadImageRgba(file, &error));
-  EXPECT_EQ(error, "9000x9000 is too large (at most 8192 a side)");
+  const auto file = std::filesystem::temp_directory_path() / ("burrow-huge-" + std::to_string(::getpid()) + ".img");
+  const struct {
+    const char* kind;
+    std::vector<unsigned char> header;
+    const char* error;
+  } cases[] = {
+      {"PNG",
+       {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',  // signature
+        0, 0, 0, 13, 'I', 'H', 'D', 'R',               // chunk
+        0, 0, 0x23, 0x28, 0, 0, 0x23, 0x28,            // 9000 x 9000
+        8, 6, 0, 0, 0,                                 // RGBA, 8 bits
+        0, 0, 0, 0},                                   // CRC (unchecked)
+       "9000x9000 is too large (at most 8192 a side)"},
+      // Rows from the top are a negative height: 2 x 16777214 took seconds of seeking per file.
+      {"top-down BMP",
+       {'B', 'M', 0x46, 0x24, 0, 0, 0, 0, 0, 0x80, 0x3e, 0, 0, 0,  // file header, pixels far on
+        40, 0, 0, 0,                                              // info header size
+        2, 0, 0, 0, 2, 0, 0, 0xff,                                // 2 x -16777214
+        1, 0, 1},                                                 // 1 plane, 1 bit (cut short)
+       "2x16777214 is too large (at most 8192 a side)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(c.header.data()), static_cast<std::streamsize>(c.header.size()));
+    std::string error;
+    EXPECT_FALSE(LoadImageRgba(file, &error));
+    EXPECT_EQ(error, c.error);
+  }
   std::filesystem::remove(file);
 }
 
