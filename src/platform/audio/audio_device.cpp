@@ -52,6 +52,7 @@ AudioDevice::AudioDevice(const AudioDeviceOptions& options) {
 AudioDevice::~AudioDevice() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_device_open = false;
@@ -99,6 +100,27 @@ int AudioDevice::BorrowChannel(int owner) {
 bool AudioDevice::IsBorrowedBy(int channel, int owner) const {
   return open_ && channel >= 0 && channel < MixingChannels() &&
          channels_[static_cast<std::size_t>(channel)].borrower == owner;
+}
+
+void AudioDevice::PlayStream(int owner, _Mix_Music* stream, bool loop, int volume) {
+  if (!open_ || owner < 0 || stream == nullptr) return;
+  streamOwner_ = owner;
+  Mix_VolumeMusic(volume);
+  Mix_PlayMusic(stream, loop ? -1 : 0);
+}
+
+void AudioDevice::StopStream(int owner) {
+  if (!open_ || owner < 0 || owner != streamOwner_) return;
+  Mix_HaltMusic();
+  streamOwner_ = -1;
+}
+
+void AudioDevice::SetStreamVolume(int owner, int volume) {
+  if (open_ && owner >= 0 && owner == streamOwner_) Mix_VolumeMusic(volume);
+}
+
+bool AudioDevice::IsStreaming(int owner) const {
+  return open_ && owner >= 0 && owner == streamOwner_ && Mix_PlayingMusic();
 }
 
 bool AudioDevice::Grow() {

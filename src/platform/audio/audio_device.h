@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct _Mix_Music;
+
 namespace burrow {
 
 struct AudioDeviceOptions {
@@ -45,6 +47,14 @@ class AudioDevice {
   int BorrowChannel(int owner);
   bool IsBorrowedBy(int channel, int owner) const;
 
+  // The mixer's one music stream (long clips play through it), held by one player at a time,
+  // named by its reserved channel: starting it takes it from whoever held it. The other calls
+  // do nothing unless `owner` holds it.
+  void PlayStream(int owner, _Mix_Music* stream, bool loop, int volume);
+  void StopStream(int owner);
+  void SetStreamVolume(int owner, int volume);
+  bool IsStreaming(int owner) const;  // holds it, and it is sounding
+
  private:
   struct Channel {
     bool reserved = false;
@@ -55,6 +65,7 @@ class AudioDevice {
   bool open_ = false;
   int frequency_ = 0;
   std::vector<Channel> channels_;
+  int streamOwner_ = -1;
 };
 
 }  // namespace burrow

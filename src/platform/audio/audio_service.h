@@ -22,8 +22,9 @@ class AudioService {
   // which the engine lets go of them.
   const std::shared_ptr<AudioDevice>& device() const { return device_; }
 
-  // Decoded on first use and kept for the engine's life. Null, with an error line, when the
-  // path names no WAV or OGG file or the file does not decode.
+  // Loaded on first use (long clips open for streaming) and kept for the engine's life.
+  // Null, with an error line, when the path names no WAV or OGG file or the file does not
+  // decode.
   std::shared_ptr<const AudioClip> LoadClip(std::string_view path);
 
  private:

@@ -191,6 +191,51 @@ TEST_F(AudioTest, IsPlayingFollowsTheSoundInRealTime) {
   EXPECT_EQ(music_->clip()->Name(), "Blip") << "the clip stays set after it ends";
 }
 
+TEST_F(AudioTest, LongClipsStreamThroughTheOneStreamOneSourceHolds) {
+  WriteTone("Audios/Long", 12.0, 262);
+  WriteTone("Audios/Longer", 14.0, 294);
+  const auto song = LoadAudioClip("Audios/Long");
+  ASSERT_TRUE(song);
+  EXPECT_TRUE(song->Stream());
+  EXPECT_FALSE(song->Chunk()) << "not decoded into memory";
+  EXPECT_NEAR(song->Seconds(), 12.0, 0.01);
+  EXPECT_FALSE(LoadAudioClip("Audios/Music")->Stream()) << "8 s is decoded";
+
+  music_->SetLoop(true);
+  music_->SetClip(song);
+  music_->Play();
+  EXPECT_TRUE(music_->isPlaying());
+  EXPECT_EQ(SoundingChannels(), 0) << "the stream takes no mixing channel";
+  music_->SetVolume(0.5f);
+  EXPECT_TRUE(music_->isPlaying());
+
+  // As a one-shot it is decoded and layers over the stream.
+  sound_->PlayOneShot(song);
+  EXPECT_EQ(SoundingChannels(), 1);
+  EXPECT_TRUE(music_->isPlaying());
+  sound_->Stop();
+
+  // Another source starting a long clip takes the stream; the first one no longer plays, and
+  // stopping it leaves the other alone.
+  Node& child = world().CreateNode("Radio");
+  auto& radio = child.AddComponent<AudioSource>();
+  radio.SetClip(LoadAudioClip("Audios/Longer"));
+  radio.Play();
+  EXPECT_TRUE(radio.isPlaying());
+  EXPECT_FALSE(music_->isPlaying());
+  music_->Stop();
+  EXPECT_TRUE(radio.isPlaying());
+
+  radio.SetClip(LoadAudioClip("Audios/Door"));
+  EXPECT_FALSE(radio.isPlaying()) << "changing the clip stops the stream";
+  EXPECT_FALSE(Mix_PlayingMusic());
+  radio.SetClip(song);
+  radio.Play();
+  ASSERT_TRUE(Mix_PlayingMusic());
+  world().DestroyImmediate(child);
+  EXPECT_FALSE(Mix_PlayingMusic()) << "a destroyed source stops the stream it held";
+}
+
 TEST_F(AudioTest, VolumeIsClampedToUnit) {
   for (const auto& [given, kept] : std::vector<std::pair<float, float>>{
            {0.25f, 0.25f}, {1.5f, 1.0f}, {-0.5f, 0.0f}, {std::nanf(""), 0.0f}}) {
