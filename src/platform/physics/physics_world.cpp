@@ -287,6 +287,16 @@ bool SameScale(const Vec3& a, const Vec3& b) {
   return d.x <= 1e-6f * (1 + std::abs(a.x)) && d.y <= 1e-6f * (1 + std::abs(a.y)) && d.z <= 1e-6f * (1 + std::abs(a.z));
 }
 
+// Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms, made and
+// touched up front (about 4 MiB). A step here tests its pairs one at a time, so a few are in
+// use at once; a pool that runs out falls back to the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- world state
@@ -301,7 +311,7 @@ struct PairState {
 };
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{SmallPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
