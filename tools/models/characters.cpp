@@ -191,6 +191,37 @@ Model Heart() {
   return Merge("Heart", {Coloured(shape(0), "Glow", {1.0f, 0.2f, 0.35f, 1}), Coloured(shape(0.04f), "Rim", {1.0f, 0.5f, 0.6f, 1})});
 }
 
+Model HintArrow() {
+  // A flat arrow pointing down at the origin, its faces along z: a head and a shaft in red,
+  // each laid over a white copy grown by a margin and a little thinner, and that over a dark
+  // one grown again, so a light outline rings the red on dark ground and a dark edge keeps it
+  // apart from pale walls, from the front and from the back.
+  constexpr float kOutline = 0.075f, kRim = 0.035f;
+  const std::vector<glm::vec2> head = {{-0.42f, 0.62f}, {0.42f, 0.62f}, {0, 0}};
+  const auto shaft = [](float grow) {
+    return std::vector<glm::vec2>{{-0.15f - grow, 0.58f - grow}, {0.15f + grow, 0.58f - grow},
+                                  {0.15f + grow, 1.3f + grow}, {-0.15f - grow, 1.3f + grow}};
+  };
+  // A triangle grown evenly on every side: scaled about its incentre by (r + margin) / r.
+  const auto grown = [](const std::vector<glm::vec2>& t, float margin) {
+    const float a = glm::distance(t[1], t[2]), b = glm::distance(t[0], t[2]), c = glm::distance(t[0], t[1]);
+    const glm::vec2 incentre = (a * t[0] + b * t[1] + c * t[2]) / (a + b + c);
+    const float area = 0.5f * std::abs((t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y));
+    const float inradius = area / (0.5f * (a + b + c));
+    std::vector<glm::vec2> out;
+    for (const glm::vec2& p : t) out.push_back(incentre + (p - incentre) * ((inradius + margin) / inradius));
+    return out;
+  };
+  const auto layer = [&](float grow, float depth, const char* material, const glm::vec4& colour) {
+    return std::vector<Part>{Coloured(Prism(grown(head, grow), -depth, depth), material, colour),
+                             Coloured(Prism(shaft(grow), -depth, depth), material, colour)};
+  };
+  std::vector<Part> parts = layer(0, 0.06f, "Fill", {1.0f, 0.13f, 0.13f, 1});
+  for (Part& part : layer(kOutline, 0.04f, "Outline", {1, 1, 1, 1})) parts.push_back(std::move(part));
+  for (Part& part : layer(kOutline + kRim, 0.025f, "Rim", {0.16f, 0.1f, 0.1f, 1})) parts.push_back(std::move(part));
+  return Merge("Arrow", parts);
+}
+
 namespace {
 
 using nlohmann::json;

@@ -20,6 +20,8 @@ std::vector<Model> Rabbits();
 std::vector<Model> Seekers();
 // The heart shown over the player: a glowing core and a slightly larger rim shell.
 Model Heart();
+// The hint marker's sign: a red arrow pointing down at its origin, ringed by a white outline.
+Model HintArrow();
 
 struct ClipFile {
   std::string path;  // under the content root, without extension

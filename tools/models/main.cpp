@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   for (const auto& model : Seekers())
     character(model, {"Enemys/", "Animations/" + model.name + "Controller", model.name == "AI1" ? 4.5f : 4.2f, false});
   ok &= WriteGltf(Heart(), root / "Models/Characters/Heart.gltf");
+  ok &= WriteGltf(HintArrow(), root / "Models/Tip/Arrow.gltf");
   for (const auto& file : SharedCharacterContent()) ok &= WriteText(root / (file.path + ".json"), file.content.dump(1));
   for (const auto& file : CharacterClips()) ok &= WriteText(root / (file.path + ".json"), file.clip.dump(1));
   if (!ok) std::fprintf(stderr, "burrow_models_gen: cannot write under %s\n", root.c_str());

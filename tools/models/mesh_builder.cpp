@@ -169,6 +169,33 @@ Part Box(const glm::vec3& centre, const glm::vec3& size) {
   return part;
 }
 
+Part Prism(const std::vector<glm::vec2>& outline, float zNear, float zFar) {
+  Part part;
+  if (outline.size() < 3) return part;
+  glm::vec2 centre(0);
+  for (const glm::vec2& p : outline) centre += p;
+  centre /= static_cast<float>(outline.size());
+  // Caps: fans about the first corner; AddTriangle winds them the way their normals look.
+  for (const auto& [z, normal] : {std::pair{zNear, glm::vec3(0, 0, -1)}, std::pair{zFar, glm::vec3(0, 0, 1)}}) {
+    const auto first = static_cast<std::uint32_t>(part.positions.size());
+    for (const glm::vec2& p : outline) AddVertex(part, {p, z}, normal, p);
+    for (std::uint32_t i = 1; i + 1 < outline.size(); ++i) AddTriangle(part, first, first + i, first + i + 1);
+  }
+  // Sides, each with its own corners so the edges stay sharp.
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+    glm::vec2 out(b.y - a.y, a.x - b.x);
+    if (glm::dot(out, (a + b) * 0.5f - centre) < 0) out = -out;
+    const glm::vec3 n(out, 0);
+    const std::uint32_t c0 = AddVertex(part, {a, zNear}, n, {0, 0});
+    const std::uint32_t c1 = AddVertex(part, {b, zNear}, n, {1, 0});
+    const std::uint32_t c2 = AddVertex(part, {b, zFar}, n, {1, 1});
+    const std::uint32_t c3 = AddVertex(part, {a, zFar}, n, {0, 1});
+    AddQuad(part, c0, c1, c2, c3);
+  }
+  return part;
+}
+
 Part Tube(const std::vector<glm::vec3>& path, float radius, int segments) {
   Part part;
   if (path.size() < 2 || segments < 3) return part;

@@ -63,6 +63,10 @@ Part Sphere(float radius, int segments = 20);
 // Axis-aligned box with flat faces.
 Part Box(const glm::vec3& centre, const glm::vec3& size);
 
+// A convex outline in the xy plane (either winding) pushed out along z from `zNear` to
+// `zFar`, with flat faces and sharp edges.
+Part Prism(const std::vector<glm::vec2>& outline, float zNear, float zFar);
+
 // A tube of `radius` along a polyline (handles and spouts), capped at both ends.
 Part Tube(const std::vector<glm::vec3>& path, float radius, int segments);
 

@@ -127,19 +127,18 @@ std::vector<ContentFile> SharedCharacterContent() {
       {"Materials/Heart/Rim",
        {{"shader", "heart"}, {"properties", {{"_Color", "#FF8095"}, {"_RimColor", "#FFFFFF"}, {"_RimStrength", 1.5}}}}},
       {"Materials/Tip/Arrow", {{"shader", "unlit"}, {"properties", {{"_Color", "#FF2020"}}}}},
-      // The hint arrow: a cone pointing down under a short shaft, glowing red.
+      {"Materials/Tip/ArrowOutline", {{"shader", "unlit"}, {"properties", {{"_Color", "#FFFFFF"}}}}},
+      {"Materials/Tip/ArrowRim", {{"shader", "unlit"}, {"properties", {{"_Color", "#2A1A1A"}}}}},
+      // The hint marker: a glowing red arrow with a white outline and a dark edge that points
+      // down at the opponent, beats and turns its face to the camera, so it reads without
+      // its colour.
       {"Tip/ArrowHead",
        {{"name", "ArrowHead"},
+        {"components", {{{"type", "HintMarkerPulse"}, {"period", 0.6}, {"swell", 0.3}}}},
         {"children",
-         {{{"name", "Point"},
-           {"position", Vec({0, 0.3f, 0})},
-           {"rotation", Vec({180, 0, 0})},
-           {"scale", Vec({0.6f, 0.6f, 0.6f})},
-           {"components", Renderer("primitive:cone", {"Materials/Tip/Arrow"})}},
-          {{"name", "Shaft"},
-           {"position", Vec({0, 0.95f, 0})},
-           {"scale", Vec({0.22f, 0.7f, 0.22f})},
-           {"components", Renderer("primitive:cylinder", {"Materials/Tip/Arrow"})}}}}}},
+         {{{"name", "Sign"},
+           {"components", Renderer("Models/Tip/Arrow",
+                                   {"Materials/Tip/Arrow", "Materials/Tip/ArrowOutline", "Materials/Tip/ArrowRim"})}}}}}},
   };
 }
 

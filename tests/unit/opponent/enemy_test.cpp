@@ -5,6 +5,7 @@
 #include "panels/main_panel.h"
 #include "platform/engine/error.h"
 #include "platform/engine/node.h"
+#include "platform/render/render_components.h"
 
 #include <gmock/gmock.h>
 
@@ -324,6 +325,45 @@ TEST_F(EnemyTest, TheHintMarkerStandsOverThePosAndGoesFiveSecondsAfterTheFirstHi
   EXPECT_FALSE(second) << "the marker ArrowHead refers to goes";
   EXPECT_TRUE(first) << "the earlier one stays";
   EXPECT_EQ(enemy->TipTimer, 0);
+}
+
+TEST_F(EnemyTest, TheHintMarkerBeatsOnGameTimeAndTurnsItsFaceToTheCamera) {
+  Node& eye = engine_.world().CreateNode("Eye");
+  eye.AddComponent<Camera>().main = true;
+  const auto enemy = MakeEnemy();
+  enemy->AIToHide({"FirFloorCup1"});
+  engine_.Frame();
+  enemy->TipCallBack();
+  ASSERT_TRUE(enemy->ArrowHead);
+  const Vec3 placed = enemy->ArrowHead->transform().position();
+  eye.transform().SetPosition(placed + Vec3(4, 0.5f, -3));
+  Node* sign = nullptr;
+  for (Node* child : enemy->ArrowHead->children())
+    if (child->name() == "Sign") sign = child;
+  ASSERT_NE(sign, nullptr);
+
+  float smallest = 10, largest = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    engine_.Frame();
+    smallest = std::min(smallest, sign->transform().localScale().x);
+    largest = std::max(largest, sign->transform().localScale().x);
+  }
+  EXPECT_NEAR(smallest, 1, 0.02f);
+  EXPECT_NEAR(largest, 1.3f, 0.02f) << "a second of game time holds a full beat";
+  // Its flat face looks at the camera, turned about the vertical only; the root stays put.
+  const Vec3 face = sign->transform().rotation() * Vec3(0, 0, 1);
+  const Vec3 towards = eye.transform().position() - sign->transform().position();
+  EXPECT_NEAR(std::abs(glm::dot(glm::normalize(Vec2(face.x, face.z)), glm::normalize(Vec2(towards.x, towards.z)))), 1, 1e-3f);
+  EXPECT_NEAR(face.y, 0, 1e-4f);
+  EXPECT_TRUE(ApproxEqual(enemy->ArrowHead->transform().position(), placed));
+
+  // A pause holds the beat where it is.
+  engine_.time().SetTimeScale(0);
+  const float held = sign->transform().localScale().x;
+  Frames(20);
+  EXPECT_EQ(sign->transform().localScale().x, held);
+  engine_.time().SetTimeScale(1);
+  EXPECT_THAT(log_.Matching("[error]"), IsEmpty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the hint marker's lifetime.
 #include "opponent/door_claim.h"
 #include "opponent/hint_marker_clock.h"
+#include "opponent/hint_marker_pulse.h"
 #include "opponent/prop_inspection.h"
 #include "opponent/reach_tests.h"
 #include "opponent/ring_down_alarms.h"
@@ -137,6 +138,14 @@ TEST(DoorClaim, ClaimsAShutDoorWithinReachOnceUntilAFartherDoorClearsTheLatch) {
   EXPECT_FALSE(claim.Consider(9, 0)) << "a farther door later in the list";
   EXPECT_FALSE(claim.IsAddName);
   EXPECT_TRUE(claim.Consider(2, 3)) << "claimed again in the next frame";
+}
+
+TEST(HintPulse, RestsAtOneAndSwellsOnceAPeriod) {
+  const struct {
+    float time, scale;
+  } cases[] = {{0, 1}, {0.15f, 1.15f}, {0.3f, 1.3f}, {0.45f, 1.15f}, {0.6f, 1}, {0.9f, 1.3f}, {60.3f, 1.3f}};
+  for (const auto& c : cases) EXPECT_NEAR(HintPulseScale(c.time, 0.6f, 0.3f), c.scale, 1e-3f) << "at " << c.time << " s";
+  EXPECT_EQ(HintPulseScale(0.3f, 0, 0.3f), 1) << "no period: no beat";
 }
 
 TEST(ReachTests, TouchSphereBoundaries) {
