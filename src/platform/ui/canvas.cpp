@@ -36,12 +36,16 @@ void Canvas::Deserialize(const ContentFields& fields) {
   referenceResolution_ = fields.Vector2("referenceResolution", referenceResolution_);
   if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0)
     fields.Fail("referenceResolution", "a design size needs a positive width and height");
+  minimumWidth_ = fields.Float("minimumWidth", minimumWidth_);
+  if (!(minimumWidth_ >= 0)) fields.Fail("minimumWidth", "a minimum width cannot be negative");
 }
 
 float Canvas::ScaleFor(const Vec2& screen) const {
   if (!scaleWithScreen_) return 1.0f;
   const float shorter = std::min(screen.x, screen.y);
-  return shorter > 0 ? shorter / std::min(referenceResolution_.x, referenceResolution_.y) : 1.0f;
+  if (!(shorter > 0)) return 1.0f;
+  const float scale = shorter / std::min(referenceResolution_.x, referenceResolution_.y);
+  return minimumWidth_ > 0 ? std::min(scale, screen.x / minimumWidth_) : scale;
 }
 
 float Canvas::scaleFactor() const { return ScaleFor(CurrentScreenSize()); }

@@ -5,7 +5,8 @@
 // A canvas that scales with the screen lays its tree out at its design size (1280x720 unless
 // given) and scales it to the window by matching the shorter sides: the canvas rect is the
 // screen over that factor, so anchors keep corners in corners on any shape, and world
-// positions below it are still screen pixels. Its anchored content keeps inside the screen's
+// positions below it are still screen pixels. Given a minimum width, a narrow (portrait) window
+// scales it down further so that rows laid out for landscape still fit across. Its anchored content keeps inside the screen's
 // safe area (the edges a notch covers) while stretched content still fills the window.
 #pragma once
 
@@ -18,7 +19,8 @@ class Canvas : public Component {
   BURROW_COMPONENT(Canvas)
  public:
   // Content fields: "sortingOrder" (int, default 0), "scaleWithScreen" (bool, default false),
-  // "referenceResolution" ([w, h], default 1280x720).
+  // "referenceResolution" ([w, h], default 1280x720), "minimumWidth" (design units the canvas
+  // is never narrower than when scaling; default 0, none).
   void Deserialize(const ContentFields& fields) override;
 
   // The factor from canvas units to screen pixels at this screen size (1 unless scaling).
@@ -41,6 +43,7 @@ class Canvas : public Component {
   int sortingOrder_ = 0;
   bool scaleWithScreen_ = false;
   Vec2 referenceResolution_{1280, 720};
+  float minimumWidth_ = 0;
 };
 
 }  // namespace burrow

@@ -4,6 +4,7 @@
 // content keeps inside the safe area and stretched backgrounds still fill the window.
 #include "ui_fixture.h"
 
+#include "platform/engine/content.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 
@@ -53,6 +54,23 @@ TEST_F(CanvasScalerTest, CornersStayInCornersOnEveryShape) {
     const Graphic* hit = ui().Raycast(c.screen - Vec2(150, 100) * c.scale);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->node().name(), "TopRight");
+  }
+}
+
+TEST_F(CanvasScalerTest, AMinimumWidthShrinksOnlyNarrowScreens) {
+  Named("Canvas").GetComponent<Canvas>()->Deserialize(ContentFields(nlohmann::json{{"minimumWidth", 960}}, "test", ""));
+  struct Case {
+    Vec2 screen;
+    float scale;
+  };
+  // Landscape screens down to 4:3 keep the shorter side's scale; a portrait one fits 960 across.
+  for (const Case& c : {Case{{2400, 1080}, 1.5f}, Case{{1024, 768}, 768.f / 720.f}, Case{{720, 1280}, 0.75f}}) {
+    SCOPED_TRACE(std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)));
+    ui().SetScreenSize(c.screen);
+    EXPECT_NEAR(Named("Canvas").GetComponent<Canvas>()->scaleFactor(), c.scale, 1e-5f);
+    ExpectNear(At("TopRight"), c.screen - Vec2(150, 100) * c.scale, "top-right corner");
+    ExpectNear(ScreenRect("Stretched").max, c.screen, "a stretched node covers the screen");
+    EXPECT_GE(ScreenRect("Stretched").size().x / c.scale, 960 - 1e-2f) << "960 design units fit across";
   }
 }
 
