@@ -34,7 +34,10 @@ void FrameStats::Record(double cpuSeconds) {
   ++buckets_[BucketOf(cpuSeconds, kBuckets)];
   ++frames_;
   total_ += cpuSeconds;
-  slowest_ = std::max(slowest_, cpuSeconds);
+  if (frames_ == 1 || cpuSeconds > slowest_) {
+    slowest_ = cpuSeconds;
+    slowestFrame_ = frames_;
+  }
 }
 
 double FrameStats::MeanSeconds() const { return frames_ == 0 ? 0 : total_ / static_cast<double>(frames_); }
@@ -52,9 +55,34 @@ double FrameStats::PercentileSeconds(double fraction) const {
 }
 
 std::string FrameStats::Summary(std::string_view frames) const {
-  return fmt::format("stats: {} {}, frame CPU mean {:.3f} ms, p99 {:.3f} ms, peak memory {:.1f} MiB", frames, frames_,
-                     MeanSeconds() * 1e3, PercentileSeconds(0.99) * 1e3,
-                     static_cast<double>(PeakMemoryBytes()) / (1024.0 * 1024.0));
+  return fmt::format(
+      "stats: {} {}, frame CPU mean {:.3f} ms, p99 {:.3f} ms, worst {:.3f} ms (frame {}), peak memory {:.1f} MiB",
+      frames, frames_, MeanSeconds() * 1e3, PercentileSeconds(0.99) * 1e3, slowest_ * 1e3, slowestFrame_,
+      static_cast<double>(PeakMemoryBytes()) / (1024.0 * 1024.0));
+}
+
+std::optional<std::string> SceneFrameStats::Record(std::string_view scene, std::uint64_t frame, double cpuSeconds) {
+  if (!std::isfinite(cpuSeconds) || cpuSeconds < 0) cpuSeconds = 0;
+  std::optional<std::string> ended;
+  if (firstFrame_ == 0 || scene != scene_) {
+    ended = Finish();
+    scene_.assign(scene);
+    firstFrame_ = frame;
+    first_ = worst_ = cpuSeconds;
+    worstFrame_ = frame;
+  } else if (cpuSeconds > worst_) {
+    worst_ = cpuSeconds;
+    worstFrame_ = frame;
+  }
+  lastFrame_ = frame;
+  return ended;
+}
+
+std::optional<std::string> SceneFrameStats::Finish() const {
+  if (firstFrame_ == 0) return std::nullopt;
+  return fmt::format("stats: scene {} frames {}-{}, first {:.3f} ms, worst {:.3f} ms (frame {})",
+                     scene_.empty() ? "(none)" : scene_, firstFrame_, lastFrame_, first_ * 1e3, worst_ * 1e3,
+                     worstFrame_);
 }
 
 }  // namespace burrow::app

@@ -112,6 +112,7 @@ int Run(const Options& options, const char* argv0, MonkeyRun* monkeyRun) {
   if (!engine.scenes().LoadScene(FirstScene(engine.resources()))) return Fail("cannot load the first scene", 1);
 
   FrameStats stats;
+  SceneFrameStats sceneStats;
   auto last = std::chrono::steady_clock::now();
   while (!g_stop && !engine.quitRequested()) {
     if (options.frames && engine.time().frameCount() >= *options.frames) break;
@@ -120,7 +121,11 @@ int Run(const Options& options, const char* argv0, MonkeyRun* monkeyRun) {
     const auto begin = std::chrono::steady_clock::now();
     engine.Frame(std::chrono::duration<double>(begin - last).count());
     last = begin;
-    stats.Record(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    stats.Record(frameSeconds);
+    if (options.stats)
+      if (auto ended = sceneStats.Record(engine.scenes().activeSceneName(), stats.frames(), frameSeconds))
+        log::Info(*ended);
     if (script && script->status() == ScriptRunner::Status::Failed) {
       std::cerr << "burrow: " << script->failure() << "\n";
       return 3;
@@ -140,7 +145,10 @@ int Run(const Options& options, const char* argv0, MonkeyRun* monkeyRun) {
   }
   if (monkey)
     monkeyRun->Report({engine.time().unscaledTime(), engine.time().frameCount(), monkey->actions(), engine.quitRequested()});
-  if (options.stats) log::Info(stats.Summary());
+  if (options.stats) {
+    if (auto open = sceneStats.Finish()) log::Info(*open);
+    log::Info(stats.Summary());
+  }
   return engine.exitCode();
 }
 

@@ -57,6 +57,31 @@ TEST(FrameStats, MeanIsExactAndThePercentileWithinOnePercent) {
   FrameStats empty;
   EXPECT_EQ(empty.PercentileSeconds(0.99), 0);
   EXPECT_EQ(empty.MeanSeconds(), 0);
+  EXPECT_EQ(empty.worstFrame(), 0u);
+}
+
+TEST(FrameStats, NamesTheWorstFrame) {
+  FrameStats stats;
+  for (double t : {0.004, 0.160, 0.005, 0.160, 0.003}) stats.Record(t);
+  EXPECT_DOUBLE_EQ(stats.WorstSeconds(), 0.160);
+  EXPECT_EQ(stats.worstFrame(), 2u);  // the first of equals
+  EXPECT_NE(stats.Summary().find("worst 160.000 ms (frame 2)"), std::string::npos) << stats.Summary();
+}
+
+TEST(SceneFrameStats, OneLinePerStretchOfAScene) {
+  SceneFrameStats scenes;
+  EXPECT_FALSE(scenes.Finish());
+  EXPECT_FALSE(scenes.Record("StartScene", 1, 0.050));
+  EXPECT_FALSE(scenes.Record("StartScene", 2, 0.004));
+  EXPECT_FALSE(scenes.Record("StartScene", 3, 0.006));
+  const auto start = scenes.Record("SelectScene", 4, 0.020);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(*start, "stats: scene StartScene frames 1-3, first 50.000 ms, worst 50.000 ms (frame 1)");
+  EXPECT_FALSE(scenes.Record("SelectScene", 5, 0.030));
+  EXPECT_FALSE(scenes.Record("SelectScene", 6, 0.010));
+  EXPECT_EQ(scenes.Finish(), "stats: scene SelectScene frames 4-6, first 20.000 ms, worst 30.000 ms (frame 5)");
+  // The same scene loaded again is a new stretch only when another came between.
+  EXPECT_EQ(scenes.Record("StartScene", 7, 0.001), "stats: scene SelectScene frames 4-6, first 20.000 ms, worst 30.000 ms (frame 5)");
 }
 
 }  // namespace
