@@ -24,6 +24,8 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+  // Background loads use the services (their caches): they end first.
+  scenes_.FinishBackgroundWork();
   world_.SetRoutineScheduler(nullptr);
   g_current = nullptr;
   // Services end in the order they always have: a map by type, filled as they were added.

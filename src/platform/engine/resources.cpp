@@ -48,14 +48,15 @@ std::optional<std::string> Resources::ReadText(std::string_view path, std::strin
   return text.str();
 }
 
-std::shared_ptr<const ContentDocument> Resources::LoadTemplate(std::string_view path) {
+std::shared_ptr<const ContentDocument> Resources::LoadTemplate(std::string_view path, Quiet quiet) {
   {
     std::lock_guard lock(cacheMutex_);
     if (const auto it = templates_.find(path); it != templates_.end()) return it->second;
   }
+  if (quiet == Quiet::Yes && !IsSafeResourcePath(path)) return nullptr;
   const auto text = ReadText(path, ".json");
   if (!text) {
-    log::Error("resource not found: \"{}\"", path);
+    if (quiet == Quiet::No) log::Error("resource not found: \"{}\"", path);
     return nullptr;
   }
   try {
@@ -63,7 +64,7 @@ std::shared_ptr<const ContentDocument> Resources::LoadTemplate(std::string_view 
     std::lock_guard lock(cacheMutex_);
     return templates_.emplace(std::string(path), std::move(document)).first->second;
   } catch (const ContentError& e) {
-    log::Error("content {}", e.what());
+    if (quiet == Quiet::No) log::Error("content {}", e.what());
     return nullptr;
   }
 }

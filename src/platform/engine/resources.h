@@ -32,8 +32,9 @@ class Resources {
   std::optional<std::filesystem::path> Locate(std::string_view path, std::string_view extension) const;
   std::optional<std::string> ReadText(std::string_view path, std::string_view extension) const;
 
-  // Thread-safe; nullptr (with an error line) when missing or invalid.
-  std::shared_ptr<const ContentDocument> LoadTemplate(std::string_view path);
+  // Thread-safe; nullptr (with an error line, unless quiet) when missing or invalid.
+  enum class Quiet { No, Yes };
+  std::shared_ptr<const ContentDocument> LoadTemplate(std::string_view path, Quiet quiet = Quiet::No);
 
   // Instantiates under `parent` (nullptr: a root of the active scene) keeping the template's
   // own placement as the local one, or its world placement when `worldPositionStays`.

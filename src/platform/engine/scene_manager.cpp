@@ -9,9 +9,53 @@ namespace burrow {
 SceneManager::SceneManager(World& world, Resources& resources, const ComponentRegistry& registry)
     : world_(world), resources_(resources), registry_(registry) {}
 
-SceneManager::~SceneManager() {
+SceneManager::~SceneManager() { FinishBackgroundWork(); }
+
+void SceneManager::FinishBackgroundWork() {
+  stopping_ = true;
   for (auto& load : pending_)
-    if (load.reading.valid()) load.reading.wait();
+    if (load.preloading.valid()) load.preloading.wait();
+}
+
+void SceneManager::AddPreloader(std::string componentType, Preloader preloader) {
+  preloaders_[std::move(componentType)].push_back(std::move(preloader));
+}
+
+SceneManager::Keep SceneManager::Preload(const ContentDocument& document) {
+  Keep keep;
+  for (const NodeSpec& root : document.roots) PreloadNode(root, document.file, 0, keep);
+  // Templates the scene's own code instantiates as it starts.
+  if (document.settings.is_object())
+    if (const auto listed = document.settings.find("preload"); listed != document.settings.end() && listed->is_array())
+      for (const auto& path : *listed) {
+        if (!path.is_string()) continue;
+        NodeSpec spec;
+        spec.templatePath = path.get<std::string>();
+        PreloadNode(spec, document.file, 0, keep);
+      }
+  return keep;
+}
+
+void SceneManager::PreloadNode(const NodeSpec& spec, const std::string& file, int templateDepth, Keep& keep) {
+  constexpr int kMaximumTemplateDepth = 16;
+  if (stopping_) return;
+  if (!spec.templatePath.empty() && templateDepth < kMaximumTemplateDepth) {
+    // Quietly: a template that is missing or broken fails its build, which says so.
+    if (const auto inner = resources_.LoadTemplate(spec.templatePath, Resources::Quiet::Yes))
+      for (const NodeSpec& root : inner->roots) PreloadNode(root, inner->file, templateDepth + 1, keep);
+  }
+  for (const ComponentSpec& component : spec.components) {
+    const auto found = preloaders_.find(component.type);
+    if (found == preloaders_.end()) continue;
+    for (const Preloader& preload : found->second) {
+      try {
+        if (auto held = preload(ContentFields(component.fields, file, component.pointer))) keep.push_back(std::move(held));
+      } catch (...) {
+        // The component meets the same problem when it wakes, and reports it there.
+      }
+    }
+  }
+  for (const NodeSpec& child : spec.children) PreloadNode(child, file, templateDepth, keep);
 }
 
 std::string SceneManager::activeSceneName() const {
@@ -59,11 +103,23 @@ bool SceneManager::LoadScene(std::string_view name) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
   auto operation = std::make_shared<AsyncOperation>();
-  PendingLoad load{std::string(name), operation, {}, std::nullopt};
+  PendingLoad load{std::string(name), operation, {}, {}, nullptr};
   // The worker reports progress itself only when runs need not replay exactly.
   AsyncOperation* progress = readsFinishNextFrame_ ? nullptr : operation.get();
-  load.reading = std::async(std::launch::async, [this, sceneName = load.name, progress] {
-    return ReadScene(sceneName, progress);
+  auto read = std::make_shared<std::promise<std::shared_ptr<const ContentDocument>>>();
+  load.reading = read->get_future();
+  // The read is ready before the preload starts: progress shows and the hold begins while
+  // the preload goes on.
+  load.preloading = std::async(std::launch::async, [this, sceneName = load.name, progress, read]() -> Keep {
+    std::shared_ptr<const ContentDocument> document;
+    try {
+      document = std::make_shared<const ContentDocument>(ReadScene(sceneName, progress));
+    } catch (...) {
+      read->set_exception(std::current_exception());
+      return {};
+    }
+    read->set_value(document);
+    return Preload(*document);
   });
   pending_.push_back(std::move(load));
   return operation;
@@ -86,12 +142,15 @@ void SceneManager::Update() {
       }
     }
     if (!load.operation->allowSceneActivation()) return;
+    // The preload runs during the hold; a fixed-step run waits for it so that it replays.
+    if (!readsFinishNextFrame_ && load.preloading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    const Keep preloaded = load.preloading.get();
     // Off the queue first: waking components may ask for further loads.
     const std::string name = std::move(load.name);
     const auto operation = std::move(load.operation);
-    const ContentDocument document = std::move(*load.document);
+    const auto document = std::move(load.document);
     pending_.erase(pending_.begin());
-    operation->Finish(Activate(name, document));
+    operation->Finish(Activate(name, *document));
   }
 }
 

@@ -1,15 +1,21 @@
 // Scenes by name from "Scenes/<name>.json" under the content root. Loading replaces every
 // non-persistent scene. An async load reads and parses on a worker thread and reports
-// progress; with activation held it waits at 0.9; activation happens at the start of the
-// next frame that allows it, on the main thread: the new scene's trees are built, the old
-// scenes' nodes destroyed, the new scene made active and its trees attached (waking them).
+// progress; with activation held it waits at 0.9. The worker then preloads: the modules'
+// preloaders load into their caches what the scene's components will ask for when they wake
+// (meshes, ...), for the scene's trees, the templates they include and the templates its
+// "preload" setting lists (those its code instantiates as it starts), so that waking is cheap.
+// Activation happens at the start of the first frame that allows it once the preload is
+// done, on the main thread: the new scene's trees are built, the old scenes' nodes
+// destroyed, the new scene made active and its trees attached (waking them).
 #pragma once
 
 #include "platform/engine/async_operation.h"
 #include "platform/engine/content.h"
 
+#include <atomic>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,15 +50,30 @@ class SceneManager {
   using LoadedHandler = std::function<void(Scene&, const ContentDocument&)>;
   void AddLoadedHandler(LoadedHandler handler) { loadedHandlers_.push_back(std::move(handler)); }
 
+  // Runs on the loading thread (so it must be thread-safe) for each component of that type
+  // in a scene being loaded in the background; it loads what the component's waking will
+  // need. What it returns is held until the scene has activated, so a cache that lets go
+  // of unused entries keeps them. Errors are left to the component: a preloader throws
+  // nothing that matters (anything thrown is ignored).
+  using Preloader = std::function<std::shared_ptr<const void>(const ContentFields& fields)>;
+  void AddPreloader(std::string componentType, Preloader preloader);
+
+  // Stops and waits for the background work (the engine's end: before the services go).
+  void FinishBackgroundWork();
+
  private:
+  using Keep = std::vector<std::shared_ptr<const void>>;
   struct PendingLoad {
     std::string name;
     std::shared_ptr<AsyncOperation> operation;
-    std::future<ContentDocument> reading;
-    std::optional<ContentDocument> document;  // once read
+    std::future<std::shared_ptr<const ContentDocument>> reading;
+    std::future<Keep> preloading;  // finishes after the read
+    std::shared_ptr<const ContentDocument> document;  // once read
   };
 
   ContentDocument ReadScene(const std::string& name, AsyncOperation* progress) const;
+  Keep Preload(const ContentDocument& document);
+  void PreloadNode(const NodeSpec& spec, const std::string& file, int templateDepth, Keep& keep);
   bool Activate(const std::string& name, const ContentDocument& document);
 
   World& world_;
@@ -60,6 +81,8 @@ class SceneManager {
   const ComponentRegistry& registry_;
   std::vector<PendingLoad> pending_;
   std::vector<LoadedHandler> loadedHandlers_;
+  std::map<std::string, std::vector<Preloader>, std::less<>> preloaders_;  // set at install, read by workers
+  std::atomic<bool> stopping_{false};
   bool readsFinishNextFrame_ = false;
 };
 

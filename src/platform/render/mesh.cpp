@@ -21,41 +21,55 @@ void Mesh::Finish() {
 }
 
 std::shared_ptr<const Mesh> MeshLibrary::Load(std::string_view name) {
-  std::lock_guard lock(mutex_);
-  if (const auto it = cache_.find(name); it != cache_.end()) return it->second;
-
+  std::promise<std::shared_ptr<const Mesh>> reading;
+  {
+    std::lock_guard lock(mutex_);
+    if (const auto it = cache_.find(name); it != cache_.end()) {
+      const auto entry = it->second;
+      return entry.get();  // outside the lock: it may still be reading
+    }
+    // Failures are cached too, so a missing mesh logs once rather than every instance.
+    cache_.emplace(std::string(name), reading.get_future().share());
+  }
   std::shared_ptr<const Mesh> mesh;
+  try {
+    mesh = Read(name);
+  } catch (...) {
+    reading.set_value(nullptr);
+    throw;
+  }
+  reading.set_value(mesh);
+  return mesh;
+}
+
+std::shared_ptr<const Mesh> MeshLibrary::Read(std::string_view name) const {
   constexpr std::string_view kPrimitive = "primitive:";
   if (name.starts_with(kPrimitive)) {
     if (auto made = primitives::ByKind(name.substr(kPrimitive.size()))) {
       made->name = std::string(name);
-      mesh = std::make_shared<const Mesh>(std::move(*made));
-    } else {
-      log::Error("mesh \"{}\": unknown primitive (box, sphere, cylinder, capsule, cone, plane)", name);
+      return std::make_shared<const Mesh>(std::move(*made));
     }
-  } else {
-    const auto hash = name.find('#');
-    const std::string_view path = name.substr(0, hash);
-    const std::string_view selector = hash == std::string_view::npos ? std::string_view() : name.substr(hash + 1);
-    std::optional<std::filesystem::path> file;
-    if (resources_) {
-      file = resources_->Locate(path, ".glb");
-      if (!file) file = resources_->Locate(path, ".gltf");
-    }
-    if (!file) {
-      log::Error("mesh \"{}\": no {}.glb or {}.gltf in the content", name, path, path);
-    } else {
-      auto loaded = LoadGltfMesh(*file, resources_->root(), selector);
-      if (auto* error = std::get_if<GltfError>(&loaded)) {
-        log::Error("mesh \"{}\": {}", name, error->message);
-      } else {
-        mesh = std::make_shared<const Mesh>(std::move(std::get<Mesh>(loaded)));
-      }
-    }
+    log::Error("mesh \"{}\": unknown primitive (box, sphere, cylinder, capsule, cone, plane)", name);
+    return nullptr;
   }
-  // Failures are cached too, so a missing mesh logs once rather than every instance.
-  cache_.emplace(std::string(name), mesh);
-  return mesh;
+  const auto hash = name.find('#');
+  const std::string_view path = name.substr(0, hash);
+  const std::string_view selector = hash == std::string_view::npos ? std::string_view() : name.substr(hash + 1);
+  std::optional<std::filesystem::path> file;
+  if (resources_) {
+    file = resources_->Locate(path, ".glb");
+    if (!file) file = resources_->Locate(path, ".gltf");
+  }
+  if (!file) {
+    log::Error("mesh \"{}\": no {}.glb or {}.gltf in the content", name, path, path);
+    return nullptr;
+  }
+  auto loaded = LoadGltfMesh(*file, resources_->root(), selector);
+  if (auto* error = std::get_if<GltfError>(&loaded)) {
+    log::Error("mesh \"{}\": {}", name, error->message);
+    return nullptr;
+  }
+  return std::make_shared<const Mesh>(std::move(std::get<Mesh>(loaded)));
 }
 
 }  // namespace burrow

@@ -17,6 +17,7 @@
 #include "platform/engine/math.h"
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -72,13 +73,17 @@ struct Mesh {
 class MeshLibrary {
  public:
   explicit MeshLibrary(const Resources* resources) : resources_(resources) {}
-  // nullptr with an error line naming the mesh when it cannot be loaded.
+  // nullptr with an error line naming the mesh when it cannot be loaded. Thread-safe: a
+  // scene's meshes load on its loading thread; asking for one that thread is reading waits
+  // for that read rather than reading it again.
   std::shared_ptr<const Mesh> Load(std::string_view name);
 
  private:
+  std::shared_ptr<const Mesh> Read(std::string_view name) const;
+
   const Resources* resources_;
   std::mutex mutex_;
-  std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> cache_;
+  std::map<std::string, std::shared_future<std::shared_ptr<const Mesh>>, std::less<>> cache_;
 };
 
 }  // namespace burrow

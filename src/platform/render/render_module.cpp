@@ -75,6 +75,13 @@ void InstallRender(ModuleContext& context) {
   Engine& engine = context.engine;
   RegisterRenderComponents(engine.registry());
   auto& scene = engine.AddService(std::make_shared<RenderScene>(&engine.resources()));
+  // A scene loading in the background reads its meshes on the loading thread.
+  auto preloadMesh = [&scene](const ContentFields& fields) -> std::shared_ptr<const void> {
+    const std::string name = fields.String("mesh");
+    return name.empty() ? nullptr : scene.meshes().Load(name);
+  };
+  engine.scenes().AddPreloader(std::string(MeshFilter::kTypeName), preloadMesh);
+  engine.scenes().AddPreloader(std::string(SkinnedMeshRenderer::kTypeName), preloadMesh);
   engine.scenes().AddLoadedHandler([&scene](Scene&, const ContentDocument& document) {
     try {
       scene.settings() = ParseRenderSettings(document.settings, document.file);

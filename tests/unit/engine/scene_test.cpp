@@ -2,6 +2,9 @@
 
 #include "platform/engine/async_operation.h"
 
+#include <mutex>
+#include <set>
+
 namespace burrow::testing {
 namespace {
 
@@ -73,6 +76,61 @@ TEST_F(SceneTest, BadOrMissingSceneFailsTheLoadAndKeepsTheCurrentScene) {
   EXPECT_FALSE(missing->succeeded());
   EXPECT_EQ(engine_.scenes().activeSceneName(), "First");
   EXPECT_TRUE(world().Find("Keeper"));
+}
+
+// What the loading thread preloaded for a component, and whether it was still held when
+// the component woke.
+struct PreloadJournal {
+  std::mutex mutex;
+  std::set<std::string> preloaded;
+  std::weak_ptr<const void> held;
+  bool heldAtWake = false;
+};
+
+class Meshy : public Component {
+  BURROW_COMPONENT(Meshy)
+ public:
+  static inline PreloadJournal* journal = nullptr;
+
+ protected:
+  void Awake() override {
+    if (journal) journal->heldAtWake = !journal->held.expired();
+  }
+};
+
+TEST_F(SceneTest, PreloadersSeeTheScenesComponentsItsTemplatesAndTheListedOnesBeforeItWakes) {
+  engine_.registry().Register<Meshy>();
+  PreloadJournal journal;
+  Meshy::journal = &journal;
+  engine_.scenes().AddPreloader("Meshy", [&journal](const ContentFields& fields) -> std::shared_ptr<const void> {
+    std::lock_guard lock(journal.mutex);
+    journal.preloaded.insert(fields.String("mesh"));
+    auto kept = std::make_shared<int>(1);
+    journal.held = kept;
+    return kept;
+  });
+  WriteContent("Props/Inner.json", R"({"name": "Inner", "components": [{"type": "Meshy", "mesh": "inner"}]})");
+  WriteContent("Props/Listed.json", R"({"name": "Listed", "components": [{"type": "Meshy", "mesh": "listed"}]})");
+  WriteContent("Scenes/Third.json", R"({"name": "Third",
+      "settings": {"preload": ["Props/Listed", "Props/Nowhere", "../Outside"]},
+      "nodes": [{"name": "Top", "components": [{"type": "Meshy", "mesh": "top"}],
+                 "children": [{"name": "Nested", "template": "Props/Inner"}]}]})");
+  ASSERT_TRUE(engine_.scenes().LoadScene("First"));
+
+  auto load = engine_.scenes().LoadSceneAsync("Third");
+  for (int i = 0; i < 500 && !load->isDone(); ++i) {
+    engine_.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(load->succeeded());
+  Meshy::journal = nullptr;
+  EXPECT_EQ(journal.preloaded, (std::set<std::string>{"top", "inner", "listed"}));
+  EXPECT_TRUE(journal.heldAtWake) << "what a preloader returns is kept until the scene woke";
+  EXPECT_TRUE(journal.held.expired()) << "and let go after";
+  // A listed template that is missing is no error of the load: only building it would be.
+  EXPECT_FALSE(log_.Contains("Nowhere"));
+  EXPECT_FALSE(log_.Contains("Outside"));
+  EXPECT_TRUE(world().Find("Nested"));
 }
 
 Routine AwaitLoad(std::shared_ptr<AsyncOperation> load, bool& seen) {

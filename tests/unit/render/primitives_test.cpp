@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>
 
+#include "platform/engine/log.h"
+#include "platform/render/mesh.h"
+
 #include <functional>
 #include <map>
+#include <thread>
+#include <vector>
 
 namespace burrow {
 namespace {
@@ -111,6 +116,25 @@ TEST(PrimitiveByKind, KnowsTheDocumentedKindsOnly) {
   for (const char* kind : {"box", "sphere", "cylinder", "capsule", "cone", "plane"})
     EXPECT_TRUE(primitives::ByKind(kind).has_value()) << kind;
   EXPECT_FALSE(primitives::ByKind("teapot").has_value());
+}
+
+// A scene's loading thread and the main thread may ask for the same mesh at once: both get
+// the one mesh, read once; a bad name is reported once however many ask.
+TEST(MeshLibrary, ConcurrentLoadsShareOneReadAndOneError) {
+  log::LogCapture log;
+  MeshLibrary library(nullptr);
+  std::vector<std::shared_ptr<const Mesh>> got(8);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    threads.emplace_back([&, i] {
+      got[i] = library.Load("primitive:sphere");
+      library.Load("primitive:teapot");
+    });
+  for (auto& thread : threads) thread.join();
+  ASSERT_TRUE(got[0]);
+  for (const auto& mesh : got) EXPECT_EQ(mesh, got[0]);
+  EXPECT_FALSE(library.Load("primitive:teapot"));
+  EXPECT_EQ(log.Matching("unknown primitive").size(), 1u);
 }
 
 }  // namespace
