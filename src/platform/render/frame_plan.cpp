@@ -6,6 +6,7 @@
 #include "platform/render/render_scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace burrow {
 
@@ -37,7 +38,7 @@ bool StaticBatcher::Update(const RenderScene& scene) {
 }
 
 bool StaticBatcher::Batched(const MeshRenderer* renderer) const {
-  return batched_.contains(renderer);
+  return !batched_.empty() && batched_.contains(renderer);
 }
 
 void StaticBatcher::Rebuild(const RenderScene& scene) {
@@ -100,35 +101,44 @@ void StaticBatcher::Rebuild(const RenderScene& scene) {
 
 // ---------------------------------------------------------------- the plan
 
-bool SphereInFrustum(const Mat4& m, const Vec3& centre, float radius) {
-  // Gribb-Hartmann planes from the rows of the matrix.
+FrustumPlanes::FrustumPlanes(const Mat4& m) {
+  // Gribb-Hartmann planes from the rows of the matrix, normalised so distances are true.
   const Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
   const Vec4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};
   const Vec4 row2{m[0][2], m[1][2], m[2][2], m[3][2]};
   const Vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
-  const Vec4 planes[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
-  for (const Vec4& p : planes) {
+  const Vec4 raw[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+  for (const Vec4& p : raw) {
     const float length = glm::length(Vec3(p));
-    if (length < 1e-12f) continue;
-    if ((glm::dot(Vec3(p), centre) + p.w) / length < -radius) return false;
+    if (length >= 1e-12f) planes_[count_++] = p / length;
   }
+}
+
+bool FrustumPlanes::Touches(const Vec3& centre, float radius) const {
+  for (int i = 0; i < count_; ++i)
+    if (glm::dot(Vec3(planes_[i]), centre) + planes_[i].w < -radius) return false;
   return true;
+}
+
+bool SphereInFrustum(const Mat4& viewProjection, const Vec3& centre, float radius) {
+  return FrustumPlanes(viewProjection).Touches(centre, radius);
 }
 
 namespace {
 
 float MaxScale(const Mat4& model) {
-  return std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  const auto squared = [](const Vec4& axis) { return glm::dot(Vec3(axis), Vec3(axis)); };
+  return std::sqrt(std::max({squared(model[0]), squared(model[1]), squared(model[2])}));
 }
 
 void AddMesh(const std::shared_ptr<const Mesh>& mesh, const std::vector<Material>& materials, const Mat4& model,
-             SkinnedMeshRenderer* skinned, const FrameView& view, FramePlan& plan) {
+             SkinnedMeshRenderer* skinned, const FrameView& view, const FrustumPlanes& frustum, FramePlan& plan) {
   if (!mesh || mesh->indices.empty() || materials.empty()) return;
   const Vec3 centre = Vec3(model * Vec4(mesh->bounds.centre(), 1));
   // Skinned meshes move away from their bind pose; keep them unless far outside.
   const float slack = skinned ? 2.0f : 1.0f;
   const float radius = glm::length(mesh->bounds.max - mesh->bounds.min) * 0.5f * MaxScale(model) * slack;
-  if (!skinned && !SphereInFrustum(view.viewProjection, centre, radius)) return;
+  if (!skinned && !frustum.Touches(centre, radius)) return;
   const float depth = glm::dot(centre - view.position, view.forward);
   for (std::uint32_t s = 0; s < mesh->submeshes.size(); ++s) {
     const Material& material = materials[std::min<std::size_t>(s, materials.size() - 1)];
@@ -145,15 +155,27 @@ void SortBackToFront(std::vector<DrawItem>& items) {
 
 void BuildFramePlan(const RenderScene& scene, const StaticBatcher& batcher, const FrameView& view, FramePlan& plan) {
   plan.Clear();
+  const FrustumPlanes frustum(view.viewProjection);
   for (const auto& batch : batcher.batches()) plan.staticBatches.push_back(&batch);
-  for (MeshRenderer* renderer : scene.meshRenderers()) {
+  // The renderers lie scattered in memory and each is read once a frame: ask for the next
+  // ones' memory (the renderer, then its node, transform and materials) while this one is placed.
+  const auto& renderers = scene.meshRenderers();
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    if (i + 8 < renderers.size()) __builtin_prefetch(renderers[i + 8]);
+    if (i + 4 < renderers.size()) {
+      const Node& next = renderers[i + 4]->node();
+      __builtin_prefetch(&next);
+      __builtin_prefetch(&next.transform());
+      if (!renderers[i + 4]->materials().empty()) __builtin_prefetch(renderers[i + 4]->materials().data());
+    }
+    MeshRenderer* renderer = renderers[i];
     if (batcher.Batched(renderer)) continue;
-    const auto filter = renderer->node().GetComponent<MeshFilter>();
+    const MeshFilter* filter = renderer->filter();
     if (!filter) continue;
-    AddMesh(filter->mesh(), renderer->materials(), renderer->transform().localToWorld(), nullptr, view, plan);
+    AddMesh(filter->mesh(), renderer->materials(), renderer->transform().localToWorld(), nullptr, view, frustum, plan);
   }
   for (SkinnedMeshRenderer* renderer : scene.skinnedRenderers())
-    AddMesh(renderer->mesh(), renderer->materials(), renderer->transform().localToWorld(), renderer, view, plan);
+    AddMesh(renderer->mesh(), renderer->materials(), renderer->transform().localToWorld(), renderer, view, frustum, plan);
   for (const ParticleSystem* system : scene.particleSystems()) {
     if (system->particles().empty()) continue;
     DrawItem item;
@@ -161,11 +183,15 @@ void BuildFramePlan(const RenderScene& scene, const StaticBatcher& batcher, cons
     item.depth = glm::dot(system->SpawnCentre() - view.position, view.forward);
     plan.transparent.push_back(std::move(item));
   }
-  // Opaque: group by shader, then material, so state changes are few.
-  std::stable_sort(plan.opaque.begin(), plan.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+  // Opaque: group by shader, then mesh, so state changes are few. A scene that does not
+  // change draws in the same order every frame: most frames need no sort.
+  const auto grouped = [](const DrawItem& a, const DrawItem& b) {
+    if (a.material != b.material && a.material->shader() != b.material->shader())
+      return a.material->shader() < b.material->shader();
     return a.mesh.get() < b.mesh.get();
-  });
+  };
+  if (!std::is_sorted(plan.opaque.begin(), plan.opaque.end(), grouped))
+    std::stable_sort(plan.opaque.begin(), plan.opaque.end(), grouped);
   SortBackToFront(plan.transparent);
 }
 

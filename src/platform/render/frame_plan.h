@@ -84,6 +84,18 @@ struct FramePlan {
 void BuildFramePlan(const RenderScene& scene, const StaticBatcher& batcher, const FrameView& view, FramePlan& plan);
 // Farthest first; equal depths keep their order.
 void SortBackToFront(std::vector<DrawItem>& items);
+// The frustum of a view-projection matrix as planes, worked out once per frame.
+class FrustumPlanes {
+ public:
+  explicit FrustumPlanes(const Mat4& viewProjection);
+  // True when the sphere lies at least partly inside.
+  bool Touches(const Vec3& centre, float radius) const;
+
+ private:
+  Vec4 planes_[6];
+  int count_ = 0;
+};
+
 // True when the sphere lies at least partly inside the frustum of `viewProjection`.
 bool SphereInFrustum(const Mat4& viewProjection, const Vec3& centre, float radius);
 

@@ -20,6 +20,9 @@ namespace {
 constexpr GLuint kBonesBinding = 0;
 // Evict GPU copies of meshes and textures nobody drew for this many frames.
 constexpr long kEvictAfterFrames = 600;
+// Material states go sooner: an animated material leaves one behind for every value it took,
+// and making one again costs a few property look-ups.
+constexpr long kEvictMaterialStatesAfterFrames = 120;
 
 float DefaultFloat(std::string_view name) {
   if (name == "_EdgeWidth") return 0.08f;
@@ -225,9 +228,12 @@ GlRenderer::Program& GlRenderer::MeshProgram(const std::string& shader, bool ski
 }
 
 GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
+  if (recent_.gpu && recent_.mesh == mesh.get()) return *recent_.gpu;
   auto [it, added] = meshes_.try_emplace(mesh.get());
   GpuMesh& gpu = it->second;
   gpu.lastUsed = frame_.frame;
+  recent_.mesh = mesh.get();
+  recent_.gpu = &gpu;
   if (!added) return gpu;
   gpu.mesh = mesh;
   glGenVertexArrays(1, &gpu.vao);
@@ -342,7 +348,6 @@ void GlRenderer::UseProgram(Program& program) {
 void GlRenderer::ApplyFrameUniforms(Program& program) {
   if (program.frameApplied == frame_.frame) return;
   program.frameApplied = frame_.frame;
-  program.lastMaterial = nullptr;
   auto set3 = [](GLint location, const Vec3& v) {
     if (location >= 0) glUniform3fv(location, 1, glm::value_ptr(v));
   };
@@ -357,15 +362,16 @@ void GlRenderer::ApplyFrameUniforms(Program& program) {
 }
 
 GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material) {
-  MaterialState& state = materials_[&material];
+  if (recent_.material && recent_.materialVersion == material.version()) return *recent_.material;
+  auto [it, added] = materials_.try_emplace(material.version());
+  MaterialState& state = it->second;
   state.lastUsed = frame_.frame;
-  if (state.version != material.version()) {
-    state = MaterialState{};
-    state.version = material.version();
-    state.lastUsed = frame_.frame;
+  if (added) {
     if (material.HasTexture("_MainTex")) state.features |= gl_shaders::kTextured;
     if (material.GetFloat("_Flat") > 0.5f) state.features |= gl_shaders::kFlat;
   }
+  recent_.materialVersion = material.version();
+  recent_.material = &state;
   return state;
 }
 
@@ -393,8 +399,7 @@ void GlRenderer::ApplyMaterial(Program& program, const Material& material, Mater
     glBindTexture(GL_TEXTURE_2D, state.textures[unit]);
   }
   if (!state.textures.empty()) glActiveTexture(GL_TEXTURE0);
-  if (program.lastMaterial == &material && program.lastVersion == material.version()) return;
-  program.lastMaterial = &material;
+  if (program.lastVersion == material.version()) return;
   program.lastVersion = material.version();
   if (program.applied == state.values) return;
   program.applied = state.values;
@@ -502,6 +507,7 @@ void GlRenderer::DrawSky(const Camera& camera, const Mat4& viewProjection) {
 void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int height) {
   ++frame_.frame;
   stats_ = {};
+  recent_ = {};
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -548,14 +554,16 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     }
     for (const DrawItem& item : plan_.opaque) DrawItemMesh(item);
 
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const DrawItem& item : plan_.transparent) {
-      if (item.particles) DrawParticles(*item.particles);
-      else DrawItemMesh(item);
+    if (!plan_.transparent.empty()) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      for (const DrawItem& item : plan_.transparent) {
+        if (item.particles) DrawParticles(*item.particles);
+        else DrawItemMesh(item);
+      }
+      glDepthMask(GL_TRUE);
     }
-    glDepthMask(GL_TRUE);
   }
   if (ui) RenderUi(*ui, width, height);
   if (frame_.frame % 120 == 0) EvictUnused();
@@ -657,7 +665,8 @@ void GlRenderer::ReleaseOldBatches() {
 }
 
 void GlRenderer::EvictUnused() {
-  std::erase_if(materials_, [&](const auto& entry) { return frame_.frame - entry.second.lastUsed > kEvictAfterFrames; });
+  std::erase_if(materials_,
+                [&](const auto& entry) { return frame_.frame - entry.second.lastUsed > kEvictMaterialStatesAfterFrames; });
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (frame_.frame - it->second.lastUsed > kEvictAfterFrames) {
       DeleteGpuMesh(it->second.vao, it->second.vertices, it->second.indices, it->second.skin);

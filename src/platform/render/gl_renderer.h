@@ -62,8 +62,7 @@ class GlRenderer {
       GLint location;
     };
     std::vector<Property> properties;  // uniforms named like material properties ("_...")
-    const Material* lastMaterial = nullptr;
-    std::uint64_t lastVersion = 0;
+    std::uint64_t lastVersion = 0;  // the material version whose values it holds (0: none)
     std::vector<float> applied;  // the material values it holds, as MaterialState::values
     long frameApplied = -1;  // the frame whose camera and light uniforms it holds
     // Resolved once at link time: the per-draw and per-frame uniforms.
@@ -71,10 +70,10 @@ class GlRenderer {
           cameraPosition = -1, fogColor = -1, fog = -1;
     GLint Uniform(const char* name) const;
   };
-  // What a material gives each draw, worked out again only when its version moves: the
-  // feature bits, the programs per (skinned, fog) and its values for one program's properties.
+  // What a material gives each draw: the feature bits, the programs per (skinned, fog) and
+  // its values for one program's properties. Kept by material version: a version names one
+  // content, so the instances of one material file share their state.
   struct MaterialState {
-    std::uint64_t version = 0;
     unsigned features = 0;
     Program* programs[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
     const Program* valuesFor = nullptr;
@@ -122,7 +121,14 @@ class GlRenderer {
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::map<std::string, Texture, std::less<>> textures_;
   std::unordered_map<const UiTexture*, UiTextureSlot> uiTextures_;
-  std::unordered_map<const Material*, MaterialState> materials_;
+  std::unordered_map<std::uint64_t, MaterialState> materials_;
+  // The last look-ups of this frame: consecutive draws mostly share a material and a mesh.
+  struct {
+    std::uint64_t materialVersion = 0;
+    MaterialState* material = nullptr;
+    const Mesh* mesh = nullptr;
+    GpuMesh* gpu = nullptr;
+  } recent_;
   GLuint whiteTexture_ = 0;
   GLuint bonesBuffer_ = 0;
   GLuint particleVao_ = 0;

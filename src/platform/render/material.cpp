@@ -34,10 +34,11 @@ std::uint64_t Material::NextVersion() {
 
 void Material::SetShader(std::string shader) {
   shader_ = std::move(shader);
+  shaderQueue_ = DefaultQueue(shader_);
   version_ = NextVersion();
 }
 
-RenderQueue Material::queue() const { return queue_.value_or(DefaultQueue(shader_)); }
+RenderQueue Material::queue() const { return queue_.value_or(shaderQueue_); }
 
 void Material::SetQueue(RenderQueue queue) {
   queue_ = queue;

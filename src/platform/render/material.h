@@ -32,11 +32,12 @@ namespace burrow {
 class Resources;
 
 enum class RenderQueue { Opaque, Transparent };
+RenderQueue DefaultQueue(std::string_view shader);
 
 class Material {
  public:
   Material() = default;
-  explicit Material(std::string shader) : shader_(std::move(shader)) {}
+  explicit Material(std::string shader) : shader_(std::move(shader)), shaderQueue_(DefaultQueue(shader_)) {}
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -69,6 +70,7 @@ class Material {
   std::string name_;
   std::string shader_ = "lit";
   std::optional<RenderQueue> queue_;
+  RenderQueue shaderQueue_ = RenderQueue::Opaque;  // the shader's own queue ("lit": opaque), asked every frame
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, Vec4, std::less<>> colors_;
   std::map<std::string, std::string, std::less<>> textures_;
@@ -79,7 +81,6 @@ class Material {
 };
 
 bool IsKnownShader(std::string_view shader);
-RenderQueue DefaultQueue(std::string_view shader);
 
 // Parses one material document; raises ContentError naming `file` and the field.
 Material ParseMaterial(const nlohmann::json& document, const std::string& file);

@@ -5,6 +5,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/world.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_scene.h"
 
@@ -140,8 +141,18 @@ void RendererBase::LoadMaterials() {
 }
 
 const Mesh* MeshRenderer::mesh() const {
-  const auto filter = node().GetComponent<MeshFilter>();
-  return filter ? filter->mesh().get() : nullptr;
+  const MeshFilter* found = filter();
+  return found ? found->mesh().get() : nullptr;
+}
+
+const MeshFilter* MeshRenderer::filter() const {
+  // Adding or removing a component moves the structure version, so the pointer is live.
+  const std::uint64_t version = world().structureVersion();
+  if (version != filterVersion_) {
+    filter_ = node().GetComponent<MeshFilter>().TryGet();
+    filterVersion_ = version;
+  }
+  return filter_;
 }
 
 void MeshRenderer::SetStatic(bool value) {

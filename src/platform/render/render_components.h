@@ -121,6 +121,9 @@ class MeshRenderer : public RendererBase {
   void SetStatic(bool value);
   // The mesh of this node's MeshFilter, or nullptr.
   const Mesh* mesh() const;
+  // The node's MeshFilter, or nullptr; found again only after the world's structure changed
+  // (the renderer asks every frame).
+  const MeshFilter* filter() const;
 
   void Deserialize(const ContentFields& fields) override;
 
@@ -131,6 +134,8 @@ class MeshRenderer : public RendererBase {
 
  private:
   bool static_ = false;
+  mutable const MeshFilter* filter_ = nullptr;
+  mutable std::uint64_t filterVersion_ = ~std::uint64_t(0);
 };
 
 class SkinnedMeshRenderer : public RendererBase {

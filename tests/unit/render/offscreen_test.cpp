@@ -198,6 +198,35 @@ TEST_F(OffscreenTest, SceneDissolveAndUiLandWhereTheyShould) {
   EXPECT_LE(engine_.Service<RenderBackend>().renderer().stats().uiDrawCalls, 2);
 }
 
+// Instances of one material file share what the renderer derives from it until one of them
+// changes: then only that one draws differently, and it follows every later change.
+TEST_F(OffscreenTest, OneMaterialInstanceChangesAloneAfterDrawingAlike) {
+  Node& twin = world().CreateNode("Twin");
+  twin.transform().SetPosition({-2, 2.6f, 0});
+  twin.transform().SetEulerAngles({0, 30, 0});
+  twin.AddComponent<MeshFilter>().SetMesh("primitive:box");
+  twin.AddComponent<MeshRenderer>().SetMaterials({"Materials/Red"});
+  Frames(2);
+  const auto colourOf = [&](const Bitmap& image, const char* node) {
+    const Vec3 at = ScreenOf(node);
+    return At(image, int(at.x) - 20, int(at.y));
+  };
+  const Bitmap alike = Shot();
+  EXPECT_TRUE(Reddish(colourOf(alike, "Crate")));
+  EXPECT_TRUE(Reddish(colourOf(alike, "Twin")));
+
+  Material& material = twin.GetComponent<MeshRenderer>()->material();
+  material.SetColor("_Color", {0.1f, 0.2f, 1, 1});
+  const Bitmap changed = Shot();
+  EXPECT_TRUE(Reddish(colourOf(changed, "Crate")));
+  const Rgb blue = colourOf(changed, "Twin");
+  EXPECT_TRUE(blue.b > blue.r + 60) << blue.r << "," << blue.g << "," << blue.b;
+
+  material.SetColor("_Color", {1, 0.125f, 0.125f, 1});
+  const Bitmap back = Shot();
+  EXPECT_TRUE(Reddish(colourOf(back, "Twin")));
+}
+
 TEST_F(OffscreenTest, TransparentGlassShowsWhatLiesBehind) {
   WriteContent("Materials/Glass.json", R"({"shader": "transparent", "properties": {"_Color": [0.2, 0.2, 1.0, 0.5]}})");
   Node& pane = world().CreateNode("Pane");
