@@ -1,6 +1,8 @@
 // CPU cost of the UI per frame on a 40-widget screen (20 buttons with Chinese labels):
-// building the batched draw list, and a frame of layout plus pointer routing with a finger
-// dragging, and an idle frame. Counters: batches (draw calls the renderer will make) and quads.
+// the draw list when nothing changed (the last one is kept) and when one label's text changes
+// (a countdown: the list is built again), a frame of layout plus pointer routing with a
+// finger dragging, and an idle frame. Counters: batches (draw calls the renderer will make)
+// and quads.
 #include "platform/engine/module_context.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -8,7 +10,9 @@
 #include "platform/input/input.h"
 #include "platform/input/input_module.h"
 #include "platform/ui/ui_module.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "platform/engine/world.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,6 +78,19 @@ void BM_BuildDrawList40Widgets(benchmark::State& state) {
   state.counters["quads"] = static_cast<double>(quads);
 }
 BENCHMARK(BM_BuildDrawList40Widgets);
+
+void BM_RebuildDrawListCountdown(benchmark::State& state) {
+  UiScreen screen;
+  UiSystem& ui = screen.engine().Service<UiSystem>();
+  Text& label = *screen.engine().world().Find("Label")->GetComponent<Text>();
+  ui.BuildDrawList();
+  int second = 0;
+  for (auto _ : state) {
+    label.SetText(std::to_string(second++ % 60));
+    benchmark::DoNotOptimize(&ui.BuildDrawList());
+  }
+}
+BENCHMARK(BM_RebuildDrawListCountdown);
 
 void BM_FrameWithDraggingFinger(benchmark::State& state) {
   UiScreen screen;

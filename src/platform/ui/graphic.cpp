@@ -9,7 +9,7 @@
 
 namespace burrow {
 
-void Graphic::SetAlpha(float alpha) { color_.w = std::isnan(alpha) ? 0.f : std::clamp(alpha, 0.f, 1.f); }
+void Graphic::SetAlpha(float alpha) { Assign(color_.w, std::isnan(alpha) ? 0.f : std::clamp(alpha, 0.f, 1.f)); }
 
 RectTransform& Graphic::rectTransform() const {
   const auto rect = node().GetComponent<RectTransform>();
@@ -20,6 +20,7 @@ RectTransform& Graphic::rectTransform() const {
 void Graphic::DeserializeGraphic(const ContentFields& fields) {
   color_ = fields.Color("color", color_);
   raycastTarget_ = fields.Bool("raycastTarget", raycastTarget_);
+  ++lookVersion_;
 }
 
 Vec4 Graphic::DrawColor(float groupAlpha) const {

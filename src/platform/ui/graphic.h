@@ -7,6 +7,7 @@
 #include "platform/engine/math.h"
 #include "platform/render/ui_draw_list.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace burrow {
@@ -22,11 +23,11 @@ struct UiQuad {
 class Graphic : public Component {
  public:
   const Vec4& color() const { return color_; }
-  void SetColor(const Vec4& color) { color_ = color; }
+  void SetColor(const Vec4& color) { Assign(color_, color); }
   float alpha() const { return color_.w; }
   void SetAlpha(float alpha);  // clamped to [0, 1]
   const Vec4& tint() const { return tint_; }
-  void SetTint(const Vec4& tint) { tint_ = tint; }
+  void SetTint(const Vec4& tint) { Assign(tint_, tint); }
 
   // Pointer hits stop at ray-cast targets; other graphics are see-through for input.
   bool raycastTarget() const { return raycastTarget_; }
@@ -38,7 +39,20 @@ class Graphic : public Component {
   // Appends this graphic's quads in screen pixels; `alpha` is what the groups above allow.
   virtual void BuildQuads(std::vector<UiQuad>& out, float alpha) = 0;
 
+  // Moves whenever what this graphic draws may have changed (colour, tint, sprite, fill,
+  // text...); placement is the transform's and the rect transform's to tell. While no
+  // graphic's look, pose or structure moved, the UI keeps its last draw list.
+  std::uint64_t lookVersion() const { return lookVersion_; }
+
  protected:
+  // Sets a drawn field, noting the change when the value is new.
+  template <class T>
+  void Assign(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    ++lookVersion_;
+  }
+  void NoteLookChange() { ++lookVersion_; }
   // Reads "color" and "raycastTarget".
   void DeserializeGraphic(const ContentFields& fields);
   // The colour to draw with: colour × tint, alpha × `groupAlpha`.
@@ -48,6 +62,7 @@ class Graphic : public Component {
   Vec4 color_{1, 1, 1, 1};
   Vec4 tint_{1, 1, 1, 1};
   bool raycastTarget_ = true;
+  std::uint64_t lookVersion_ = 0;
 };
 
 }  // namespace burrow

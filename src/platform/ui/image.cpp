@@ -48,13 +48,13 @@ void Image::Deserialize(const ContentFields& fields) {
 bool Image::SetSprite(std::string_view path) {
   auto sprite = LoadSprite(path);
   if (!sprite) return false;
-  sprite_ = std::move(sprite);
+  SetSprite(std::move(sprite));
   return true;
 }
 
-void Image::SetFillOrigin(FillOrigin origin) { fillOrigin_ = std::clamp(origin, 0, 3); }
+void Image::SetFillOrigin(FillOrigin origin) { Assign(fillOrigin_, std::clamp(origin, 0, 3)); }
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f); }
+void Image::SetFillAmount(float amount) { Assign(fillAmount_, std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f)); }
 
 void Image::BuildQuads(std::vector<UiQuad>& out, float alpha) {
   const Vec4 colour = DrawColor(alpha);

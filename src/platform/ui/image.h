@@ -26,18 +26,21 @@ class Image : public Graphic {
   void Deserialize(const ContentFields& fields) override;
 
   const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
-  void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+  void SetSprite(std::shared_ptr<const Sprite> sprite) {
+    sprite_ = std::move(sprite);
+    NoteLookChange();
+  }
   // Loads and sets the sprite at `path`; false (sprite unchanged) when it cannot be loaded.
   bool SetSprite(std::string_view path);
 
   Type type() const { return type_; }
-  void SetType(Type type) { type_ = type; }
+  void SetType(Type type) { Assign(type_, type); }
   FillMethod fillMethod() const { return fillMethod_; }
-  void SetFillMethod(FillMethod method) { fillMethod_ = method; }
+  void SetFillMethod(FillMethod method) { Assign(fillMethod_, method); }
   FillOrigin fillOrigin() const { return fillOrigin_; }
   void SetFillOrigin(FillOrigin origin);
   bool fillClockwise() const { return fillClockwise_; }
-  void SetFillClockwise(bool clockwise) { fillClockwise_ = clockwise; }
+  void SetFillClockwise(bool clockwise) { Assign(fillClockwise_, clockwise); }
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float amount);  // clamped to [0, 1]; NaN counts as 0
 

@@ -48,7 +48,7 @@ void Text::Deserialize(const ContentFields& fields) {
   lineSpacing_ = fields.Float("lineSpacing", lineSpacing_);
 }
 
-void Text::SetFontSize(int size) { fontSize_ = std::clamp(size, kMinTextPixelSize, kMaxTextPixelSize); }
+void Text::SetFontSize(int size) { Assign(fontSize_, std::clamp(size, kMinTextPixelSize, kMaxTextPixelSize)); }
 
 const TextLayout& Text::Layout() {
   UiSystem& ui = Engine::Current().Service<UiSystem>();

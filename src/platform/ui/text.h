@@ -23,19 +23,23 @@ class Text : public Graphic {
   void Deserialize(const ContentFields& fields) override;
 
   const std::string& text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  void SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    NoteLookChange();
+  }
   int fontSize() const { return fontSize_; }
   void SetFontSize(int size);
   Alignment alignment() const { return alignment_; }
-  void SetAlignment(Alignment alignment) { alignment_ = alignment; }
+  void SetAlignment(Alignment alignment) { Assign(alignment_, alignment); }
   bool wrap() const { return wrap_; }
-  void SetWrap(bool wrap) { wrap_ = wrap; }
+  void SetWrap(bool wrap) { Assign(wrap_, wrap); }
   bool richText() const { return richText_; }
-  void SetRichText(bool rich) { richText_ = rich; }
+  void SetRichText(bool rich) { Assign(richText_, rich); }
   bool bold() const { return bold_; }
-  void SetBold(bool bold) { bold_ = bold; }
+  void SetBold(bool bold) { Assign(bold_, bold); }
   float lineSpacing() const { return lineSpacing_; }
-  void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+  void SetLineSpacing(float spacing) { Assign(lineSpacing_, spacing); }
 
   // The laid-out text in the rect (glyph quads relative to the rect's lower-left corner);
   // raises EngineError when no UI font exists.

@@ -28,6 +28,9 @@ class UiFonts {
   void BeginFrame(std::span<const float> canvasScales);
   // Copies changed pages into their textures; called once a frame before drawing.
   void Refresh();
+  // The glyph cache's generation (0 before the font opens): laid-out glyphs of an older one
+  // point at emptied atlas space.
+  std::uint64_t generation() const { return cache_ ? cache_->generation() : 0; }
 
   // Frames the scales must hold before glyphs of the scales left behind are dropped: a
   // window being dragged larger does not empty the atlas every frame.

@@ -70,16 +70,20 @@ std::vector<Canvas*> UiSystem::canvases() const {
   return out;
 }
 
-void UiSystem::Layout() {
-  // Placement derives from the hierarchy, the rect transforms' settings and the screen; while
-  // none of them moved only the canvases themselves are kept on the screen (code may move them).
+UiSystem::LayoutInputs UiSystem::CurrentInputs() const {
   const World* world = nullptr;
   for (const auto& entry : canvases_)
     if (const Canvas* canvas = entry.canvas.TryGet()) {
       world = &canvas->world();
       break;
     }
-  const LayoutInputs inputs{world ? world->structureVersion() : 0, canvasesVersion_, screenSize_, safeArea_};
+  return {world ? world->structureVersion() : 0, canvasesVersion_, screenSize_, safeArea_};
+}
+
+void UiSystem::Layout() {
+  // Placement derives from the hierarchy, the rect transforms' settings and the screen; while
+  // none of them moved only the canvases themselves are kept on the screen (code may move them).
+  const LayoutInputs inputs = CurrentInputs();
   const bool unchanged = inputs == laidOut_;
   for (Canvas* canvas : canvases()) {
     if (const auto rect = canvas->node().GetComponent<RectTransform>()) rect->SyncToParent();
@@ -93,10 +97,14 @@ void UiSystem::Layout() {
 
 namespace {
 
-void Walk(Node& node, GroupState state, const std::function<void(Graphic&, const GroupState&)>& visit) {
+using GroupSeen = std::function<void(const CanvasGroup&)>;
+
+void Walk(Node& node, GroupState state, const std::function<void(Graphic&, const GroupState&)>& visit,
+          const GroupSeen* seen = nullptr) {
   if (!node.activeInHierarchy()) return;
   for (const auto& group : node.GetComponents<CanvasGroup>()) {
     if (!group->enabled()) continue;
+    if (seen) (*seen)(*group);
     state.alpha *= group->alpha();
     state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
     state.interactable = state.interactable && group->interactable();
@@ -105,7 +113,7 @@ void Walk(Node& node, GroupState state, const std::function<void(Graphic&, const
     auto* graphic = component->As<Graphic>();
     if (graphic && graphic->isActiveAndEnabled()) visit(*graphic, state);
   }
-  for (Node* child : node.children()) Walk(*child, state, visit);
+  for (Node* child : node.children()) Walk(*child, state, visit, seen);
 }
 
 }  // namespace
@@ -130,21 +138,47 @@ Graphic* UiSystem::Raycast(const Vec2& screen) const {
   return hits.empty() ? nullptr : hits.front();
 }
 
+bool UiSystem::DrawnUnchanged() const {
+  if (!listBuilt_ || CurrentInputs() != drawnInputs_ || fonts_->generation() != drawnFontGeneration_) return false;
+  for (const DrawnCanvas& c : drawnCanvases_)
+    if (c.canvas->sortingOrder() != c.sortingOrder) return false;
+  for (const DrawnGroup& g : drawnGroups_)
+    if (g.group->alpha() != g.alpha) return false;
+  for (const DrawnGraphic& g : drawnGraphics_)
+    if (g.graphic->lookVersion() != g.look || g.graphic->transform().version() != g.pose) return false;
+  return true;
+}
+
 const UiDrawList& UiSystem::BuildDrawList() {
+  // The fonts count frames and may empty the atlas (a new generation): told every frame.
+  canvasScales_.clear();
+  for (const auto& entry : canvases_)
+    if (const Canvas* canvas = entry.canvas.TryGet()) canvasScales_.push_back(canvas->ScaleFor(screenSize_));
+  fonts_->BeginFrame(canvasScales_);
+  // An idle UI costs a look at what the last list was made from, not a walk of the tree.
+  if (DrawnUnchanged()) {
+    fonts_->Refresh();
+    return drawList_;
+  }
+  drawnGraphics_.clear();
+  drawnGroups_.clear();
+  drawnCanvases_.clear();
+  const GroupSeen seen = [&](const CanvasGroup& group) { drawnGroups_.push_back({&group, group.alpha()}); };
+
   // Each graphic's quads, split by texture, are one element with screen bounds. The arrays
   // live on between frames; a frame whose quads are those of the last one keeps its list.
   std::vector<UiQuad>& quads = building_;
   std::vector<Element>& elements = elements_;
   quads.clear();
   elements.clear();
-  canvasScales_.clear();
-  for (const auto& entry : canvases_)
-    if (const Canvas* canvas = entry.canvas.TryGet()) canvasScales_.push_back(canvas->ScaleFor(screenSize_));
-  fonts_->BeginFrame(canvasScales_);
-  WalkDrawOrder([&](Graphic& graphic, const GroupState& state) {
+  const auto visit = [&](Graphic& graphic, const GroupState& state) {
     if (!graphic.node().GetComponent<RectTransform>()) return;
     const std::size_t begin = quads.size();
     World::Guard("BuildQuads", &graphic, [&] { graphic.BuildQuads(quads, state.alpha); });
+    // Read once so the pose is clean: a later move of the node or an ancestor then moves
+    // its version (a pose left dirty would not notice an ancestor moving again).
+    graphic.transform().localToWorld();
+    drawnGraphics_.push_back({&graphic, graphic.lookVersion(), graphic.transform().version()});
     for (std::size_t i = begin; i < quads.size(); ++i) {
       const UiQuad& q = quads[i];
       UiRect box{q.corners[0].position, q.corners[0].position};
@@ -162,7 +196,14 @@ const UiDrawList& UiSystem::BuildDrawList() {
         elements.push_back({q.texture, i, 1, box});
       }
     }
-  });
+  };
+  for (Canvas* canvas : canvases()) {
+    drawnCanvases_.push_back({canvas, canvas->sortingOrder()});
+    Walk(canvas->node(), GroupState{}, visit, &seen);
+  }
+  // Taken after the walk: a rect transform placed on its first read moves the structure.
+  drawnInputs_ = CurrentInputs();
+  drawnFontGeneration_ = fonts_->generation();
   fonts_->Refresh();
   const bool same = quads.size() == quads_.size() &&
                     (quads.empty() || std::memcmp(quads.data(), quads_.data(), quads.size() * sizeof(UiQuad)) == 0);

@@ -23,6 +23,7 @@
 namespace burrow {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
 struct GroupState;
 class GlyphCache;
@@ -83,7 +84,11 @@ class UiSystem final : public UiOverlay {
     Handle<Canvas> canvas;
     unsigned long order;
   };
+  struct LayoutInputs;
+  LayoutInputs CurrentInputs() const;
   void WalkDrawOrder(const std::function<void(Graphic&, const GroupState&)>& visit) const;
+  // True when nothing the last draw list was made from has moved since.
+  bool DrawnUnchanged() const;
 
   Resources& resources_;
   std::string fontPath_;
@@ -101,6 +106,27 @@ class UiSystem final : public UiOverlay {
   };
   LayoutInputs laidOut_;
   UiDrawList drawList_;
+  // What the last list was made from: the structure, the canvases and their order, the
+  // font's generation, every graphic met (its look and pose) and every canvas group's alpha.
+  // The pointers are live while the structure version stands (destroying anything moves it).
+  struct DrawnGraphic {
+    const Graphic* graphic;
+    std::uint64_t look;
+    unsigned pose;
+  };
+  struct DrawnGroup {
+    const CanvasGroup* group;
+    float alpha;
+  };
+  struct DrawnCanvas {
+    const Canvas* canvas;
+    int sortingOrder;
+  };
+  LayoutInputs drawnInputs_;
+  std::uint64_t drawnFontGeneration_ = 0;  // glyph texture coordinates go stale with a new one
+  std::vector<DrawnGraphic> drawnGraphics_;
+  std::vector<DrawnGroup> drawnGroups_;
+  std::vector<DrawnCanvas> drawnCanvases_;
   // The draw list's makings, kept between frames: this frame's quads, the last list's, the
   // elements being batched and the textures in the order met.
   struct Element {
