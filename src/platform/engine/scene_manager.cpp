@@ -73,7 +73,7 @@ ContentDocument SceneManager::ReadScene(const std::string& name, AsyncOperation*
   return document;
 }
 
-bool SceneManager::Activate(const std::string& name, const ContentDocument& document) {
+bool SceneManager::Activate(const std::string& name, const ContentDocument& document, Keep preloaded) {
   // Build everything first: a bad tree fails this load and leaves the current scene alone.
   std::vector<Node*> built;
   try {
@@ -84,6 +84,7 @@ bool SceneManager::Activate(const std::string& name, const ContentDocument& docu
     return false;
   }
   world_.UnloadNonPersistentScenes();
+  activePreload_ = std::move(preloaded);
   Scene& scene = world_.CreateScene(name);
   world_.SetActiveScene(scene);
   for (const auto& handler : loadedHandlers_) World::GuardStep("scene loaded handler", [&] { handler(scene, document); });
@@ -144,13 +145,13 @@ void SceneManager::Update() {
     if (!load.operation->allowSceneActivation()) return;
     // The preload runs during the hold; a fixed-step run waits for it so that it replays.
     if (!readsFinishNextFrame_ && load.preloading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    const Keep preloaded = load.preloading.get();
+    Keep preloaded = load.preloading.get();
     // Off the queue first: waking components may ask for further loads.
     const std::string name = std::move(load.name);
     const auto operation = std::move(load.operation);
     const auto document = std::move(load.document);
     pending_.erase(pending_.begin());
-    operation->Finish(Activate(name, *document));
+    operation->Finish(Activate(name, *document, std::move(preloaded)));
   }
 }
 

@@ -52,8 +52,8 @@ class SceneManager {
 
   // Runs on the loading thread (so it must be thread-safe) for each component of that type
   // in a scene being loaded in the background; it loads what the component's waking will
-  // need. What it returns is held until the scene has activated, so a cache that lets go
-  // of unused entries keeps them. Errors are left to the component: a preloader throws
+  // need. What it returns is held while that scene is the active one (the templates its
+  // code instantiates later among it), so a cache that lets go of unused entries keeps them. Errors are left to the component: a preloader throws
   // nothing that matters (anything thrown is ignored).
   using Preloader = std::function<std::shared_ptr<const void>(const ContentFields& fields)>;
   void AddPreloader(std::string componentType, Preloader preloader);
@@ -74,13 +74,16 @@ class SceneManager {
   ContentDocument ReadScene(const std::string& name, AsyncOperation* progress) const;
   Keep Preload(const ContentDocument& document);
   void PreloadNode(const NodeSpec& spec, const std::string& file, int templateDepth, Keep& keep);
-  bool Activate(const std::string& name, const ContentDocument& document);
+  bool Activate(const std::string& name, const ContentDocument& document, Keep preloaded = {});
 
   World& world_;
   Resources& resources_;
   const ComponentRegistry& registry_;
   std::vector<PendingLoad> pending_;
   std::vector<LoadedHandler> loadedHandlers_;
+  // What the active scene's preload read stays held while that scene runs: caches that let go
+  // of what nobody holds keep the templates its code instantiates later.
+  Keep activePreload_;
   std::map<std::string, std::vector<Preloader>, std::less<>> preloaders_;  // set at install, read by workers
   std::atomic<bool> stopping_{false};
   bool readsFinishNextFrame_ = false;

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace burrow {
 namespace {
@@ -234,7 +237,13 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
   gpu.lastUsed = frame_.frame;
   recent_.mesh = mesh.get();
   recent_.gpu = &gpu;
-  if (!added) return gpu;
+  if (!added) {
+    if (!gpu.mesh.owner_before(mesh) && !mesh.owner_before(gpu.mesh)) return gpu;
+    // Another mesh where a released one lived.
+    DeleteGpuMesh(gpu.vao, gpu.vertices, gpu.indices, gpu.skin);
+    gpu = GpuMesh{};
+    gpu.lastUsed = frame_.frame;
+  }
   gpu.mesh = mesh;
   glGenVertexArrays(1, &gpu.vao);
   glBindVertexArray(gpu.vao);
@@ -516,6 +525,9 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
   if (!camera) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    plan_.Clear();
+    if (batcher_.Update(scene)) ReleaseDeadMeshes();
+    ReleaseEndedScenes(scene);
   } else {
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     const Mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
@@ -537,8 +549,9 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera->clear == Camera::Clear::Sky) DrawSky(*camera, viewProjection);
 
-    if (batcher_.Update(scene)) ReleaseOldBatches();
+    if (batcher_.Update(scene)) ReleaseDeadMeshes();
     BuildFramePlan(scene, batcher_, FrameView{frame_.cameraPosition, eye.forward(), viewProjection}, plan_);
+    ReleaseEndedScenes(scene);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -652,10 +665,22 @@ Bitmap GlRenderer::ReadPixels(int width, int height) const {
   return image;
 }
 
-void GlRenderer::ReleaseOldBatches() {
-  // Batches just rebuilt: the GPU copies of the old ones are held by nobody else.
+void GlRenderer::ReleaseEndedScenes(RenderScene& scene) {
+  if (scene.loads() == sceneLoadsSeen_) return;
+  sceneLoadsSeen_ = scene.loads();
+  scene.meshes().ReleaseUnused();
+  ReleaseDeadMeshes();
+#ifdef __GLIBC__
+  // The ended scene's memory, free now, is scattered through the heap where the next scene's
+  // different sizes rarely fit: hand its pages back rather than keep them resident.
+  malloc_trim(0);
+#endif
+}
+
+void GlRenderer::ReleaseDeadMeshes() {
+  recent_ = {};  // may point into what goes
   for (auto it = meshes_.begin(); it != meshes_.end();) {
-    if (it->second.mesh.use_count() == 1 && it->second.mesh->name == "static batch") {
+    if (it->second.mesh.expired()) {
       DeleteGpuMesh(it->second.vao, it->second.vertices, it->second.indices, it->second.skin);
       it = meshes_.erase(it);
     } else {
@@ -665,10 +690,11 @@ void GlRenderer::ReleaseOldBatches() {
 }
 
 void GlRenderer::EvictUnused() {
+  recent_ = {};
   std::erase_if(materials_,
                 [&](const auto& entry) { return frame_.frame - entry.second.lastUsed > kEvictMaterialStatesAfterFrames; });
   for (auto it = meshes_.begin(); it != meshes_.end();) {
-    if (frame_.frame - it->second.lastUsed > kEvictAfterFrames) {
+    if (it->second.mesh.expired() || frame_.frame - it->second.lastUsed > kEvictAfterFrames) {
       DeleteGpuMesh(it->second.vao, it->second.vertices, it->second.indices, it->second.skin);
       it = meshes_.erase(it);
     } else {

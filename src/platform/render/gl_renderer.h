@@ -50,7 +50,8 @@ class GlRenderer {
     GLuint vertices = 0;
     GLuint indices = 0;
     GLuint skin = 0;
-    std::shared_ptr<const Mesh> mesh;
+    // Not an owner: the copy goes once the mesh does (the scene or batch that held it ended).
+    std::weak_ptr<const Mesh> mesh;
     long lastUsed = 0;
   };
   struct Program {
@@ -110,7 +111,10 @@ class GlRenderer {
   void DrawSky(const Camera& camera, const Mat4& viewProjection);
   void PackUi(const UiDrawList& ui);
   void EvictUnused();
-  void ReleaseOldBatches();
+  // GPU copies of meshes that are gone (and, at a scene's first frame, of meshes only an ended
+  // scene used).
+  void ReleaseDeadMeshes();
+  void ReleaseEndedScenes(RenderScene& scene);
 
   const Resources* resources_;
   // By shader name, then features; [1]: skinned.
@@ -139,6 +143,7 @@ class GlRenderer {
   std::size_t uiIndexQuads_ = 0;
   GLuint emptyVao_ = 0;
   GLuint currentProgram_ = 0;
+  std::uint64_t sceneLoadsSeen_ = 0;
 
   // This frame's camera and lighting, applied to each program once per frame.
   struct FrameUniforms {

@@ -5,6 +5,8 @@
 #include "platform/render/gltf_mesh.h"
 #include "platform/render/primitives.h"
 
+#include <chrono>
+
 namespace burrow {
 
 void Mesh::Finish() {
@@ -18,6 +20,17 @@ void Mesh::Finish() {
     }
   }
   if (submeshes.empty() && !indices.empty()) submeshes.push_back({0, static_cast<std::uint32_t>(indices.size())});
+}
+
+void MeshLibrary::ReleaseUnused() {
+  std::lock_guard lock(mutex_);
+  std::erase_if(cache_, [](const auto& entry) {
+    const auto& reading = entry.second;
+    // One still being read is someone's; a failure stays remembered.
+    if (reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    const auto& mesh = reading.get();
+    return mesh && mesh.use_count() == 1;
+  });
 }
 
 std::shared_ptr<const Mesh> MeshLibrary::Load(std::string_view name) {

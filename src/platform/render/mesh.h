@@ -77,6 +77,9 @@ class MeshLibrary {
   // scene's meshes load on its loading thread; asking for one that thread is reading waits
   // for that read rather than reading it again.
   std::shared_ptr<const Mesh> Load(std::string_view name);
+  // Lets go of the meshes nobody else holds (the scene that used them ended); a later Load
+  // reads them again. Failed loads stay remembered, so they still log once.
+  void ReleaseUnused();
 
  private:
   std::shared_ptr<const Mesh> Read(std::string_view name) const;

@@ -83,6 +83,9 @@ void InstallRender(ModuleContext& context) {
   engine.scenes().AddPreloader(std::string(MeshFilter::kTypeName), preloadMesh);
   engine.scenes().AddPreloader(std::string(SkinnedMeshRenderer::kTypeName), preloadMesh);
   engine.scenes().AddLoadedHandler([&scene](Scene&, const ContentDocument& document) {
+    // The old scene's nodes are gone by now, and with them its hold on its meshes.
+    scene.CountLoad();
+    scene.meshes().ReleaseUnused();
     try {
       scene.settings() = ParseRenderSettings(document.settings, document.file);
     } catch (const std::exception& e) {

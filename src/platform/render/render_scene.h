@@ -49,6 +49,10 @@ class RenderScene {
   static RenderScene* Current();
 
   MeshLibrary& meshes() { return meshes_; }
+  // Scenes loaded so far: a renderer lets go of what only an ended scene used once it has
+  // planned the first frame of the next (its last plan held the old meshes until then).
+  std::uint64_t loads() const { return loads_; }
+  void CountLoad() { ++loads_; }
   MaterialLibrary& materials() { return materials_; }
   RenderSettings& settings() { return settings_; }
   const RenderSettings& settings() const { return settings_; }
@@ -86,6 +90,7 @@ class RenderScene {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
   }
 
+  std::uint64_t loads_ = 0;
   MeshLibrary meshes_;
   MaterialLibrary materials_;
   RenderSettings settings_;

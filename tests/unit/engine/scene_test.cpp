@@ -126,11 +126,13 @@ TEST_F(SceneTest, PreloadersSeeTheScenesComponentsItsTemplatesAndTheListedOnesBe
   Meshy::journal = nullptr;
   EXPECT_EQ(journal.preloaded, (std::set<std::string>{"top", "inner", "listed"}));
   EXPECT_TRUE(journal.heldAtWake) << "what a preloader returns is kept until the scene woke";
-  EXPECT_TRUE(journal.held.expired()) << "and let go after";
+  EXPECT_FALSE(journal.held.expired()) << "and while it runs, for the templates it instantiates later";
   // A listed template that is missing is no error of the load: only building it would be.
   EXPECT_FALSE(log_.Contains("Nowhere"));
   EXPECT_FALSE(log_.Contains("Outside"));
   EXPECT_TRUE(world().Find("Nested"));
+  ASSERT_TRUE(engine_.scenes().LoadScene("First"));
+  EXPECT_TRUE(journal.held.expired()) << "let go once another scene replaced it";
 }
 
 Routine AwaitLoad(std::shared_ptr<AsyncOperation> load, bool& seen) {

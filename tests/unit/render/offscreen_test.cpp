@@ -281,6 +281,28 @@ TEST_F(OffscreenTest, MaterialTexturesKeepTheirOrientation) {
   EXPECT_TRUE(plain.r < 20 && plain.g > 230 && plain.b > 230);
 }
 
+TEST_F(OffscreenTest, AnEndedScenesMeshesGoOnceTheNextOneDrawsAndComeBackWhenAsked) {
+  Shot();
+  auto& library = engine_.Service<RenderScene>().meshes();
+  const std::weak_ptr<const Mesh> box = library.Load("primitive:box");
+  const std::weak_ptr<const Mesh> batchSource = library.Load("primitive:plane");
+  ASSERT_FALSE(box.expired());
+  // A scene with nothing to draw, not even a camera.
+  WriteContent("Scenes/Bare.json", R"({"name": "Bare", "nodes": [{"name": "Nothing"}]})");
+  ASSERT_TRUE(engine_.scenes().LoadScene("Bare"));
+  Frames(1);
+  EXPECT_TRUE(box.expired()) << "neither the library nor the renderer keeps the crate's mesh";
+  EXPECT_TRUE(batchSource.expired()) << "nor the floor's, drawn through a static batch";
+
+  // Back again: loaded and uploaded afresh (a new mesh may live where the old one did).
+  ASSERT_TRUE(engine_.scenes().LoadScene("RenderCheck"));
+  Frames(1);
+  const Bitmap image = Shot();
+  const Vec3 crate = ScreenOf("Crate");
+  EXPECT_TRUE(Reddish(At(image, int(crate.x) - 30, int(crate.y))));
+  EXPECT_TRUE(Grass(At(image, kWidth / 2, 20)));
+}
+
 TEST_F(OffscreenTest, HeartRimSkinningParticlesAndSky) {
   world().Find("Crate")->SetActive(false);
   world().Find("Ghost")->SetActive(false);
