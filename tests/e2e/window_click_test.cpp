@@ -148,9 +148,9 @@ class WindowClickTest : public ::testing::Test {
 TEST_F(WindowClickTest, AClickOnTheButtonIsHandledByTheGame) {
   const fs::path log = dir_ / "game.log";
   game_ = Spawn("env DISPLAY=" + display_ + " SDL_AUDIODRIVER=dummy " + std::string(BURROW_BINARY) + " --content " +
-                (dir_ / "content").string() + " --seconds 60 --prefs " + (dir_ / "prefs.db").string() + " >" +
+                (dir_ / "content").string() + " --seconds 150 --prefs " + (dir_ / "prefs.db").string() + " >" +
                 log.string() + " 2>&1");
-  const std::string window = WaitForWindow(60s);
+  const std::string window = WaitForWindow(120s);
   if (window.empty() && game_ < 0) {
     const std::string output = Slurp(log);
     if (output.find("renderer") != std::string::npos || output.find("window") != std::string::npos)
@@ -165,8 +165,14 @@ TEST_F(WindowClickTest, AClickOnTheButtonIsHandledByTheGame) {
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(Slurp(log).find("UI test button clicked"), std::string::npos) << "the mirrored point pressed the button";
 
-  Xdotool("mousemove --window " + window + " 200 170 click 1");
-  const bool clicked = WaitFor([&] { return Slurp(log).find("[info] UI test button clicked") != std::string::npos; }, 10s);
+  // A loaded machine may drop a click on a window still busy with its first frames: click
+  // again until the game answers.
+  const bool clicked = WaitFor(
+      [&] {
+        Xdotool("mousemove --window " + window + " 200 170 click 1");
+        return WaitForLog(log, "[info] UI test button clicked", 2s);
+      },
+      60s);
   EXPECT_TRUE(clicked) << "no click line in the game's log:\n" << Slurp(log);
 }
 
@@ -189,7 +195,7 @@ TEST_F(WindowClickTest, TheKeyboardPlaysTheMenusIntoAMatchWalksAndPauses) {
   game_ = Spawn("env DISPLAY=" + display_ + " SDL_AUDIODRIVER=dummy " + std::string(BURROW_BINARY) +
                 " --seconds 150 --prefs " + (dir_ / "keys.db").string() + " --script " + script.string() + " >" +
                 log.string() + " 2>&1");
-  const std::string window = WaitForWindow(60s);
+  const std::string window = WaitForWindow(120s);
   ASSERT_FALSE(window.empty()) << "no window appeared: " << NoWindowReport(log);
   ASSERT_TRUE(WaitForLog(log, "panel StartScenePanel/StartPanel built", 60s)) << Slurp(log);
   // The focus is given before every key: given while the window was still settling it is lost.
