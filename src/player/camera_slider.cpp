@@ -121,10 +121,14 @@ void CameraSlider::AroundByMobileInput() {
   const float t = damper * engine.time().deltaTime();
   Transform& camera = transform();
   const Vec3 own = camera.eulerAngles();
-  // The heading is the follow point's: the opening flyover leaves the camera turned in the
-  // world, and the glide brings it back square behind the rabbit.
-  const float heading = camera.parent() ? camera.parent()->eulerAngles().y : own.y;
-  camera.SetRotation(Slerp(camera.rotation(), EulerToQuat(Vec3(targetAngles.x, heading, own.z)), t));
+  // The heading and the roll are the follow point's: the opening flyover leaves the camera
+  // turned in the world, and the glide brings it back square behind the rabbit. A glide that
+  // turns the heading and the pitch at once passes through rolled poses, so keeping the
+  // camera's own roll would leave the horizon tilted for the rest of the match.
+  const Transform* follow = camera.parent();
+  const float heading = follow ? follow->eulerAngles().y : own.y;
+  const float roll = follow ? follow->eulerAngles().z : own.z;
+  camera.SetRotation(Slerp(camera.rotation(), EulerToQuat(Vec3(targetAngles.x, heading, roll)), t));
   if (!target) return;
   Transform& turned = target->transform();
   const Vec3 theirs = turned.eulerAngles();

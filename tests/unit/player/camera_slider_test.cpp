@@ -121,15 +121,27 @@ TEST_F(CameraSliderTest, AFingerLiftedFromTheJoystickSwipesInItsNextPress) {
 }
 
 TEST_F(CameraSliderTest, ACameraLeftTurnedComesBackSquareBehindTheRabbit) {
-  // As the Catch opening's flyover leaves it: at the follow point, facing elsewhere.
-  mc_.MainCharCamera->transform().SetRotation(EulerToQuat(Vec3(8, 270, 0)));
-  input().PointerDown(0, kOpenScreen);
-  Frames(60);
-  const Vec3 camera = mc_.MainCharCamera->transform().eulerAngles();
-  EXPECT_NEAR(AngleDelta(camera.y, RabbitYaw()), 0, 0.5f);
-  EXPECT_NEAR(AngleDelta(camera.x, slider_.targetAngles.x), 0, 0.5f);
-  input().PointerUp(0, kOpenScreen);
-  Frames(2);
+  // As the Catch opening's flyover leaves it: at the follow point, facing elsewhere. The rabbit
+  // either keeps its heading or turns round to the camera's, as it does at the first touch of a
+  // match (its yaw target is the camera's heading then); either way the camera ends level.
+  struct Case {
+    float rabbitTarget;
+  };
+  for (const Case c : {Case{90}, Case{270}}) {
+    SCOPED_TRACE(c.rabbitTarget);
+    Stand(mc_, Vec3(7, 0, 15), 90);
+    slider_.targetAngles.y = c.rabbitTarget;
+    mc_.MainCharCamera->transform().SetRotation(EulerToQuat(Vec3(8, 270, 0)));
+    input().PointerDown(0, kOpenScreen);
+    Frames(60);
+    const Vec3 camera = mc_.MainCharCamera->transform().eulerAngles();
+    EXPECT_NEAR(AngleDelta(RabbitYaw(), c.rabbitTarget), 0, 0.5f);
+    EXPECT_NEAR(AngleDelta(camera.y, RabbitYaw()), 0, 0.5f);
+    EXPECT_NEAR(AngleDelta(camera.x, slider_.targetAngles.x), 0, 0.5f);
+    EXPECT_NEAR(AngleDelta(camera.z, 0), 0, 0.5f);  // no roll: the horizon stays level
+    input().PointerUp(0, kOpenScreen);
+    Frames(2);
+  }
 }
 
 TEST_F(CameraSliderTest, NothingTurnsWhileTheClockIsStopped) {
