@@ -70,9 +70,15 @@ std::optional<std::string> SceneFrameStats::Record(std::string_view scene, std::
     firstFrame_ = frame;
     first_ = worst_ = cpuSeconds;
     worstFrame_ = frame;
-  } else if (cpuSeconds > worst_) {
-    worst_ = cpuSeconds;
-    worstFrame_ = frame;
+    restTotal_ = 0;
+    restFrames_ = 0;
+  } else {
+    restTotal_ += cpuSeconds;
+    ++restFrames_;
+    if (cpuSeconds > worst_) {
+      worst_ = cpuSeconds;
+      worstFrame_ = frame;
+    }
   }
   lastFrame_ = frame;
   return ended;
@@ -80,9 +86,12 @@ std::optional<std::string> SceneFrameStats::Record(std::string_view scene, std::
 
 std::optional<std::string> SceneFrameStats::Finish() const {
   if (firstFrame_ == 0) return std::nullopt;
-  return fmt::format("stats: scene {} frames {}-{}, first {:.3f} ms, worst {:.3f} ms (frame {})",
-                     scene_.empty() ? "(none)" : scene_, firstFrame_, lastFrame_, first_ * 1e3, worst_ * 1e3,
-                     worstFrame_);
+  std::string line = fmt::format("stats: scene {} frames {}-{}, first {:.3f} ms, worst {:.3f} ms (frame {})",
+                                 scene_.empty() ? "(none)" : scene_, firstFrame_, lastFrame_, first_ * 1e3,
+                                 worst_ * 1e3, worstFrame_);
+  if (restFrames_ > 0)
+    line += fmt::format(", then mean {:.4f} ms", restTotal_ / static_cast<double>(restFrames_) * 1e3);
+  return line;
 }
 
 }  // namespace burrow::app

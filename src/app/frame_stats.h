@@ -37,7 +37,8 @@ class FrameStats {
 };
 
 // The frames of each stretch in which one scene was active, so a hitch at a scene's
-// activation shows apart from start-up: the stretch's first frame is the one that activated it.
+// activation shows apart from start-up: the stretch's first frame is the one that activated it,
+// and the mean of the frames after it is the scene's steady frame.
 class SceneFrameStats {
  public:
   // `frame` counts from 1. Returns the line of the stretch that ended, when `scene` differs
@@ -53,6 +54,8 @@ class SceneFrameStats {
   double first_ = 0;
   double worst_ = 0;
   std::uint64_t worstFrame_ = 0;
+  double restTotal_ = 0;  // the frames after the first
+  std::uint64_t restFrames_ = 0;
 };
 
 // Peak resident memory of this process in bytes.

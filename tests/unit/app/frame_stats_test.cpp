@@ -76,12 +76,14 @@ TEST(SceneFrameStats, OneLinePerStretchOfAScene) {
   EXPECT_FALSE(scenes.Record("StartScene", 3, 0.006));
   const auto start = scenes.Record("SelectScene", 4, 0.020);
   ASSERT_TRUE(start);
-  EXPECT_EQ(*start, "stats: scene StartScene frames 1-3, first 50.000 ms, worst 50.000 ms (frame 1)");
+  EXPECT_EQ(*start, "stats: scene StartScene frames 1-3, first 50.000 ms, worst 50.000 ms (frame 1), then mean 5.0000 ms");
   EXPECT_FALSE(scenes.Record("SelectScene", 5, 0.030));
   EXPECT_FALSE(scenes.Record("SelectScene", 6, 0.010));
-  EXPECT_EQ(scenes.Finish(), "stats: scene SelectScene frames 4-6, first 20.000 ms, worst 30.000 ms (frame 5)");
+  EXPECT_EQ(scenes.Finish(), "stats: scene SelectScene frames 4-6, first 20.000 ms, worst 30.000 ms (frame 5), then mean 20.0000 ms");
   // The same scene loaded again is a new stretch only when another came between.
-  EXPECT_EQ(scenes.Record("StartScene", 7, 0.001), "stats: scene SelectScene frames 4-6, first 20.000 ms, worst 30.000 ms (frame 5)");
+  EXPECT_EQ(scenes.Record("StartScene", 7, 0.001), "stats: scene SelectScene frames 4-6, first 20.000 ms, worst 30.000 ms (frame 5), then mean 20.0000 ms");
+  // A stretch of one frame has no frames after its first to average.
+  EXPECT_EQ(scenes.Record("SelectScene", 8, 0.002), "stats: scene StartScene frames 7-7, first 1.000 ms, worst 1.000 ms (frame 7)");
 }
 
 }  // namespace
