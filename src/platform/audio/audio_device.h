@@ -21,10 +21,12 @@ struct AudioDeviceOptions {
   int frequency = 44100;
   int mixing_channels = 32;  // more are added when that many one-shots overlap
   // Samples the mixer fills at a time. SDL's audio thread sleeps that long between fills, and
-  // closing the device waits for it: the silent driver takes small ones so a run ends at once.
+  // closing the device waits for the fill and then two chunks' worth (in whole milliseconds)
+  // for the output to drain: the silent driver takes the smallest chunk that still sleeps, so
+  // a run ends at once (64: 1 ms a fill, 2 ms of drain; 128 took 2 and 4).
   int chunk_samples = 1024;  // ~23 ms at 44.1 kHz: low latency without underruns
 
-  static AudioDeviceOptions Headless() { return {.driver = "dummy", .chunk_samples = 128}; }
+  static AudioDeviceOptions Headless() { return {.driver = "dummy", .chunk_samples = 64}; }
 };
 
 class AudioDevice {
