@@ -18,6 +18,7 @@
 namespace burrow {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -106,6 +107,49 @@ TEST_F(AudioTest, ClipsLoadByPathWithTheirNames) {
   EXPECT_EQ(lines[0], "[error] audio: no clip \"Audios/Missing\" (no .wav or .ogg file)");
   EXPECT_EQ(lines[1], "[error] audio: invalid clip path \"../Audios/Music\"");
   EXPECT_THAT(lines[2], HasSubstr("[error] audio: cannot decode clip "));
+}
+
+// The mixer keeps a channel count in a byte and divides by it: 0 or 256 channels used to
+// stop the game with a floating-point exception; a rate of a billion overflowed the
+// resampler's allocation. Other formats it would read are refused.
+TEST_F(AudioTest, ClipHeadersTheMixerCannotHandleAreRefused) {
+  audiogen::Sound sound;
+  sound.samples.resize(2205);
+  const auto bytes = audiogen::EncodeWav(sound);
+  const std::string wav(bytes.begin(), bytes.end());
+  ASSERT_EQ(wav.substr(12, 4), "fmt ");
+  const auto with_field = [](std::string file, std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) file[at + i] = static_cast<char>(value >> (8 * i));
+    return file;
+  };
+  const auto with_channels = [&](const std::string& file, unsigned channels) { return with_field(file, 22, channels, 2); };
+  const auto with_rate = [&](const std::string& file, std::uint32_t rate) { return with_field(file, 24, rate, 4); };
+  // An odd chunk with no pad byte: one reader finds the format chunk right after it.
+  std::string unpadded = with_channels(wav, 0);
+  unpadded.insert(12, std::string("junk\x01\0\0\0x", 9));
+  std::string aiff = "FORM\0\0\0\x2e" "AIFFCOMM\0\0\0\x12\x01\0\0\0\0\x10\0\x10\x40\x0e\xac\x44" +
+                     std::string(6, '\0') + "SSND" + std::string(8, '\0');
+  const struct {
+    const char* name;
+    std::string file;
+    const char* reason;
+  } cases[] = {
+      {"NoChannels", with_channels(wav, 0), "(0 channels)"},
+      {"ByteWraps", with_channels(wav, 256), "(256 channels)"},
+      {"GigaHertz", with_rate(wav, 1229018658), "(1229018658 Hz)"},
+      {"Unpadded", unpadded, "(0 channels)"},
+      {"NoFormat", wav.substr(0, 12) + "data" + std::string(4, '\0'), "(no format chunk)"},
+      {"Aiff", aiff, "(not a WAV or OGG file)"},
+  };
+  for (const auto& c : cases) {
+    log_.Clear();
+    WriteContent(std::string("Audios/") + c.name + ".wav", c.file);
+    EXPECT_FALSE(LoadAudioClip(std::string("Audios/") + c.name)) << c.name;
+    EXPECT_THAT(log_.Lines(), ElementsAre(AllOf(HasSubstr("[error] audio: cannot decode clip "), HasSubstr(c.reason))))
+        << c.name;
+  }
+  WriteContent("Audios/Plain.wav", wav);
+  EXPECT_TRUE(LoadAudioClip("Audios/Plain")) << "the file they were made from";
 }
 
 TEST_F(AudioTest, TheGamesClipsDecode) {
