@@ -4,6 +4,8 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/world.h"
 
+#include <algorithm>
+
 namespace burrow {
 
 SceneManager::SceneManager(World& world, Resources& resources, const ComponentRegistry& registry)
@@ -145,6 +147,11 @@ void SceneManager::Update() {
     if (!load.operation->allowSceneActivation()) return;
     // The preload runs during the hold; a fixed-step run waits for it so that it replays.
     if (!readsFinishNextFrame_ && load.preloading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!readsFinishNextFrame_ && load.gatedFrames < kGateFrames &&
+        !std::all_of(gates_.begin(), gates_.end(), [](const ActivationGate& open) { return open(); })) {
+      ++load.gatedFrames;
+      return;
+    }
     Keep preloaded = load.preloading.get();
     // Off the queue first: waking components may ask for further loads.
     const std::string name = std::move(load.name);

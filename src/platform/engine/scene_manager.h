@@ -5,7 +5,8 @@
 // (meshes, ...), for the scene's trees, the templates they include and the templates its
 // "preload" setting lists (those its code instantiates as it starts), so that waking is cheap.
 // Activation happens at the start of the first frame that allows it once the preload is
-// done, on the main thread: the new scene's trees are built, the old scenes' nodes
+// done and the activation gates are open (the GPU work the preload queued is done), on the
+// main thread: the new scene's trees are built, the old scenes' nodes
 // destroyed, the new scene made active and its trees attached (waking them).
 #pragma once
 
@@ -57,6 +58,13 @@ class SceneManager {
   // nothing that matters (anything thrown is ignored).
   using Preloader = std::function<std::shared_ptr<const void>(const ContentFields& fields)>;
   void AddPreloader(std::string componentType, Preloader preloader);
+  // Asked on the main thread, once a scene's preload is done and its activation allowed:
+  // while some gate says false the scene waits (the renderer's, until the GPU work its
+  // preloaders queued is done), for at most kGateFrames frames. Runs with fixed steps wait
+  // for no gate: what gates wait on takes real frames, and such runs must replay.
+  using ActivationGate = std::function<bool()>;
+  void AddActivationGate(ActivationGate gate) { gates_.push_back(std::move(gate)); }
+  static constexpr int kGateFrames = 600;
 
   // Stops and waits for the background work (the engine's end: before the services go).
   void FinishBackgroundWork();
@@ -69,6 +77,7 @@ class SceneManager {
     std::future<std::shared_ptr<const ContentDocument>> reading;
     std::future<Keep> preloading;  // finishes after the read
     std::shared_ptr<const ContentDocument> document;  // once read
+    int gatedFrames = 0;
   };
 
   ContentDocument ReadScene(const std::string& name, AsyncOperation* progress) const;
@@ -81,6 +90,7 @@ class SceneManager {
   const ComponentRegistry& registry_;
   std::vector<PendingLoad> pending_;
   std::vector<LoadedHandler> loadedHandlers_;
+  std::vector<ActivationGate> gates_;
   // What the active scene's preload read stays held while that scene runs: caches that let go
   // of what nobody holds keep the templates its code instantiates later.
   Keep activePreload_;

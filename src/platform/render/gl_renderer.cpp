@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -26,6 +27,32 @@ constexpr long kEvictAfterFrames = 600;
 // Material states go sooner: an animated material leaves one behind for every value it took,
 // and making one again costs a few property look-ups.
 constexpr long kEvictMaterialStatesAfterFrames = 120;
+// Of each frame, what the queued warm-ups of a scene loading in the background may take.
+constexpr double kWarmUpBudgetSeconds = 0.004;
+// The UI's texture variants warmed up: slot 0 holding a texture whose width, height or
+// both are no power of two (a sprite too big for an atlas page gets such a page).
+constexpr int kUiWarmUps = 3;
+
+// A UI texture's sampling: linear, clamped, no mipmaps.
+void SetUiSampling() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// A texture of `width` x `height` white texels in the UI's sampling.
+GLuint UiWhiteTexture(int width, int height, bool coverage) {
+  const std::vector<std::uint8_t> white(static_cast<std::size_t>(width * height * (coverage ? 1 : 4)), 255);
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, width, height, 0, coverage ? GL_RED : GL_RGBA,
+               GL_UNSIGNED_BYTE, white.data());
+  SetUiSampling();
+  return id;
+}
 
 float DefaultFloat(std::string_view name) {
   if (name == "_EdgeWidth") return 0.08f;
@@ -107,6 +134,7 @@ GLint GlRenderer::Program::Uniform(const char* name) const {
 }
 
 GlRenderer::Program GlRenderer::Link(const std::string& vertex, const std::string& fragment, const std::string& label) {
+  ++stats_.programsLinked;
   const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, label + " vertex");
   GLuint fs = 0;
   try {
@@ -170,6 +198,8 @@ GlRenderer::GlRenderer(const Resources* resources) : resources_(resources) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  uiWhite_[0] = UiWhiteTexture(1, 1, false);
+  uiWhite_[1] = UiWhiteTexture(1, 1, true);
 
   glGenBuffers(1, &bonesBuffer_);
   glBindBuffer(GL_UNIFORM_BUFFER, bonesBuffer_);
@@ -211,6 +241,7 @@ GlRenderer::~GlRenderer() {
   const GLuint vaos[3] = {particleVao_, uiVao_, emptyVao_};
   glDeleteVertexArrays(3, vaos);
   glDeleteTextures(1, &whiteTexture_);
+  glDeleteTextures(2, uiWhite_);
 }
 
 GlRenderer::Program& GlRenderer::MeshProgram(const std::string& shader, bool skinned, unsigned features) {
@@ -244,6 +275,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     gpu = GpuMesh{};
     gpu.lastUsed = frame_.frame;
   }
+  ++stats_.meshUploads;
   gpu.mesh = mesh;
   glGenVertexArrays(1, &gpu.vao);
   glBindVertexArray(gpu.vao);
@@ -334,10 +366,7 @@ GLuint GlRenderer::UiTextureId(const UiTexture& texture) {
   else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.pixels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  SetUiSampling();
   slot.version = texture.version;
   slot.width = texture.width;
   slot.height = texture.height;
@@ -508,9 +537,134 @@ void GlRenderer::DrawSky(const Camera& camera, const Mat4& viewProjection) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);  // opaque, whatever the last frame's UI left
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
+}
+
+// Warm-ups draw before the frame's clear, in the states the frame draws that kind with:
+// drivers compile a program for the states it is drawn in, and the clear hides the draw.
+void GlRenderer::WarmUp(RenderScene& scene, double budgetSeconds) {
+  const auto begin = std::chrono::steady_clock::now();
+  auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(); };
+  if (scene.warmUpsQueued() == 0) return;
+  while (uiWarmUps_ < kUiWarmUps && !uiPacked_.runs.empty()) {
+    WarmUpUi(uiWarmUps_++);
+    if (spent() >= budgetSeconds) return;
+  }
+  do {
+    auto item = scene.TakeWarmUp();
+    if (!item) return;
+    ++stats_.warmUps;
+    switch (item->kind) {
+      case RenderScene::WarmUp::Kind::Mesh:
+        if (!item->mesh) break;
+        Upload(item->mesh);
+        if (item->material) WarmUpMesh(item->mesh, *item->material, item->skinned && item->mesh->skinned());
+        break;
+      case RenderScene::WarmUp::Kind::Sky: WarmUpSky(); break;
+      case RenderScene::WarmUp::Kind::Particles: WarmUpParticles(); break;
+    }
+  } while (spent() < budgetSeconds);
+}
+
+void GlRenderer::WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, bool skinned) {
+  if (mesh->submeshes.empty() || mesh->submeshes.front().indexCount < 3) return;
+  MaterialState& state = StateOf(material);
+  const bool fog = frame_.fog.z > 0.5f;
+  Program*& cached = state.programs[skinned ? 1 : 0][fog ? 1 : 0];
+  if (!cached) cached = &MeshProgram(material.shader(), skinned, state.features | (fog ? gl_shaders::kFog : 0u));
+  Program& program = *cached;
+  // Not UseProgram: this frame's camera and light are not set yet, and it must still give
+  // them to the program.
+  if (currentProgram_ != program.id) {
+    glUseProgram(program.id);
+    currentProgram_ = program.id;
+  }
+  ApplyMaterial(program, material, state);  // its textures load and upload now too
+  const bool transparent = material.queue() == RenderQueue::Transparent;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  if (transparent) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  if (skinned) glBindBufferBase(GL_UNIFORM_BUFFER, kBonesBinding, bonesBuffer_);
+  const GpuMesh& gpu = Upload(mesh);
+  glBindVertexArray(gpu.vao);
+  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(mesh->submeshes.front().firstIndex) * 4));
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::WarmUpSky() {
+  if (currentProgram_ != skyProgram_.id) {
+    glUseProgram(skyProgram_.id);
+    currentProgram_ = skyProgram_.id;
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::WarmUpParticles() {
+  if (currentProgram_ != particleProgram_.id) {
+    glUseProgram(particleProgram_.id);
+    currentProgram_ = particleProgram_.id;
+  }
+  // One quad of nothing: the buffer may hold no particle yet.
+  const std::vector<float> quad(36, 0.0f);
+  glBindVertexArray(particleVao_);
+  EnsureQuadIndices(uiIndexBuffer_, uiIndexQuads_, 1);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quad.size() * sizeof(float)), quad.data(), GL_STREAM_DRAW);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::WarmUpUi(int variant) {
+  static constexpr int kSizes[kUiWarmUps][2] = {{3, 1}, {1, 3}, {3, 3}};
+  const GLuint texture = UiWhiteTexture(kSizes[variant][0], kSizes[variant][1], false);
+  if (currentProgram_ != uiProgram_.id) {
+    glUseProgram(uiProgram_.id);
+    currentProgram_ = uiProgram_.id;
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, uiWhite_[1]);
+  glActiveTexture(GL_TEXTURE0);
+  // The first quad the UI buffer holds (there is one: the caller checked).
+  glBindVertexArray(uiVao_);
+  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  glDeleteTextures(1, &texture);
+  glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int height) {
@@ -521,6 +675,7 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  WarmUp(scene, kWarmUpBudgetSeconds);
   const Camera* camera = scene.mainCamera();
   if (!camera) {
     glClearColor(0, 0, 0, 1);
@@ -601,7 +756,7 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
   for (const UiRun& run : uiPacked_.runs) {
     for (int i = 0; i < 2; ++i) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-      glBindTexture(GL_TEXTURE_2D, run.textures[i] ? UiTextureId(*run.textures[i]) : whiteTexture_);
+      glBindTexture(GL_TEXTURE_2D, run.textures[i] ? UiTextureId(*run.textures[i]) : uiWhite_[i]);
     }
     glActiveTexture(GL_TEXTURE0);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,

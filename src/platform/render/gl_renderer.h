@@ -27,6 +27,9 @@ struct RenderStats {
   long triangles = 0;
   int staticBatches = 0;
   int textureUploads = 0;  // UI textures (re)uploaded this frame
+  int meshUploads = 0;     // meshes (static batches too) uploaded this frame
+  int programsLinked = 0;  // shader variants linked this frame
+  int warmUps = 0;         // queued warm-ups done this frame (RenderScene::QueueWarmUp)
 };
 
 class GlRenderer {
@@ -109,6 +112,13 @@ class GlRenderer {
   void DrawItemMesh(const DrawItem& item);
   void DrawParticles(const ParticleSystem& system);
   void DrawSky(const Camera& camera, const Mat4& viewProjection);
+  // Some of the scene's queued warm-ups, for about `budgetSeconds` (at least one when any
+  // is queued); the first time, the UI's texture variants too.
+  void WarmUp(RenderScene& scene, double budgetSeconds);
+  void WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, bool skinned);
+  void WarmUpSky();
+  void WarmUpParticles();
+  void WarmUpUi(int variant);
   void PackUi(const UiDrawList& ui);
   void EvictUnused();
   // GPU copies of meshes that are gone (and, at a scene's first frame, of meshes only an ended
@@ -134,6 +144,10 @@ class GlRenderer {
     GpuMesh* gpu = nullptr;
   } recent_;
   GLuint whiteTexture_ = 0;
+  // What an untextured UI quad samples: white in each slot's format, sampled as UI textures
+  // are, so drivers that compile per texture state (llvmpipe) need no program variant for it.
+  GLuint uiWhite_[2] = {0, 0};  // RGBA, coverage
+  int uiWarmUps_ = 0;  // of the UI's texture variants, those warmed up
   GLuint bonesBuffer_ = 0;
   GLuint particleVao_ = 0;
   GLuint particleBuffer_ = 0;

@@ -6,7 +6,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 #include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/render/particles.h"
 #include "platform/render/render_components.h"
 #include "platform/render/render_scene.h"
 #include "platform/render/ui_draw_list.h"
@@ -75,13 +77,6 @@ void InstallRender(ModuleContext& context) {
   Engine& engine = context.engine;
   RegisterRenderComponents(engine.registry());
   auto& scene = engine.AddService(std::make_shared<RenderScene>(&engine.resources()));
-  // A scene loading in the background reads its meshes on the loading thread.
-  auto preloadMesh = [&scene](const ContentFields& fields) -> std::shared_ptr<const void> {
-    const std::string name = fields.String("mesh");
-    return name.empty() ? nullptr : scene.meshes().Load(name);
-  };
-  engine.scenes().AddPreloader(std::string(MeshFilter::kTypeName), preloadMesh);
-  engine.scenes().AddPreloader(std::string(SkinnedMeshRenderer::kTypeName), preloadMesh);
   engine.scenes().AddLoadedHandler([&scene](Scene&, const ContentDocument& document) {
     // The old scene's nodes are gone by now, and with them its hold on its meshes.
     scene.CountLoad();
@@ -107,6 +102,60 @@ void InstallRender(ModuleContext& context) {
     backend = &engine.AddService(std::make_shared<RenderBackend>(std::move(window), &engine.resources(), context.options.stats));
     backend->SyncScreenSize(engine);
     engine.AddFrameStep(FramePhase::Render, "render", [&engine, backend] { backend->RenderFrame(engine); });
+  }
+
+  // A scene loading in the background reads its meshes and materials on the loading thread
+  // and, with a renderer, queues their GPU work for it: the renderer does it a little each
+  // frame of the loading hold, and the scene waits for it, so its first frame compiles and
+  // uploads nothing.
+  using WarmUp = RenderScene::WarmUp;
+  const bool warmUp = backend != nullptr;
+  auto item = [](WarmUp::Kind kind, std::shared_ptr<const Mesh> mesh = nullptr, std::optional<Material> material = {},
+                 bool skinned = false) {
+    WarmUp made;
+    made.kind = kind;
+    made.mesh = std::move(mesh);
+    made.material = std::move(material);
+    made.skinned = skinned;
+    return made;
+  };
+  auto preloadMesh = [&scene, warmUp, item](const ContentFields& fields) -> std::shared_ptr<const void> {
+    const std::string name = fields.String("mesh");
+    auto mesh = name.empty() ? nullptr : scene.meshes().Load(name);
+    if (mesh && warmUp) scene.QueueWarmUp(item(WarmUp::Kind::Mesh, mesh));
+    return mesh;
+  };
+  auto preloadMaterials = [&scene, warmUp, item](bool skinned) {
+    return [&scene, warmUp, item, skinned](const ContentFields& fields) -> std::shared_ptr<const void> {
+      if (!warmUp) return nullptr;
+      std::vector<std::string> paths;
+      if (fields.Has("materials")) paths = fields.Strings("materials");
+      if (fields.Has("material")) paths = {fields.String("material")};
+      // A skinned material is drawn over its renderer's own mesh; any plain mesh has the
+      // vertex layout of every other.
+      const std::string name = skinned ? fields.String("mesh") : std::string("primitive:box");
+      auto mesh = name.empty() ? nullptr : scene.meshes().Load(name);
+      if (!mesh) return nullptr;
+      for (const auto& path : paths)
+        if (IsSafeResourcePath(path))
+          scene.QueueWarmUp(item(WarmUp::Kind::Mesh, mesh, scene.materials().Instance(path), skinned));
+      return mesh;
+    };
+  };
+  engine.scenes().AddPreloader(std::string(MeshFilter::kTypeName), preloadMesh);
+  engine.scenes().AddPreloader(std::string(SkinnedMeshRenderer::kTypeName), preloadMesh);
+  if (warmUp) {
+    engine.scenes().AddPreloader(std::string(MeshRenderer::kTypeName), preloadMaterials(false));
+    engine.scenes().AddPreloader(std::string(SkinnedMeshRenderer::kTypeName), preloadMaterials(true));
+    engine.scenes().AddPreloader(std::string(Camera::kTypeName), [&scene, item](const ContentFields& fields) {
+      if (fields.String("clear", "sky") == "sky") scene.QueueWarmUp(item(WarmUp::Kind::Sky));
+      return std::shared_ptr<const void>();
+    });
+    engine.scenes().AddPreloader(std::string(ParticleSystem::kTypeName), [&scene, item](const ContentFields&) {
+      scene.QueueWarmUp(item(WarmUp::Kind::Particles));
+      return std::shared_ptr<const void>();
+    });
+    engine.scenes().AddActivationGate([&scene] { return scene.warmUpsQueued() == 0; });
   }
 
   if (context.script) {

@@ -45,4 +45,22 @@ Camera* RenderScene::mainCamera() const {
   return cameras_.empty() ? nullptr : cameras_.front();
 }
 
+void RenderScene::QueueWarmUp(WarmUp item) {
+  std::lock_guard lock(warmUpMutex_);
+  warmUps_.push_back(std::move(item));
+}
+
+std::optional<RenderScene::WarmUp> RenderScene::TakeWarmUp() {
+  std::lock_guard lock(warmUpMutex_);
+  if (warmUps_.empty()) return std::nullopt;
+  WarmUp item = std::move(warmUps_.front());
+  warmUps_.pop_front();
+  return item;
+}
+
+std::size_t RenderScene::warmUpsQueued() {
+  std::lock_guard lock(warmUpMutex_);
+  return warmUps_.size();
+}
+
 }  // namespace burrow

@@ -13,6 +13,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace burrow {
@@ -67,6 +71,22 @@ class RenderScene {
   const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
   const std::vector<ParticleShelter*>& shelters() const { return shelters_; }
 
+  // GPU work a scene loading in the background will need, queued by its loading thread and
+  // done by the renderer a little each frame of the loading hold, so that the scene's first
+  // frame finds it done: a mesh to upload and, with a material, the shader variant that
+  // draws it; or the sky or the particles' program. Each is drawn once, off screen in effect
+  // (before the frame's clear), as drivers finish compiling a program at its first draw.
+  struct WarmUp {
+    enum class Kind { Mesh, Sky, Particles };
+    Kind kind = Kind::Mesh;
+    std::shared_ptr<const Mesh> mesh;
+    std::optional<Material> material;
+    bool skinned = false;
+  };
+  void QueueWarmUp(WarmUp item);   // thread-safe
+  std::optional<WarmUp> TakeWarmUp();  // thread-safe; the oldest first
+  std::size_t warmUpsQueued();  // thread-safe
+
   // Bumped when a static renderer joins or leaves, so static batches are rebuilt.
   std::uint64_t staticVersion() const { return staticVersion_; }
   void TouchStatic() { ++staticVersion_; }
@@ -102,6 +122,8 @@ class RenderScene {
   std::vector<ParticleShelter*> shelters_;
   std::uint64_t staticVersion_ = 0;
   std::uint64_t id_;
+  std::mutex warmUpMutex_;
+  std::deque<WarmUp> warmUps_;
 };
 
 }  // namespace burrow
