@@ -21,6 +21,9 @@
 #include <random>
 #include <sstream>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -152,9 +155,21 @@ int Run(const Options& options, const char* argv0, MonkeyRun* monkeyRun) {
   return engine.exitCode();
 }
 
+// glibc gives each thread that allocates an arena of its own and keeps freed memory below a
+// threshold that grows with every large free. A scene switch frees a whole scene's meshes, read
+// on the loading thread, and allocates the next one's: one arena and a fixed threshold hand that
+// memory back instead of keeping both scenes' worth resident.
+void KeepTheHeapSmall() {
+#ifdef __GLIBC__
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepTheHeapSmall();
   const auto parsed = ParseOptions(argc, argv);
   if (const auto* error = std::get_if<OptionsError>(&parsed)) return Fail(error->message, 2);
   const Options& options = std::get<Options>(parsed);
