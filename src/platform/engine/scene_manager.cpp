@@ -75,11 +75,21 @@ ContentDocument SceneManager::ReadScene(const std::string& name, AsyncOperation*
   return document;
 }
 
-bool SceneManager::Activate(const std::string& name, const ContentDocument& document, Keep preloaded) {
-  // Build everything first: a bad tree fails this load and leaves the current scene alone.
-  std::vector<Node*> built;
+void SceneManager::BuildNextRoot(PendingLoad& load) {
+  if (load.buildFailed || load.built.size() >= load.document->roots.size()) return;
   try {
-    for (const NodeSpec& root : document.roots) built.push_back(&resources_.Build(root, document.file));
+    load.built.push_back(&resources_.Build(load.document->roots[load.built.size()], load.document->file));
+  } catch (const EngineError&) {
+    load.buildFailed = true;  // the activation builds that root again and reports it
+  }
+}
+
+bool SceneManager::Activate(const std::string& name, const ContentDocument& document, Keep preloaded,
+                            std::vector<Node*> built) {
+  // Build everything first: a bad tree fails this load and leaves the current scene alone.
+  try {
+    while (built.size() < document.roots.size())
+      built.push_back(&resources_.Build(document.roots[built.size()], document.file));
   } catch (const EngineError& e) {
     for (Node* node : built) world_.DestroyImmediate(*node);
     log::Error("cannot load scene \"{}\": {}", name, e.what());
@@ -144,21 +154,24 @@ void SceneManager::Update() {
         continue;
       }
     }
-    if (!load.operation->allowSceneActivation()) return;
+    // While it waits, a root of its trees a frame: its activation then mostly attaches.
+    if (!load.operation->allowSceneActivation()) return BuildNextRoot(load);
     // The preload runs during the hold; a fixed-step run waits for it so that it replays.
-    if (!readsFinishNextFrame_ && load.preloading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!readsFinishNextFrame_ && load.preloading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return BuildNextRoot(load);
     if (!readsFinishNextFrame_ && load.gatedFrames < kGateFrames &&
         !std::all_of(gates_.begin(), gates_.end(), [](const ActivationGate& open) { return open(); })) {
       ++load.gatedFrames;
-      return;
+      return BuildNextRoot(load);
     }
     Keep preloaded = load.preloading.get();
     // Off the queue first: waking components may ask for further loads.
     const std::string name = std::move(load.name);
     const auto operation = std::move(load.operation);
     const auto document = std::move(load.document);
+    std::vector<Node*> built = std::move(load.built);
     pending_.erase(pending_.begin());
-    operation->Finish(Activate(name, *document, std::move(preloaded)));
+    operation->Finish(Activate(name, *document, std::move(preloaded), std::move(built)));
   }
 }
 

@@ -6,8 +6,9 @@
 // "preload" setting lists (those its code instantiates as it starts), so that waking is cheap.
 // Activation happens at the start of the first frame that allows it once the preload is
 // done and the activation gates are open (the GPU work the preload queued is done), on the
-// main thread: the new scene's trees are built, the old scenes' nodes
-// destroyed, the new scene made active and its trees attached (waking them).
+// main thread: the new scene's trees are built (those not built yet: while a read scene waits,
+// one of its roots is built a frame, detached and asleep), the old scenes' nodes destroyed,
+// the new scene made active and its trees attached (waking them).
 #pragma once
 
 #include "platform/engine/async_operation.h"
@@ -25,6 +26,7 @@
 
 namespace burrow {
 
+class Node;
 class Resources;
 class Scene;
 class World;
@@ -78,12 +80,17 @@ class SceneManager {
     std::future<Keep> preloading;  // finishes after the read
     std::shared_ptr<const ContentDocument> document;  // once read
     int gatedFrames = 0;
+    std::vector<Node*> built;  // its roots built while it waits, detached
+    bool buildFailed = false;
   };
 
   ContentDocument ReadScene(const std::string& name, AsyncOperation* progress) const;
   Keep Preload(const ContentDocument& document);
   void PreloadNode(const NodeSpec& spec, const std::string& file, int templateDepth, Keep& keep);
-  bool Activate(const std::string& name, const ContentDocument& document, Keep preloaded = {});
+  void BuildNextRoot(PendingLoad& load);
+  // Builds the roots not in `built` yet, then swaps the scenes.
+  bool Activate(const std::string& name, const ContentDocument& document, Keep preloaded = {},
+                std::vector<Node*> built = {});
 
   World& world_;
   Resources& resources_;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/async_operation.h"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 
@@ -46,6 +47,52 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
   EXPECT_EQ(engine_.scenes().activeSceneName(), "Second");
   EXPECT_FALSE(firstCanvas) << "the old scene's nodes are destroyed";
   EXPECT_TRUE(world().Find("Panel"));
+}
+
+TEST_F(SceneTest, AHeldLoadBuildsItsTreesAsleepWhileItWaitsAndItsActivationWakesThem) {
+  std::vector<std::string> journal;
+  engine_.registry().Register("Sleeper", [&journal](Node& node) -> Component& {
+    return node.AddComponent<Recorder>(&journal, "r");
+  });
+  WriteContent("Scenes/Roots.json", R"({"name": "Roots", "nodes": [
+      {"name": "A", "components": [{"type": "Sleeper"}]}, {"name": "B"}, {"name": "C", "children": [{"name": "D"}]}]})");
+  ASSERT_TRUE(engine_.scenes().LoadScene("First"));
+  const std::size_t before = world().nodeCount();
+  auto load = engine_.scenes().LoadSceneAsync("Roots");
+  load->SetAllowSceneActivation(false);
+  Frames(10);
+  // Built, detached: nothing woke, nothing is found, the old scene runs on.
+  EXPECT_EQ(world().nodeCount(), before + 4);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(world().Find("A"));
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "First");
+
+  load->SetAllowSceneActivation(true);
+  engine_.Frame();
+  EXPECT_TRUE(load->succeeded());
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "Roots");
+  EXPECT_TRUE(world().Find("D"));
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.Awake"), 1) << "built once, woken at activation";
+}
+
+TEST_F(SceneTest, AHeldLoadWhoseTreeFailsToBuildFailsAtActivationAndLeavesNothingBehind) {
+  WriteContent("Scenes/HalfBad.json", R"({"name": "HalfBad", "nodes": [
+      {"name": "Good"}, {"name": "Bad", "template": "Props/Nowhere"}, {"name": "Late"}]})");
+  ASSERT_TRUE(engine_.scenes().LoadScene("First"));
+  const std::size_t before = world().nodeCount();
+  auto load = engine_.scenes().LoadSceneAsync("HalfBad");
+  load->SetAllowSceneActivation(false);
+  Frames(10);
+  EXPECT_FALSE(log_.Contains("cannot load scene")) << "reported when it would have activated";
+  load->SetAllowSceneActivation(true);
+  engine_.Frame();
+  EXPECT_TRUE(load->isDone());
+  EXPECT_FALSE(load->succeeded());
+  EXPECT_EQ(log_.Matching("cannot load scene \"HalfBad\"").size(), 1u);
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "First");
+  EXPECT_TRUE(world().Find("Keeper"));
+  Frames(1);
+  EXPECT_EQ(world().nodeCount(), before);
 }
 
 TEST_F(SceneTest, PersistentNodesSurviveSceneLoads) {
