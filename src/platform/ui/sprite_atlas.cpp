@@ -21,7 +21,7 @@ namespace {
 constexpr int kPadding = 1;  // texels of edge copy around each sprite
 }
 
-SpriteAtlas::SpriteAtlas(int pageSize) : pageSize_(pageSize) {
+SpriteAtlas::SpriteAtlas(int pageWidth, int pageHeight) : pageWidth_(pageWidth), pageHeight_(pageHeight) {
   const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
   white_ = Add("<white>", 4, 4, white);
 }
@@ -67,7 +67,7 @@ std::shared_ptr<const Sprite> SpriteAtlas::Add(const std::string& name, int widt
     }
   }
   if (!page) {
-    page = &NewPage(std::max(pageSize_, paddedW), std::max(pageSize_, paddedH));
+    page = &NewPage(std::max(pageWidth_, paddedW), std::max(pageHeight_, paddedH));
     at = Pack(*page, paddedW, paddedH);
   }
   UiTexture& texture = *page->texture;

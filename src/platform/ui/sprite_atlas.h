@@ -1,6 +1,9 @@
 // Packs sprite images into shared RGBA pages (shelf packing), so the images of a canvas share
 // one texture and batch together. Each sprite is surrounded by a copy of its edge texels so
 // filtering never picks up a neighbour. A sprite larger than a page gets a page of its own.
+// Pages are a quarter as tall as wide: a scene's last page is mostly empty, and every page is
+// held twice (here and as its texture), so short pages waste little; the few extra texture
+// switches cost less than the memory.
 #pragma once
 
 #include "platform/ui/sprite.h"
@@ -20,7 +23,7 @@ class Resources;
 
 class SpriteAtlas {
  public:
-  explicit SpriteAtlas(int pageSize = 1024);
+  explicit SpriteAtlas(int pageWidth = 1024, int pageHeight = 256);
 
   // Decodes a PNG file; nullptr with an error line naming the path on failure.
   std::shared_ptr<const Sprite> LoadFile(const std::string& name, const std::filesystem::path& file);
@@ -38,7 +41,8 @@ class SpriteAtlas {
   Page& NewPage(int width, int height);
   std::optional<std::pair<int, int>> Pack(Page& page, int width, int height);
 
-  int pageSize_;
+  int pageWidth_;
+  int pageHeight_;
   std::deque<Page> pages_;
   std::shared_ptr<const Sprite> white_;
 };
