@@ -1,8 +1,10 @@
 // The one file that compiles the stb image codecs (static, so other modules may keep their
 // own copy without clashing at link time). tinygltf itself is Debian's shared library, which
-// the animation module links too: one implementation in the process.
+// the animation module links too: one implementation in the process. Textures are PNG: the
+// other readers are not compiled in (the 16-bit PGM one reads past its own buffer).
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -296,7 +298,6 @@ std::optional<Bitmap> LoadImageRgba(const std::filesystem::path& file, std::stri
   int height = 0;
   int channels = 0;
   if (stbi_info(file.string().c_str(), &width, &height, &channels)) {
-    // A top-down BMP gives its height as a negative number here; the decoder takes its size.
     const long long across = std::llabs(width);
     const long long down = std::llabs(height);
     if (across > maxSide || down > maxSide) {

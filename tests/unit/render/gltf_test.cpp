@@ -281,12 +281,13 @@ TEST(ImageLoadTest, AHeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
         0, 0, 0, 0},                                   // CRC (unchecked)
        "9000x9000 is too large (at most 8192 a side)"},
       // Rows from the top are a negative height: 2 x 16777214 took seconds of seeking per file.
+      // Only PNG is read now, so it goes at the first bytes.
       {"top-down BMP",
        {'B', 'M', 0x46, 0x24, 0, 0, 0, 0, 0, 0x80, 0x3e, 0, 0, 0,  // file header, pixels far on
         40, 0, 0, 0,                                              // info header size
         2, 0, 0, 0, 2, 0, 0, 0xff,                                // 2 x -16777214
         1, 0, 1},                                                 // 1 plane, 1 bit (cut short)
-       "2x16777214 is too large (at most 8192 a side)"},
+       "unknown image type"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -295,6 +296,19 @@ TEST(ImageLoadTest, AHeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
     EXPECT_FALSE(LoadImageRgba(file, &error));
     EXPECT_EQ(error, c.error);
   }
+  std::filesystem::remove(file);
+}
+
+// Textures are PNG; the other formats stb_image knows were decoded too, and its 16-bit PGM
+// reader converted 100 bytes of pixels by reading past them.
+TEST(ImageLoadTest, OnlyPngIsDecoded) {
+  const auto file = std::filesystem::temp_directory_path() / ("burrow-pgm-" + std::to_string(::getpid()) + ".png");
+  // P5, 3 x 5 pixels, values up to 3333 (two bytes each), then pixel bytes.
+  const std::string pgm = "P5 3 5 3333\n" + std::string(30, '\x7f');
+  std::ofstream(file, std::ios::binary) << pgm;
+  std::string error;
+  EXPECT_FALSE(LoadImageRgba(file, &error));
+  EXPECT_EQ(error, "unknown image type");
   std::filesystem::remove(file);
 }
 
