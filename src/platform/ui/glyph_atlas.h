@@ -33,8 +33,9 @@ struct AtlasPage {
 class GlyphAtlas {
  public:
   struct Options {
-    int page_size = 1024;
-    int max_pages = 8;  // bounds memory: 8 MiB at the default page size
+    // Small pages: a screen's text fills one or two, and each is held twice (pixels and texture).
+    int page_size = 512;
+    int max_pages = 32;  // bounds memory: 8 MiB at the default page size
     int padding = 1;    // empty texels around each bitmap so filtering never bleeds
   };
 
