@@ -161,6 +161,8 @@ void SelectPanel::AddMainChar(std::int32_t norChildCount, const std::vector<std:
 void SelectPanel::InitMCLock(std::int32_t norMCCount, std::int32_t abNorMCCount) {
   PrefsStore& prefs = Prefs();
   if (prefs.GetInt("SelectOnce", 1) != 1) return;
+  // One write for the whole table: a sync per key cost the first visit a visible hitch.
+  PrefsStore::Batch batch(prefs);
   const auto lock = [&prefs](const std::vector<Handle<burrow::Node>>& list, std::int32_t count, bool normal) {
     for (std::int32_t i = 0; i < count && i < static_cast<std::int32_t>(list.size()); ++i) {
       // The scene's node names decide the keys; an entry the search missed has none.

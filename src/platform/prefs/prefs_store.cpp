@@ -47,7 +47,11 @@ void PrefsStore::Change(std::string_view key, std::optional<PrefsValue> value) {
   }
   if (!file_) return;  // in memory only; said so when the store opened
   unsaved_.insert_or_assign(std::string(key), std::move(value));
-  Save();
+  if (batches_ == 0) Save();
+}
+
+void PrefsStore::EndBatch() {
+  if (--batches_ == 0 && file_ && !unsaved_.empty()) Save();
 }
 
 // Earlier changes that failed to save go along with this one, so a disk that frees up

@@ -9,7 +9,8 @@
 //   held, of either type. GetInt on a key that holds a string (and GetString on one that
 //   holds an integer) returns the default; HasKey is true for either type.
 // - Reads come from an in-memory copy loaded when the store opens; they never touch the file.
-// - Each Set/Delete is one atomic transaction, synced to disk before it returns.
+// - Each Set/Delete is one atomic transaction, synced to disk before it returns; inside a
+//   Batch the changes wait and go to disk together, in one transaction, as the batch ends.
 // - Failures never reach the caller; each is one error line in the log:
 //   * a file that is not a readable store of ours (corrupt, truncated, another program's
 //     database, unopenable) is renamed to "<file>.corrupt-<UTC time>" and a fresh store
@@ -58,6 +59,20 @@ class PrefsStore {
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
 
+  // Changes made while a Batch lives are saved together when the outermost one ends: a burst
+  // of sets (a first launch's table) costs one sync instead of one each, and lands whole or
+  // not at all. Reads see the changes at once, as always.
+  class Batch {
+   public:
+    explicit Batch(PrefsStore& store) : store_(store) { ++store_.batches_; }
+    ~Batch() { store_.EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    PrefsStore& store_;
+  };
+
   // True when every change so far is on disk; false while running in memory.
   bool IsSaved() const;
   const std::filesystem::path& Path() const { return path_; }
@@ -65,12 +80,14 @@ class PrefsStore {
  private:
   void Change(std::string_view key, std::optional<PrefsValue> value);
   void Save();
+  void EndBatch();
 
   std::filesystem::path path_;
   PrefsValues values_;
   std::unique_ptr<PrefsFile> file_;  // null when running in memory
   PrefsChanges unsaved_;
   bool save_failing_ = false;
+  int batches_ = 0;
 };
 
 }  // namespace burrow

@@ -64,6 +64,30 @@ TEST_F(PrefsStoreTest, ValuesSurviveReopening) {
   EXPECT_TRUE(capture.Lines().empty());
 }
 
+TEST_F(PrefsStoreTest, ABatchSavesItsChangesTogetherWhenItEnds) {
+  PrefsStore prefs(path);
+  prefs.SetInt("before", 1);
+  {
+    PrefsStore::Batch outer(prefs);
+    prefs.SetInt("NorMCRabbit1Lock", 0);
+    {
+      PrefsStore::Batch inner(prefs);
+      prefs.SetString("VersionNum", "Oppo");
+      prefs.DeleteKey("before");
+    }
+    EXPECT_EQ(prefs.GetString("VersionNum"), "Oppo") << "reads see a batch's changes at once";
+    EXPECT_FALSE(prefs.IsSaved()) << "the inner batch's end saves nothing while the outer lives";
+    EXPECT_TRUE(PrefsStore(path).HasKey("before")) << "the file still holds what was before";
+    EXPECT_FALSE(PrefsStore(path).HasKey("NorMCRabbit1Lock"));
+  }
+  EXPECT_TRUE(prefs.IsSaved());
+  PrefsStore reopened(path);
+  EXPECT_FALSE(reopened.HasKey("before"));
+  EXPECT_EQ(reopened.GetInt("NorMCRabbit1Lock", 1), 0);
+  EXPECT_EQ(reopened.GetString("VersionNum"), "Oppo");
+  EXPECT_TRUE(capture.Lines().empty());
+}
+
 TEST_F(PrefsStoreTest, HasAndDeleteSeeTheLatestChange) {
   PrefsStore prefs(path);
   prefs.SetInt("AbNorMCRabbit_Ab3Lock", 1);
