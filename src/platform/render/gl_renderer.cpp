@@ -375,11 +375,14 @@ GLuint GlRenderer::UiTextureId(const UiTexture& texture) {
   return slot.id;
 }
 
+void GlRenderer::BindProgram(GLuint id) {
+  if (currentProgram_ == id) return;
+  glUseProgram(id);
+  currentProgram_ = id;
+}
+
 void GlRenderer::UseProgram(Program& program) {
-  if (currentProgram_ != program.id) {
-    glUseProgram(program.id);
-    currentProgram_ = program.id;
-  }
+  BindProgram(program.id);
   ApplyFrameUniforms(program);
 }
 
@@ -578,10 +581,7 @@ void GlRenderer::WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Mater
   Program& program = *cached;
   // Not UseProgram: this frame's camera and light are not set yet, and it must still give
   // them to the program.
-  if (currentProgram_ != program.id) {
-    glUseProgram(program.id);
-    currentProgram_ = program.id;
-  }
+  BindProgram(program.id);
   ApplyMaterial(program, material, state);  // its textures load and upload now too
   const bool transparent = material.queue() == RenderQueue::Transparent;
   glEnable(GL_DEPTH_TEST);
@@ -606,10 +606,7 @@ void GlRenderer::WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Mater
 }
 
 void GlRenderer::WarmUpSky() {
-  if (currentProgram_ != skyProgram_.id) {
-    glUseProgram(skyProgram_.id);
-    currentProgram_ = skyProgram_.id;
-  }
+  BindProgram(skyProgram_.id);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -621,10 +618,7 @@ void GlRenderer::WarmUpSky() {
 }
 
 void GlRenderer::WarmUpParticles() {
-  if (currentProgram_ != particleProgram_.id) {
-    glUseProgram(particleProgram_.id);
-    currentProgram_ = particleProgram_.id;
-  }
+  BindProgram(particleProgram_.id);
   // One quad of nothing: the buffer may hold no particle yet.
   const std::vector<float> quad(36, 0.0f);
   glBindVertexArray(particleVao_);
@@ -645,10 +639,7 @@ void GlRenderer::WarmUpParticles() {
 void GlRenderer::WarmUpUi(int variant) {
   static constexpr int kSizes[kUiWarmUps][2] = {{3, 1}, {1, 3}, {3, 3}};
   const GLuint texture = UiWhiteTexture(kSizes[variant][0], kSizes[variant][1], false);
-  if (currentProgram_ != uiProgram_.id) {
-    glUseProgram(uiProgram_.id);
-    currentProgram_ = uiProgram_.id;
-  }
+  BindProgram(uiProgram_.id);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);

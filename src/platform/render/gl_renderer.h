@@ -105,6 +105,9 @@ class GlRenderer {
   GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
   GLuint MaterialTexture(const std::string& path);
   GLuint UiTextureId(const UiTexture& texture);
+  // Makes `id` current, no call when it is already; UseProgram also gives it this frame's
+  // camera and light.
+  void BindProgram(GLuint id);
   void UseProgram(Program& program);
   void ApplyFrameUniforms(Program& program);
   void ApplyMaterial(Program& program, const Material& material, MaterialState& state);
