@@ -116,7 +116,9 @@ bool SceneManager::LoadScene(std::string_view name) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
   auto operation = std::make_shared<AsyncOperation>();
-  PendingLoad load{std::string(name), operation, {}, {}, nullptr};
+  PendingLoad load;
+  load.name = std::string(name);
+  load.operation = operation;
   // The worker reports progress itself only when runs need not replay exactly.
   AsyncOperation* progress = readsFinishNextFrame_ ? nullptr : operation.get();
   auto read = std::make_shared<std::promise<std::shared_ptr<const ContentDocument>>>();

@@ -56,8 +56,9 @@ class SceneManager {
   // Runs on the loading thread (so it must be thread-safe) for each component of that type
   // in a scene being loaded in the background; it loads what the component's waking will
   // need. What it returns is held while that scene is the active one (the templates its
-  // code instantiates later among it), so a cache that lets go of unused entries keeps them. Errors are left to the component: a preloader throws
-  // nothing that matters (anything thrown is ignored).
+  // code instantiates later among it), so a cache that lets go of unused entries keeps them.
+  // Errors are left to the component: a preloader throws nothing that matters (anything
+  // thrown is ignored).
   using Preloader = std::function<std::shared_ptr<const void>(const ContentFields& fields)>;
   void AddPreloader(std::string componentType, Preloader preloader);
   // Asked on the main thread, once a scene's preload is done and its activation allowed:

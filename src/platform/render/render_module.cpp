@@ -125,9 +125,8 @@ void InstallRender(ModuleContext& context) {
     if (mesh && warmUp) scene.QueueWarmUp(item(WarmUp::Kind::Mesh, mesh));
     return mesh;
   };
-  auto preloadMaterials = [&scene, warmUp, item](bool skinned) {
-    return [&scene, warmUp, item, skinned](const ContentFields& fields) -> std::shared_ptr<const void> {
-      if (!warmUp) return nullptr;
+  auto preloadMaterials = [&scene, item](bool skinned) {
+    return [&scene, item, skinned](const ContentFields& fields) -> std::shared_ptr<const void> {
       std::vector<std::string> paths;
       if (fields.Has("materials")) paths = fields.Strings("materials");
       if (fields.Has("material")) paths = {fields.String("material")};
