@@ -7,9 +7,12 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/routine.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace burrow {
@@ -19,11 +22,37 @@ class Transform;
 class World;
 class ContentFields;
 
-// Declares a component's type name, used by content files and error lines.
-#define BURROW_COMPONENT(Type)                                   \
- public:                                                         \
-  static constexpr std::string_view kTypeName = #Type;           \
-  std::string_view TypeName() const override { return kTypeName; }
+class Behaviour;
+
+namespace detail {
+
+// Calls Update (pass 0) or LateUpdate (pass 1) on `count` behaviours of one dynamic type, each
+// inside the failure boundary, until `stop` turns true; returns how many were called. Made per
+// type, its calls are direct: a run of one type's behaviours costs no virtual call apiece.
+using PassRunner = std::size_t (*)(Behaviour* const* targets, std::size_t count, const bool& stop);
+struct PassRunners {
+  PassRunner pass[2];
+  const std::type_info* type;  // the dynamic type the runners were made for
+};
+template <class T>
+const PassRunners* PassRunnersFor();
+template <class T, int Pass>
+std::size_t RunBehaviours(Behaviour* const* targets, std::size_t count, const bool& stop);
+
+}  // namespace detail
+
+// Declares a component's type name, used by content files and error lines, and for a
+// behaviour its per-type update runners.
+#define BURROW_COMPONENT(Type)                                                                \
+ public:                                                                                      \
+  static constexpr std::string_view kTypeName = #Type;                                        \
+  std::string_view TypeName() const override { return kTypeName; }                           \
+  const ::burrow::detail::PassRunners* passRunners() const override {                         \
+    return ::burrow::detail::PassRunnersFor<Type>();                                          \
+  }                                                                                           \
+  template <class, int>                                                                       \
+  friend std::size_t burrow::detail::RunBehaviours(::burrow::Behaviour* const*, std::size_t, \
+                                                   const bool&);
 
 class Component : public Object {
  public:
@@ -32,6 +61,8 @@ class Component : public Object {
   ~Component() override = default;
 
   virtual std::string_view TypeName() const = 0;
+  // Null for a component that is no behaviour.
+  virtual const detail::PassRunners* passRunners() const { return nullptr; }
 
   Node& node() const { return *node_; }
   Transform& transform() const;
@@ -113,11 +144,54 @@ class Behaviour : public Component {
 
  private:
   friend class World;
+  template <class, int>
+  friend std::size_t detail::RunBehaviours(Behaviour* const*, std::size_t, const bool&);
+  // The runners for this behaviour's own type, or the virtual ones when its class did not
+  // declare itself (a subclass of a declared type inherits its parent's declaration).
+  const detail::PassRunners* runners_ = nullptr;
   bool updates_ = true;
   bool lateUpdates_ = true;
   bool started_ = false;
   bool queuedForStart_ = false;
   std::size_t updateSlot_ = 0;
 };
+
+namespace detail {
+
+// Reports an update's failure as the failure boundary does.
+void ReportPassFailure(int pass, const Behaviour& behaviour, const char* what);
+
+template <class T, int Pass>
+std::size_t RunBehaviours(Behaviour* const* targets, std::size_t count, const bool& stop) {
+  std::size_t called = 0;
+  while (called < count && !stop) {
+    T& behaviour = static_cast<T&>(*targets[called++]);
+    try {
+      // Behaviour itself stands for any type: a virtual call. Otherwise the type is exact.
+      if constexpr (std::is_same_v<T, Behaviour>) {
+        if constexpr (Pass == 0) behaviour.Update(); else behaviour.LateUpdate();
+      } else {
+        if constexpr (Pass == 0) behaviour.T::Update(); else behaviour.T::LateUpdate();
+      }
+    } catch (const std::exception& e) {
+      ReportPassFailure(Pass, behaviour, e.what());
+    } catch (...) {
+      ReportPassFailure(Pass, behaviour, "unknown exception");
+    }
+  }
+  return called;
+}
+
+template <class T>
+const PassRunners* PassRunnersFor() {
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    static const PassRunners runners{{&RunBehaviours<T, 0>, &RunBehaviours<T, 1>}, &typeid(T)};
+    return &runners;
+  } else {
+    return nullptr;
+  }
+}
+
+}  // namespace detail
 
 }  // namespace burrow

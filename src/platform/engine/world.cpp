@@ -33,6 +33,17 @@ RoutineScheduler& World::routines() const {
   return *routines_;
 }
 
+namespace {
+
+// Behaviour's own runners make a virtual call for each target: right for any type.
+const detail::PassRunners& VirtualRunners() { return *detail::PassRunnersFor<Behaviour>(); }
+
+}  // namespace
+
+void detail::ReportPassFailure(int pass, const Behaviour& behaviour, const char* what) {
+  World::LogFailure(pass == 0 ? "Update" : "LateUpdate", &behaviour, what);
+}
+
 void World::LogFailure(std::string_view callback, const Component* component, const char* what) {
   if (component)
     log::Error("{} of {} on '{}' failed: {}", callback, component->TypeName(), component->node().name(), what);
@@ -153,6 +164,8 @@ std::vector<Handle<Node>> World::FindAllWithTag(std::string_view tag) const {
 void World::Adopt(Component& component) {
   NoteStructureChange();
   if (auto* behaviour = component.As<Behaviour>()) {
+    const detail::PassRunners* own = behaviour->passRunners();
+    behaviour->runners_ = own && *own->type == typeid(*behaviour) ? own : &VirtualRunners();
     behaviour->updateSlot_ = behaviours_.size();
     behaviours_.push_back(behaviour);
     passes_.push_back(0);
@@ -224,29 +237,35 @@ void World::RunStarts() {
   pendingStart_.clear();
 }
 
-template <class Call>
-void World::RunPass(int pass, std::string_view callback, Call call) {
+void World::RunPass(int pass, std::string_view callback) {
   const std::uint8_t bit = pass == 0 ? kUpdatePass : kLateUpdatePass;
   PassList& list = passLists_[pass];
-  if (passOrderStale_[pass]) {
+  bool& stale = passOrderStale_[pass];
+  if (stale) {
     list.targets.clear();
     list.slots.clear();
+    list.runs.clear();
     for (std::size_t i = 0; i < passes_.size(); ++i)
       if (passes_[i] & bit) {
+        const detail::PassRunner runner = behaviours_[i]->runners_->pass[pass];
+        if (list.runs.empty() || list.runs.back().runner != runner) list.runs.push_back({runner, 0});
         list.targets.push_back(behaviours_[i]);
         list.slots.push_back(static_cast<std::uint32_t>(i));
+        list.runs.back().end = static_cast<std::uint32_t>(list.targets.size());
       }
-    passOrderStale_[pass] = false;
+    MergeShortRuns(list.runs, VirtualRunners().pass[pass]);
+    stale = false;
   }
-  // While no bit changes the list is exact: straight through it, one call a target and no
-  // look-up or test of the slot (a base version that takes its behaviour out marks it stale).
-  const std::size_t count = list.targets.size();
+  // While no bit changes the list is exact: straight through it, a run of one type's
+  // behaviours at a time, with no look-up or test of a slot (a base version that takes its
+  // behaviour out marks the list stale and the run stops after it).
   std::size_t next = 0;
-  while (next < count && !passOrderStale_[pass]) {
-    Behaviour* behaviour = list.targets[next++];
-    Guard(callback, behaviour, [&] { call(*behaviour); });
+  for (const PassRun& run : list.runs) {
+    if (stale) break;
+    next += run.runner(list.targets.data() + next, run.end - next, stale);
+    if (next < run.end) break;
   }
-  if (next == count && !passOrderStale_[pass]) return;
+  if (next == list.targets.size() && !stale) return;
   // A callback enabled, disabled or destroyed some behaviour: on by the bits themselves from
   // the slot after the last one called. Behaviours added during the pass have not started and
   // wait for the next frame.
@@ -254,17 +273,30 @@ void World::RunPass(int pass, std::string_view callback, Call call) {
     while (slot < passes_.size() && !(passes_[slot] & bit)) ++slot;
     if (slot >= passes_.size()) return;
     Behaviour* behaviour = behaviours_[slot];
-    Guard(callback, behaviour, [&] { call(*behaviour); });
+    Guard(callback, behaviour, [&] { pass == 0 ? behaviour->Update() : behaviour->LateUpdate(); });
   }
 }
 
-void World::RunUpdates() {
-  RunPass(0, "Update", [](Behaviour& behaviour) { behaviour.Update(); });
+// A short run costs a runner's call apiece, more than the virtual calls it saves: short runs
+// go to the virtual runner, merged with their neighbours.
+void World::MergeShortRuns(std::vector<PassRun>& runs, detail::PassRunner anyType) {
+  constexpr std::uint32_t kShortestTypedRun = 4;
+  std::size_t kept = 0;
+  std::uint32_t begin = 0;
+  for (PassRun run : runs) {
+    if (run.end - begin < kShortestTypedRun) run.runner = anyType;
+    begin = run.end;
+    if (kept > 0 && runs[kept - 1].runner == run.runner)
+      runs[kept - 1].end = run.end;
+    else
+      runs[kept++] = run;
+  }
+  runs.resize(kept);
 }
 
-void World::RunLateUpdates() {
-  RunPass(1, "LateUpdate", [](Behaviour& behaviour) { behaviour.LateUpdate(); });
-}
+void World::RunUpdates() { RunPass(0, "Update"); }
+
+void World::RunLateUpdates() { RunPass(1, "LateUpdate"); }
 
 void World::RefreshPasses(const Behaviour& behaviour) {
   const std::size_t slot = behaviour.updateSlot_;

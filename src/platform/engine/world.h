@@ -108,10 +108,10 @@ class World {
   // Whether a behaviour takes part in the update passes, kept beside the slots so that the
   // passes skip the rest without touching them.
   void RefreshPasses(const Behaviour& behaviour);
-  template <class Call>
-  void RunPass(int pass, std::string_view callback, Call call);  // 0: Update, 1: LateUpdate
+  void RunPass(int pass, std::string_view callback);  // 0: Update, 1: LateUpdate
   static constexpr std::uint8_t kUpdatePass = 1;
   static constexpr std::uint8_t kLateUpdatePass = 2;
+  friend void detail::ReportPassFailure(int pass, const Behaviour& behaviour, const char* what);
   static void LogFailure(std::string_view callback, const Component* component, const char* what);
 
   std::vector<std::unique_ptr<Node>> nodes_;
@@ -122,12 +122,19 @@ class World {
   // Updated behaviours in creation order; destroyed ones leave a null slot until compaction.
   std::vector<Behaviour*> behaviours_;
   std::vector<std::uint8_t> passes_;  // kUpdatePass | kLateUpdatePass, by slot
-  // Each pass's behaviours in creation order, with their slots; made again after any slot's
-  // bits changed.
+  // Consecutive targets of one dynamic type share a run, called by one per-type runner.
+  struct PassRun {
+    detail::PassRunner runner;
+    std::uint32_t end;  // one past the run's last target
+  };
+  // Each pass's behaviours in creation order, with their slots and runs; made again after any
+  // slot's bits changed.
   struct PassList {
     std::vector<Behaviour*> targets;
     std::vector<std::uint32_t> slots;
+    std::vector<PassRun> runs;
   };
+  static void MergeShortRuns(std::vector<PassRun>& runs, detail::PassRunner anyType);
   PassList passLists_[2];
   bool passOrderStale_[2] = {true, true};
   std::size_t freeBehaviourSlots_ = 0;

@@ -75,6 +75,13 @@ class Silent : public Behaviour {
   BURROW_COMPONENT(Silent)
 };
 
+// Updates and keeps updating, doing nothing.
+class Busy : public Behaviour {
+  BURROW_COMPONENT(Busy)
+ protected:
+  void Update() override {}
+};
+
 TEST_F(LifecycleTest, ChangesMadeDuringThePassApplyToTheRestOfIt) {
   struct Case {
     const char* name;
@@ -90,14 +97,17 @@ TEST_F(LifecycleTest, ChangesMadeDuringThePassApplyToTheRestOfIt) {
        {"a.Update", "b.Update", "c.Update", "d.Update"}},
       {"itself disabled", [](World&, auto& r) { r[1]->SetEnabled(false); }, {"a.Update", "b.Update", "c.Update", "d.Update"}},
   };
+  // Side by side the recorders are called as one run of their type; between busy ones of
+  // another type each is called on its own.
+  for (const bool sideBySide : {true, false})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + (sideBySide ? ", side by side" : ", between others"));
     std::vector<std::string> journal;
     std::vector<Recorder*> recorders;
     Node& node = world().CreateNode(c.name);
     for (const char* label : {"a", "b", "c", "d"}) {
       recorders.push_back(&node.AddComponent<Recorder>(&journal, label));
-      node.AddComponent<Silent>();
+      if (sideBySide) node.AddComponent<Silent>(); else node.AddComponent<Busy>();
     }
     engine_.Frame();  // starts them; the silent ones leave the pass during it
     journal.clear();
@@ -149,12 +159,34 @@ TEST_F(LifecycleTest, DestroyedComponentLeavesItsNode) {
 TEST_F(LifecycleTest, OneThrowingUpdateDoesNotStopTheOthers) {
   std::vector<std::string> journal;
   Node& node = world().CreateNode("Faulty");
-  auto& faulty = node.AddComponent<Recorder>(&journal, "f");
-  node.AddComponent<Recorder>(&journal, "g");
-  faulty.onUpdate = [] { throw EngineError("boom"); };
+  std::vector<Recorder*> recorders;
+  for (const char* label : {"e", "f", "g", "h", "i"}) recorders.push_back(&node.AddComponent<Recorder>(&journal, label));
+  recorders[1]->onUpdate = [] { throw EngineError("boom"); };
   Frames(2);
-  EXPECT_EQ(std::count(journal.begin(), journal.end(), "g.Update"), 2);
+  for (const char* label : {"e", "g", "h", "i"})
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), std::string(label) + ".Update"), 2) << label;
   EXPECT_EQ(log_.Matching("[error] Update of Recorder on 'Faulty' failed: boom").size(), 2u);
+}
+
+// Derives from a declared behaviour without declaring itself.
+class QuietRecorder : public Recorder {
+ public:
+  using Recorder::Recorder;
+  int updates = 0;
+
+ protected:
+  void Update() override { ++updates; }
+};
+
+TEST_F(LifecycleTest, ASubclassThatDoesNotDeclareItselfRunsItsOwnUpdate) {
+  std::vector<std::string> journal;
+  Node& node = world().CreateNode("Quiet");
+  std::vector<QuietRecorder*> quiet;
+  for (int i = 0; i < 5; ++i) quiet.push_back(&node.AddComponent<QuietRecorder>(&journal, "q"));
+  Frames(2);
+  for (const QuietRecorder* q : quiet) EXPECT_EQ(q->updates, 2);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "q.Update"), 0);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "q.LateUpdate"), 10);
 }
 
 TEST_F(LifecycleTest, UsingADestroyedHandleInACallbackFailsThatCallbackOnly) {
