@@ -144,6 +144,22 @@ TEST_F(CameraSliderTest, ACameraLeftTurnedComesBackSquareBehindTheRabbit) {
   }
 }
 
+// The opening's flyover hands the camera over where the match keeps it, so the player sees the
+// rabbit from behind without having to turn first.
+class CatchOpeningTest : public MatchTest {};
+
+TEST_F(CatchOpeningTest, TheFlyoverEndsSquareBehindTheRabbit) {
+  IMainChar& mc = EnterMatch(GameModeType::Catch);
+  Frames(6 * 60);
+  const Transform& camera = mc.MainCharCamera->transform();
+  const Vec3 held = camera.eulerAngles();
+  const Vec3 follow = mc.FollowPoint->transform().eulerAngles();
+  EXPECT_NEAR(AngleDelta(held.y, follow.y), 0, 1.0f);
+  EXPECT_NEAR(AngleDelta(held.x, follow.x), 0, 1.0f);
+  EXPECT_NEAR(AngleDelta(held.z, 0), 0, 0.5f);
+  EXPECT_LT(glm::distance(camera.position(), mc.FollowPoint->transform().position()), 0.05f);
+}
+
 TEST_F(CameraSliderTest, NothingTurnsWhileTheClockIsStopped) {
   engine_.time().SetTimeScale(0);
   const Vec2 end = Swipe(0, kOpenScreen, Vec2(10, 0), 30);
