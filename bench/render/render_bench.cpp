@@ -4,7 +4,8 @@
 // raw GL ES program drawing the same triangles with the same lighting and the same UI quads.
 // BM_FrameRatio times the two alternately in one run and reports our time over the raw one.
 // Every frame ends with glFinish so the GPU's work is in the figure. BM_SubmitRatio times the
-// submission alone (the CPU's side, before glFinish) per draw call, ours over raw. BM_OurFrame
+// submission alone (the CPU's side, before glFinish) per draw call, ours over raw. Both give
+// `ratio` (the sums over the run) and `ratio_median` (the median of the turns' pairs). BM_OurFrame
 // also runs with 2x and 4x the meshes (further layers behind), to show how the cost grows.
 //
 //   build/bench/render/render_bench --benchmark_min_time=2
@@ -24,10 +25,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 namespace burrow {
 namespace {
@@ -97,10 +100,11 @@ class OurScene {
     Submit(renderer, true);
     glFinish();
   }
-  // The CPU's side of a frame: everything up to the GPU's work.
+  // The CPU's side of a frame: everything up to the GPU's work. Without the UI its list is
+  // not built either (the raw side has none to build).
   void Submit(GlRenderer& renderer, bool withUi) {
-    const UiDrawList& ui = engine_.Service<UiSystem>().BuildDrawList();
-    renderer.Render(engine_.Service<RenderScene>(), withUi ? &ui : nullptr, kWidth, kHeight);
+    const UiDrawList* ui = withUi ? &engine_.Service<UiSystem>().BuildDrawList() : nullptr;
+    renderer.Render(engine_.Service<RenderScene>(), ui, kWidth, kHeight);
   }
 
  private:
@@ -382,23 +386,55 @@ void BM_RawFrame(benchmark::State& state) {
 BENCHMARK(BM_RawFrame)->Arg(0)->Arg(1)->ArgName("ui")->Unit(benchmark::kMillisecond);
 
 // Seconds in `ours` and in `raw` over the run, the two timed in turn so that both see the
-// same machine load; `after` runs after each, outside the figures.
-template <class Ours, class Raw, class After>
-std::pair<double, double> TimeInTurn(benchmark::State& state, Ours ours, Raw raw, After after) {
-  using Clock = std::chrono::steady_clock;
-  double a = 0;
-  double b = 0;
-  for (auto _ : state) {
-    auto start = Clock::now();
-    ours();
-    a += std::chrono::duration<double>(Clock::now() - start).count();
-    after();
-    start = Clock::now();
-    raw();
-    b += std::chrono::duration<double>(Clock::now() - start).count();
-    after();
+// same machine load; `after` runs after each, outside the figures. Each turn's pair is kept
+// too: the sum-based ratio counts every frame's cost (work done one frame in many included)
+// but one interval in which the machine was busy elsewhere moves it; the median of the
+// pairs' ratios is not moved by a few such intervals. Both are reported.
+struct Turns {
+  double ours = 0;
+  double raw = 0;
+  std::vector<double> pairRatios;  // ours over raw, one per turn
+
+  double Ratio() const { return raw > 0 ? ours / raw : 0; }
+  double MedianRatio() const {
+    if (pairRatios.empty()) return 0;
+    std::vector<double> sorted = pairRatios;
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    if (sorted.size() % 2) return *middle;
+    return (*middle + *std::max_element(sorted.begin(), middle)) / 2;
   }
-  return {a, b};
+};
+
+template <class Ours, class Raw, class After>
+Turns TimeInTurn(benchmark::State& state, Ours ours, Raw raw, After after) {
+  using Clock = std::chrono::steady_clock;
+  Turns turns;
+  const auto timed = [&](auto& run) {
+    const auto start = Clock::now();
+    run();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    after();
+    return seconds;
+  };
+  bool oursFirst = true;
+  for (auto _ : state) {
+    // Each goes first in every other turn, so neither always follows the other's frame.
+    double a = 0;
+    double b = 0;
+    if (oursFirst) {
+      a = timed(ours);
+      b = timed(raw);
+    } else {
+      b = timed(raw);
+      a = timed(ours);
+    }
+    oursFirst = !oursFirst;
+    turns.ours += a;
+    turns.raw += b;
+    if (b > 0) turns.pairRatios.push_back(a / b);
+  }
+  return turns;
 }
 
 // Ours and raw (meshes and UI quads) alternately; the ratio is the figure.
@@ -410,11 +446,12 @@ void BM_FrameRatio(benchmark::State& state) {
   raw.SetUi(scene.ui());
   scene.Frame(*gpu.renderer);
   raw.Frame();
-  const auto [ours, theirs] = TimeInTurn(
+  const Turns turns = TimeInTurn(
       state, [&] { scene.Frame(*gpu.renderer); }, [&] { raw.Frame(); }, [] {});
-  state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
-  state.counters["ours_ms"] = ours * 1000 / static_cast<double>(state.iterations());
-  state.counters["raw_ms"] = theirs * 1000 / static_cast<double>(state.iterations());
+  state.counters["ratio"] = turns.Ratio();
+  state.counters["ratio_median"] = turns.MedianRatio();
+  state.counters["ours_ms"] = turns.ours * 1000 / static_cast<double>(state.iterations());
+  state.counters["raw_ms"] = turns.raw * 1000 / static_cast<double>(state.iterations());
   Report(state, gpu.renderer->stats());
 }
 BENCHMARK(BM_FrameRatio)->Arg(0)->Arg(1)->ArgName("static")->Unit(benchmark::kMillisecond);
@@ -428,12 +465,15 @@ void BM_SubmitRatio(benchmark::State& state) {
   RawScene raw;
   scene.Frame(*gpu.renderer);
   raw.Frame();
-  const auto [ours, theirs] = TimeInTurn(
+  const Turns turns = TimeInTurn(
       state, [&] { scene.Submit(*gpu.renderer, false); }, [&] { raw.Submit(); }, [] { glFinish(); });
   const double n = static_cast<double>(state.iterations());
-  const double oursPerDraw = ours / n / std::max(gpu.renderer->stats().drawCalls, 1);
-  const double rawPerDraw = theirs / n / std::max(raw.drawCalls(), 1);
+  const double oursDraws = std::max(gpu.renderer->stats().drawCalls, 1);
+  const double rawDraws = std::max(raw.drawCalls(), 1);
+  const double oursPerDraw = turns.ours / n / oursDraws;
+  const double rawPerDraw = turns.raw / n / rawDraws;
   state.counters["ratio"] = rawPerDraw > 0 ? oursPerDraw / rawPerDraw : 0;
+  state.counters["ratio_median"] = turns.MedianRatio() * rawDraws / oursDraws;
   state.counters["ours_us_per_draw"] = oursPerDraw * 1e6;
   state.counters["raw_us_per_draw"] = rawPerDraw * 1e6;
   Report(state, gpu.renderer->stats());

@@ -142,7 +142,7 @@ void AddMesh(const std::shared_ptr<const Mesh>& mesh, const std::vector<Material
   const float depth = glm::dot(centre - view.position, view.forward);
   for (std::uint32_t s = 0; s < mesh->submeshes.size(); ++s) {
     const Material& material = materials[std::min<std::size_t>(s, materials.size() - 1)];
-    DrawItem item{mesh, s, &material, model, skinned, nullptr, depth};
+    DrawItem item{mesh, s, &material, material.version(), model, skinned, nullptr, depth};
     (material.queue() == RenderQueue::Transparent ? plan.transparent : plan.opaque).push_back(std::move(item));
   }
 }

@@ -23,6 +23,9 @@ struct DrawItem {
   std::shared_ptr<const Mesh> mesh;
   std::uint32_t submesh = 0;
   const Material* material = nullptr;
+  // The material's version as planned: the draw compares it with the last one's without
+  // reading the material, which by then has mostly left the cache.
+  std::uint64_t materialVersion = 0;
   Mat4 model{1};
   SkinnedMeshRenderer* skinned = nullptr;   // bone palette source
   const ParticleSystem* particles = nullptr;  // a particle system instead of a mesh

@@ -402,21 +402,21 @@ void GlRenderer::ApplyFrameUniforms(Program& program) {
   set3(program.fog, frame_.fog);
 }
 
-GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material) {
-  if (recent_.material && recent_.materialVersion == material.version()) return *recent_.material;
-  auto [it, added] = materials_.try_emplace(material.version());
+GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material, std::uint64_t version) {
+  if (recent_.material && recent_.materialVersion == version) return *recent_.material;
+  auto [it, added] = materials_.try_emplace(version);
   MaterialState& state = it->second;
   state.lastUsed = frame_.frame;
   if (added) {
     if (material.HasTexture("_MainTex")) state.features |= gl_shaders::kTextured;
     if (material.GetFloat("_Flat") > 0.5f) state.features |= gl_shaders::kFlat;
   }
-  recent_.materialVersion = material.version();
+  recent_.materialVersion = version;
   recent_.material = &state;
   return state;
 }
 
-void GlRenderer::ApplyMaterial(Program& program, const Material& material, MaterialState& state) {
+void GlRenderer::ApplyMaterial(Program& program, const Material& material, std::uint64_t version, MaterialState& state) {
   if (state.valuesFor != &program) {
     state.valuesFor = &program;
     state.values.clear();
@@ -440,8 +440,8 @@ void GlRenderer::ApplyMaterial(Program& program, const Material& material, Mater
     glBindTexture(GL_TEXTURE_2D, state.textures[unit]);
   }
   if (!state.textures.empty()) glActiveTexture(GL_TEXTURE0);
-  if (program.lastVersion == material.version()) return;
-  program.lastVersion = material.version();
+  if (program.lastVersion == version) return;
+  program.lastVersion = version;
   if (program.applied == state.values) return;
   program.applied = state.values;
   std::size_t at = 0;
@@ -461,13 +461,13 @@ void GlRenderer::DrawItemMesh(const DrawItem& item) {
   if (item.submesh >= mesh.submeshes.size()) return;
   const bool skinned = item.skinned && mesh.skinned();
   const Material& material = *item.material;
-  MaterialState& state = StateOf(material);
+  MaterialState& state = StateOf(material, item.materialVersion);
   const bool fog = frame_.fog.z > 0.5f;
   Program*& cached = state.programs[skinned ? 1 : 0][fog ? 1 : 0];
   if (!cached) cached = &MeshProgram(material.shader(), skinned, state.features | (fog ? gl_shaders::kFog : 0u));
   Program& program = *cached;
   UseProgram(program);
-  ApplyMaterial(program, material, state);
+  ApplyMaterial(program, material, item.materialVersion, state);
   if (skinned) {
     item.skinned->ComputeBonePalette(palette_);
     if (palette_.empty()) return;
@@ -574,7 +574,7 @@ void GlRenderer::WarmUp(RenderScene& scene, double budgetSeconds) {
 
 void GlRenderer::WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, bool skinned) {
   if (mesh->submeshes.empty() || mesh->submeshes.front().indexCount < 3) return;
-  MaterialState& state = StateOf(material);
+  MaterialState& state = StateOf(material, material.version());
   const bool fog = frame_.fog.z > 0.5f;
   Program*& cached = state.programs[skinned ? 1 : 0][fog ? 1 : 0];
   if (!cached) cached = &MeshProgram(material.shader(), skinned, state.features | (fog ? gl_shaders::kFog : 0u));
@@ -582,7 +582,7 @@ void GlRenderer::WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Mater
   // Not UseProgram: this frame's camera and light are not set yet, and it must still give
   // them to the program.
   BindProgram(program.id);
-  ApplyMaterial(program, material, state);  // its textures load and upload now too
+  ApplyMaterial(program, material, material.version(), state);  // its textures load and upload now too
   const bool transparent = material.queue() == RenderQueue::Transparent;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -707,7 +707,7 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     for (const auto* batch : plan_.staticBatches) {
-      DrawItem item{batch->mesh, 0, &batch->material, Mat4(1), nullptr, nullptr, 0};
+      DrawItem item{batch->mesh, 0, &batch->material, batch->material.version(), Mat4(1), nullptr, nullptr, 0};
       DrawItemMesh(item);
       ++stats_.staticBatches;
     }

@@ -110,8 +110,10 @@ class GlRenderer {
   void BindProgram(GLuint id);
   void UseProgram(Program& program);
   void ApplyFrameUniforms(Program& program);
-  void ApplyMaterial(Program& program, const Material& material, MaterialState& state);
-  MaterialState& StateOf(const Material& material);
+  // `version` is the material's (a draw item carries it, so a draw that matches the last
+  // one's material reads nothing of it).
+  void ApplyMaterial(Program& program, const Material& material, std::uint64_t version, MaterialState& state);
+  MaterialState& StateOf(const Material& material, std::uint64_t version);
   void DrawItemMesh(const DrawItem& item);
   void DrawParticles(const ParticleSystem& system);
   void DrawSky(const Camera& camera, const Mat4& viewProjection);

@@ -67,17 +67,18 @@ class Material {
   bool SameLook(const Material& other) const;
 
  private:
-  std::string name_;
-  std::string shader_ = "lit";
-  std::optional<RenderQueue> queue_;
-  RenderQueue shaderQueue_ = RenderQueue::Opaque;  // the shader's own queue ("lit": opaque), asked every frame
-  std::map<std::string, float, std::less<>> floats_;
-  std::map<std::string, Vec4, std::less<>> colors_;
-  std::map<std::string, std::string, std::less<>> textures_;
   // Drawn from one counter for all materials: no two contents share a number, so a renderer
   // may key what it derived from a material by its address and version.
   static std::uint64_t NextVersion();
+  // What the frame plan reads of every material every frame comes first, in one cache line.
   std::uint64_t version_ = NextVersion();
+  std::optional<RenderQueue> queue_;
+  std::string shader_ = "lit";
+  RenderQueue shaderQueue_ = RenderQueue::Opaque;  // the shader's own queue ("lit": opaque), asked every frame
+  std::string name_;
+  std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, Vec4, std::less<>> colors_;
+  std::map<std::string, std::string, std::less<>> textures_;
 };
 
 bool IsKnownShader(std::string_view shader);
