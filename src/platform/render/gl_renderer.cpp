@@ -41,6 +41,10 @@ void SetUiSampling() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+bool SameGeneration(const std::weak_ptr<const int>& known, const UiTexture& texture) {
+  return !known.owner_before(texture.generation) && !texture.generation.owner_before(known);
+}
+
 // A texture of `width` x `height` white texels in the UI's sampling.
 GLuint UiWhiteTexture(int width, int height, bool coverage) {
   const std::vector<std::uint8_t> white(static_cast<std::size_t>(width * height * (coverage ? 1 : 4)), 255);
@@ -346,9 +350,10 @@ GLuint GlRenderer::MaterialTexture(const std::string& path) {
 GLuint GlRenderer::UiTextureId(const UiTexture& texture) {
   UiTextureSlot& slot = uiTextures_[&texture];
   slot.lastUsed = frame_.frame;
+  if (texture.pixels.empty()) return GpuBuiltUiTexture(texture, slot);
   const bool same = slot.id && slot.version == texture.version && slot.width == texture.width &&
                     slot.height == texture.height && slot.channels == texture.channels &&
-                    slot.pixels == texture.pixels.data();
+                    slot.pixels == texture.pixels.data() && SameGeneration(slot.generation, texture);
   if (same) return slot.id;
   const std::size_t expected = static_cast<std::size_t>(std::max(texture.width, 0)) *
                                static_cast<std::size_t>(std::max(texture.height, 0)) *
@@ -372,6 +377,55 @@ GLuint GlRenderer::UiTextureId(const UiTexture& texture) {
   slot.height = texture.height;
   slot.channels = texture.channels;
   slot.pixels = texture.pixels.data();
+  slot.generation = texture.generation;
+  slot.gpuOnly = false;
+  return slot.id;
+}
+
+GLuint GlRenderer::GpuBuiltUiTexture(const UiTexture& texture, UiTextureSlot& slot) {
+  if (texture.width <= 0 || texture.height <= 0 || (texture.channels != 1 && texture.channels != 4)) {
+    // Emptied (a font page the atlas let go of): so is the GPU copy.
+    if (slot.id) glDeleteTextures(1, &slot.id);
+    slot = UiTextureSlot{};
+    slot.lastUsed = frame_.frame;
+    texture.pending.clear();
+    return whiteTexture_;
+  }
+  const bool coverage = texture.channels == 1;
+  const GLenum format = coverage ? GL_RED : GL_RGBA;
+  const bool fresh = !slot.id || !slot.gpuOnly || !SameGeneration(slot.generation, texture) ||
+                     slot.width != texture.width || slot.height != texture.height || slot.channels != texture.channels;
+  if (!fresh && texture.pending.empty()) return slot.id;
+  if (!slot.id) glGenTextures(1, &slot.id);
+  ++stats_.textureUploads;
+  glBindTexture(GL_TEXTURE_2D, slot.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (fresh) {
+    // What no region covers reads as clear, as a page's unused space always has.
+    const std::size_t texels = static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height);
+    const std::vector<std::uint8_t> clear(texels * (coverage ? 1u : 4u));
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture.width, texture.height, 0, format,
+                 GL_UNSIGNED_BYTE, clear.data());
+    SetUiSampling();
+    slot.version = texture.version;
+    slot.width = texture.width;
+    slot.height = texture.height;
+    slot.channels = texture.channels;
+    slot.pixels = nullptr;
+    slot.generation = texture.generation;
+    slot.gpuOnly = true;
+  }
+  const std::size_t texel = coverage ? 1 : 4;
+  for (const UiTextureRegion& region : texture.pending) {
+    // A region must lie inside the texture and hold its pixels: never read past either.
+    const bool inside = region.x >= 0 && region.y >= 0 && region.width > 0 && region.height > 0 &&
+                        region.x + region.width <= texture.width && region.y + region.height <= texture.height;
+    if (!inside || region.pixels.size() < static_cast<std::size_t>(region.width) * region.height * texel) continue;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, format, GL_UNSIGNED_BYTE,
+                    region.pixels.data());
+  }
+  texture.pending = {};
+  slot.version = texture.version;
   return slot.id;
 }
 
@@ -729,6 +783,7 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
 }
 
 void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
+  ReleaseEndedUiTextures();
   if (ui.batches.empty()) return;
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -835,6 +890,17 @@ void GlRenderer::ReleaseDeadMeshes() {
   }
 }
 
+void GlRenderer::ReleaseEndedUiTextures() {
+  for (auto it = uiTextures_.begin(); it != uiTextures_.end();) {
+    if (it->second.gpuOnly && it->second.generation.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = uiTextures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void GlRenderer::EvictUnused() {
   recent_ = {};
   std::erase_if(materials_,
@@ -848,7 +914,9 @@ void GlRenderer::EvictUnused() {
     }
   }
   for (auto it = uiTextures_.begin(); it != uiTextures_.end();) {
-    if (frame_.frame - it->second.lastUsed > kEvictAfterFrames) {
+    // A texture built on the GPU has no other copy to upload again from: it goes with its
+    // texture (ReleaseEndedUiTextures).
+    if (!it->second.gpuOnly && frame_.frame - it->second.lastUsed > kEvictAfterFrames) {
       glDeleteTextures(1, &it->second.id);
       it = uiTextures_.erase(it);
     } else {

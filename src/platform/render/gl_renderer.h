@@ -96,6 +96,8 @@ class GlRenderer {
     int height = 0;
     int channels = 0;
     const void* pixels = nullptr;
+    std::weak_ptr<const int> generation;
+    bool gpuOnly = false;  // built from pending regions: the texture keeps no pixels
     long lastUsed = 0;
   };
 
@@ -105,6 +107,8 @@ class GlRenderer {
   GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
   GLuint MaterialTexture(const std::string& path);
   GLuint UiTextureId(const UiTexture& texture);
+  // A texture that keeps no pixels: allocated once, then given its pending regions.
+  GLuint GpuBuiltUiTexture(const UiTexture& texture, UiTextureSlot& slot);
   // Makes `id` current, no call when it is already; UseProgram also gives it this frame's
   // camera and light.
   void BindProgram(GLuint id);
@@ -126,6 +130,8 @@ class GlRenderer {
   void WarmUpUi(int variant);
   void PackUi(const UiDrawList& ui);
   void EvictUnused();
+  // GPU copies of UI textures without pixels whose texture ended or was emptied.
+  void ReleaseEndedUiTextures();
   // GPU copies of meshes that are gone (and, at a scene's first frame, of meshes only an ended
   // scene used).
   void ReleaseDeadMeshes();

@@ -5,20 +5,54 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace burrow {
 
-// CPU pixels the renderer uploads once and again whenever `version` changes
-// (font atlases grow; sprites never change).
+// New pixels for part of a texture: `width` x `height` texels at (x, y), rows from the top.
+struct UiTextureRegion {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+// A texture for the UI, in one of two forms. With `pixels`, the whole image is held here and
+// the renderer uploads it once and again whenever `version` changes. Without, the GPU copy is
+// the only one: what was added since the renderer last looked waits in `pending`, and the
+// renderer takes it as it uploads, so an atlas page's pixels are not held twice.
 struct UiTexture {
   int width = 0;
   int height = 0;
   int channels = 4;  // 1: coverage only (font atlas), 4: RGBA (sprites)
   std::vector<std::uint8_t> pixels;
   std::uint64_t version = 0;
+  // Regions in the order they were added; a later one may cover an earlier one. Mutable: the
+  // renderer takes them through the draw list's const view.
+  mutable std::vector<UiTextureRegion> pending;
+  // This texture's content as the renderer knows it. The renderer holds a weak copy: the GPU
+  // copy of a texture without pixels goes once this does (the texture ended or was emptied),
+  // and a new one (a texture at an address another had, an emptied one refilled) starts afresh.
+  std::shared_ptr<const int> generation = std::make_shared<const int>(0);
+
+  // Copies `width` x `height` texels (rows of `stride` texels from `source`) at (x, y) into
+  // `pending`.
+  void AddPending(int x, int y, int width, int height, const std::uint8_t* source, int stride) {
+    const std::size_t texel = channels == 1 ? 1 : 4;
+    UiTextureRegion region{x, y, width, height, {}};
+    region.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * texel);
+    for (int row = 0; row < height; ++row)
+      std::copy_n(source + static_cast<std::size_t>(row) * static_cast<std::size_t>(stride) * texel,
+                  static_cast<std::size_t>(width) * texel,
+                  region.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * width * texel));
+    pending.push_back(std::move(region));
+  }
 };
 
 struct UiVertex {

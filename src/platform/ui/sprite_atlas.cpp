@@ -32,7 +32,6 @@ SpriteAtlas::Page& SpriteAtlas::NewPage(int width, int height) {
   page.texture->width = width;
   page.texture->height = height;
   page.texture->channels = 4;
-  page.texture->pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
   pages_.push_back(std::move(page));
   return pages_.back();
 }
@@ -70,17 +69,21 @@ std::shared_ptr<const Sprite> SpriteAtlas::Add(const std::string& name, int widt
     page = &NewPage(std::max(pageWidth_, paddedW), std::max(pageHeight_, paddedH));
     at = Pack(*page, paddedW, paddedH);
   }
+  if (!at) return nullptr;  // a page sized for the sprite always takes it
   UiTexture& texture = *page->texture;
-  // Copy with the edge texels repeated into the padding.
+  // The sprite with its edge texels repeated into the padding, for the renderer to upload.
+  UiTextureRegion region{at->first, at->second, paddedW, paddedH, {}};
+  region.pixels.resize(static_cast<std::size_t>(paddedW) * paddedH * 4);
   for (int y = -kPadding; y < height + kPadding; ++y) {
     const int sy = std::clamp(y, 0, height - 1);
     for (int x = -kPadding; x < width + kPadding; ++x) {
       const int sx = std::clamp(x, 0, width - 1);
-      const std::size_t dst = (static_cast<std::size_t>(at->second + kPadding + y) * texture.width +
-                               static_cast<std::size_t>(at->first + kPadding + x)) * 4;
-      std::memcpy(&texture.pixels[dst], &rgba[(static_cast<std::size_t>(sy) * width + sx) * 4], 4);
+      const std::size_t dst =
+          (static_cast<std::size_t>(y + kPadding) * paddedW + static_cast<std::size_t>(x + kPadding)) * 4;
+      std::memcpy(&region.pixels[dst], &rgba[(static_cast<std::size_t>(sy) * width + sx) * 4], 4);
     }
   }
+  texture.pending.push_back(std::move(region));
   ++texture.version;
 
   auto sprite = std::make_shared<Sprite>();
@@ -91,7 +94,16 @@ std::shared_ptr<const Sprite> SpriteAtlas::Add(const std::string& name, int widt
   // The sprite's own texels; the edge copies around them keep filtering clean.
   sprite->uvMin = (Vec2(at->first + kPadding, at->second + kPadding)) / pageSize;
   sprite->uvMax = (Vec2(at->first + kPadding + width, at->second + kPadding + height)) / pageSize;
+  page->sprites.push_back(sprite);
   return sprite;
+}
+
+void SpriteAtlas::ReleaseUnused() {
+  // A placed sprite never moves, so a page goes only once all of its sprites have (the white
+  // one's page never does: the atlas holds it).
+  std::erase_if(pages_, [](const Page& page) {
+    return std::all_of(page.sprites.begin(), page.sprites.end(), [](const auto& s) { return s.expired(); });
+  });
 }
 
 std::shared_ptr<const Sprite> SpriteAtlas::LoadFile(const std::string& name, const std::filesystem::path& file) {

@@ -1,8 +1,9 @@
 // Packs sprite images into shared RGBA pages (shelf packing), so the images of a canvas share
 // one texture and batch together. Each sprite is surrounded by a copy of its edge texels so
 // filtering never picks up a neighbour. A sprite larger than a page gets a page of its own.
-// Pages are a quarter as tall as wide: a scene's last page is mostly empty, and every page is
-// held twice (here and as its texture), so short pages waste little; the few extra texture
+// Pages keep no pixels: each sprite waits in its page's pending regions until the renderer
+// uploads it, and the texture is then the only copy. Pages are a quarter as tall as wide: a
+// scene's last page is mostly empty, so short pages waste little; the few extra texture
 // switches cost less than the memory.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace burrow {
 
@@ -32,11 +34,15 @@ class SpriteAtlas {
 
   const Sprite& white() const { return *white_; }
   std::size_t pageCount() const { return pages_.size(); }
+  // Frees the pages none of whose sprites is held any more (their textures go, and with
+  // them the renderer's copies).
+  void ReleaseUnused();
 
  private:
   struct Page {
     std::unique_ptr<UiTexture> texture;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    std::vector<std::weak_ptr<const Sprite>> sprites;
   };
   Page& NewPage(int width, int height);
   std::optional<std::pair<int, int>> Pack(Page& page, int width, int height);

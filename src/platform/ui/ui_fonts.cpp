@@ -5,6 +5,7 @@
 #include "platform/ui/font_locator.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace burrow {
 
@@ -81,22 +82,33 @@ void UiFonts::DropGlyphs() {
 void UiFonts::Refresh() {
   if (!cache_) return;
   GlyphAtlas& atlas = cache_->Atlas();
-  // Textures of pages the atlas no longer has give their pixels back.
+  // Textures of pages the atlas no longer has give their memory back.
   for (std::size_t page = static_cast<std::size_t>(atlas.PageCount()); page < textures_.size(); ++page) {
     UiTexture& stale = textures_[page];
-    if (stale.pixels.empty()) continue;
-    stale.pixels = {};
+    if (stale.width == 0) continue;
     stale.width = stale.height = 0;
+    stale.pending = {};
+    stale.generation = std::make_shared<const int>(0);  // the renderer lets its copy go
     ++stale.version;
   }
   for (int page = 0; page < atlas.PageCount(); ++page) {
     texture(page);
     UiTexture& tex = textures_[static_cast<std::size_t>(page)];
-    if (!atlas.TakeDirty(page) && tex.version > 0) continue;
     const AtlasPage& source = atlas.Page(page);
-    tex.width = source.size;
-    tex.height = source.size;
-    tex.pixels = source.pixels;
+    std::optional<AtlasRect> dirty = atlas.TakeDirty(page);
+    const std::size_t pageBytes = static_cast<std::size_t>(source.size) * static_cast<std::size_t>(source.size);
+    std::size_t pendingBytes = 0;
+    for (const UiTextureRegion& region : tex.pending) pendingBytes += region.pixels.size();
+    // A new page, one back after the atlas emptied, or more waiting than the page holds
+    // (nothing has drawn it for a while): the whole page at once.
+    if (tex.width != source.size || pendingBytes >= pageBytes) {
+      tex.width = tex.height = source.size;
+      tex.pending.clear();
+      dirty = AtlasRect{0, 0, source.size, source.size};
+    }
+    if (!dirty || dirty->width <= 0 || dirty->height <= 0) continue;
+    tex.AddPending(dirty->x, dirty->y, dirty->width, dirty->height,
+                   source.pixels.data() + static_cast<std::size_t>(dirty->y) * source.size + dirty->x, source.size);
     ++tex.version;
   }
 }

@@ -22,11 +22,12 @@ class UiFonts {
   // Raises EngineError, with the same reason every time, when no usable font exists.
   GlyphCache& font();
   bool available();
-  // The texture for an atlas page (stable address), its pixels refreshed when the page changed.
+  // The texture for an atlas page (stable address); what changed in the page waits in its
+  // pending regions for the renderer.
   const UiTexture* texture(int page);
   // Called once a frame before texts are laid out, with the scales of the canvases now.
   void BeginFrame(std::span<const float> canvasScales);
-  // Copies changed pages into their textures; called once a frame before drawing.
+  // Hands the textures what changed in their pages; called once a frame before drawing.
   void Refresh();
   // The glyph cache's generation (0 before the font opens): laid-out glyphs of an older one
   // point at emptied atlas space.

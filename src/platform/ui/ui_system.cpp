@@ -251,6 +251,11 @@ std::shared_ptr<const Sprite> UiSystem::LoadSprite(std::string_view path) {
   return sprite;
 }
 
+void UiSystem::ReleaseUnusedSprites() {
+  std::erase_if(spriteCache_, [](const auto& entry) { return entry.second.use_count() == 1; });
+  sprites_->ReleaseUnused();
+}
+
 const Sprite& UiSystem::whiteSprite() { return sprites_->white(); }
 
 GlyphCache& UiSystem::font() { return fonts_->font(); }

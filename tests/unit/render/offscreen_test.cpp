@@ -13,7 +13,10 @@
 #include "platform/render/render_components.h"
 #include "platform/render/render_module.h"
 #include "platform/render/render_scene.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_module.h"
+#include "platform/ui/ui_system.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +304,51 @@ TEST_F(OffscreenTest, AnEndedScenesMeshesGoOnceTheNextOneDrawsAndComeBackWhenAsk
   const Vec3 crate = ScreenOf("Crate");
   EXPECT_TRUE(Reddish(At(image, int(crate.x) - 30, int(crate.y))));
   EXPECT_TRUE(Grass(At(image, kWidth / 2, 20)));
+}
+
+// Sprite pages keep no pixels: each sprite reaches the GPU as a region of its page, the first
+// when the page is made, a later one into the texture that already holds the first.
+TEST_F(OffscreenTest, SpritesAddedToADrawnPageShowAndThePageKeepsNoPixels) {
+  world().Find("Crate")->SetActive(false);
+  world().Find("Ghost")->SetActive(false);
+  auto png = [&](const char* name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    Bitmap dot;
+    dot.width = dot.height = 8;
+    for (int i = 0; i < 64; ++i) dot.pixels.insert(dot.pixels.end(), {r, g, b, 255});
+    std::filesystem::create_directories(root_ / "UI");
+    ASSERT_TRUE(WritePng(root_ / "UI" / (std::string(name) + ".png"), dot));
+  };
+  png("Red", 255, 0, 0);
+  png("Green", 0, 255, 0);
+  auto image = [&](const char* name, float x) -> Image& {
+    Node& node = world().CreateNode(std::string(name) + "Dot");
+    node.SetParent(&*world().Find("Canvas"));
+    auto& rect = node.AddComponent<RectTransform>();
+    rect.SetAnchors({0, 0}, {0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetAnchoredPosition({x, 120});
+    rect.SetSizeDelta({60, 60});
+    auto& img = node.AddComponent<Image>();
+    auto sprite = engine_.Service<UiSystem>().LoadSprite(std::string("UI/") + name);
+    EXPECT_TRUE(sprite);
+    img.SetSprite(std::move(sprite));
+    return img;
+  };
+  const Image& red = image("Red", 40);
+  const Bitmap first = Shot();
+  const Image& green = image("Green", 160);
+  const Bitmap second = Shot();
+  ASSERT_EQ(red.sprite()->texture, green.sprite()->texture) << "one page for both";
+  auto is = [](Rgb c, Rgb want) {
+    return std::abs(c.r - want.r) < 30 && std::abs(c.g - want.g) < 30 && std::abs(c.b - want.b) < 30;
+  };
+  EXPECT_TRUE(is(At(first, 70, 150), {255, 0, 0}));
+  EXPECT_FALSE(is(At(first, 190, 150), {0, 255, 0}));
+  EXPECT_TRUE(is(At(second, 70, 150), {255, 0, 0})) << "the red stays as the green is added";
+  EXPECT_TRUE(is(At(second, 190, 150), {0, 255, 0}));
+  const UiTexture& page = *green.sprite()->texture;
+  EXPECT_TRUE(page.pixels.empty());
+  EXPECT_TRUE(page.pending.empty()) << "the renderer took what it uploaded";
 }
 
 TEST_F(OffscreenTest, HeartRimSkinningParticlesAndSky) {

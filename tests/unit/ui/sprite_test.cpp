@@ -1,5 +1,7 @@
 #include "ui_fixture.h"
 
+#include "platform/ui/sprite_atlas.h"
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -21,10 +23,17 @@ class SpriteTest : public UiTest {
     std::filesystem::create_directories(file.parent_path());
     ASSERT_TRUE(stbi_write_png(file.c_str(), 2, 2, 4, rgba, 8));
   }
+  // The page keeps no pixels: a texel is read from the region waiting for the renderer.
   static const std::uint8_t* Texel(const Sprite& sprite, Vec2 uv) {
     const UiTexture& t = *sprite.texture;
+    EXPECT_TRUE(t.pixels.empty());
     const int x = static_cast<int>(uv.x * t.width), y = static_cast<int>(uv.y * t.height);
-    return &t.pixels[(static_cast<std::size_t>(y) * t.width + x) * 4];
+    for (const UiTextureRegion& r : t.pending)
+      if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height)
+        return &r.pixels[(static_cast<std::size_t>(y - r.y) * r.width + (x - r.x)) * 4];
+    ADD_FAILURE() << "no pending region holds texel " << x << ", " << y;
+    static const std::uint8_t none[4] = {};
+    return none;
   }
 };
 
@@ -51,6 +60,61 @@ TEST_F(SpriteTest, PngSpritesLoadByPathIntoTheSharedAtlas) {
   EXPECT_TRUE(image->SetSprite("UI/js"));
   EXPECT_EQ(image->sprite()->texture, sprite.texture);
   EXPECT_EQ(LoadSprite("UI/js"), image->sprite());
+}
+
+// An ended scene's sprites go once the next scene has started; what that scene shows stays
+// the same sprite, and a sprite let go of loads again when asked.
+TEST_F(SpriteTest, AnEndedScenesSpritesGoAfterTheNextSceneStarts) {
+  for (const char* name : {"UI/Kept", "UI/Ended"}) WritePng(name);
+  auto scene = [&](const std::string& name, const std::vector<std::string>& sprites) {
+    std::string images;
+    for (const auto& sprite : sprites)
+      images += std::string(images.empty() ? "" : ", ") + R"({"name": ")" + name + sprite.substr(3) +
+                R"(", "components": [)" + RectJson(0, 0, 10, 10) + R"(, {"type": "Image", "sprite": ")" + sprite +
+                R"("}]})";
+    WriteContent("Scenes/" + name + ".json",
+                 R"({"name": ")" + name + R"(", "nodes": [)" + CanvasJson("[" + images + "]") + "]}");
+  };
+  scene("First", {"UI/Kept", "UI/Ended"});
+  scene("Second", {"UI/Kept"});
+  ASSERT_TRUE(engine_.scenes().LoadScene("First"));
+  Frames(1);
+  const std::weak_ptr<const Sprite> kept = LoadSprite("UI/Kept");
+  const std::weak_ptr<const Sprite> ended = LoadSprite("UI/Ended");
+  ASSERT_FALSE(ended.expired());
+
+  ASSERT_TRUE(engine_.scenes().LoadScene("Second"));
+  EXPECT_FALSE(ended.expired()) << "kept until the new scene has run its first frame";
+  Frames(2);
+  EXPECT_TRUE(ended.expired());
+  EXPECT_FALSE(kept.expired());
+  EXPECT_EQ(Named("SecondKept").GetComponent<Image>()->sprite(), kept.lock());
+
+  const auto again = LoadSprite("UI/Ended");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->size, Vec2(2, 2));
+  EXPECT_EQ(Texel(*again, again->uvMin + (again->uvMax - again->uvMin) / 4.0f)[0], 255);  // red top-left
+}
+
+// Pages go once none of their sprites is held; the page with the white never does.
+TEST(SpriteAtlasPages, APageGoesWhenAllItsSpritesHave) {
+  SpriteAtlas atlas(16, 16);
+  const std::vector<std::uint8_t> small(4 * 4 * 4, 200), large(20 * 20 * 4, 100);
+  auto a = atlas.Add("a", 4, 4, small);  // beside the white
+  auto big = atlas.Add("big", 20, 20, large);  // larger than a page: one of its own
+  auto b = atlas.Add("b", 4, 4, small);
+  ASSERT_TRUE(a && big && b);
+  EXPECT_EQ(atlas.pageCount(), 2u);
+  a.reset();
+  b.reset();
+  atlas.ReleaseUnused();
+  EXPECT_EQ(atlas.pageCount(), 2u) << "the white's page stays, the big one is held";
+  const UiTexture* bigPage = big->texture;
+  EXPECT_EQ(bigPage->width, 22);
+  big.reset();
+  atlas.ReleaseUnused();
+  EXPECT_EQ(atlas.pageCount(), 1u);
+  EXPECT_EQ(atlas.white().texture->width, 16);
 }
 
 TEST_F(SpriteTest, MissingOrBrokenSpritesAreErrorsNotCrashes) {

@@ -152,6 +152,45 @@ TEST(UiFontsTest, AFullAtlasIsEmptiedAndThenReported) {
   log::SetConsoleEnabled(true);
 }
 
+// A page's texture keeps no pixels: the page arrives whole at first, then only what each
+// new glyph changed; a page the atlas let go of empties its texture under a new generation.
+TEST(UiFontsTest, TexturesGetWhatChangedAndNoCopyOfThePage) {
+  UiFonts fonts("", {.page_size = 256, .max_pages = 1, .padding = 1});
+  if (!fonts.available()) GTEST_SKIP() << "no CJK font here";
+  GlyphCache& font = fonts.font();
+  font.Glyph(U'你', 40, false);
+  fonts.Refresh();
+  const UiTexture* texture = fonts.texture(0);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_TRUE(texture->pixels.empty());
+  ASSERT_EQ(texture->pending.size(), 1u);
+  EXPECT_EQ(texture->pending[0].width, 256);
+  EXPECT_EQ(texture->pending[0].pixels, font.Atlas().Page(0).pixels);
+  texture->pending.clear();  // as the renderer takes them
+
+  const auto glyph = font.Glyph(U'有', 40, false);
+  fonts.Refresh();
+  ASSERT_EQ(texture->pending.size(), 1u);
+  const UiTextureRegion& region = texture->pending[0];
+  EXPECT_LT(region.width * region.height, 256 * 256 / 4);
+  // The region holds the page's texels where it lies.
+  const AtlasPage& page = font.Atlas().Page(0);
+  for (int y = 0; y < region.height; ++y)
+    for (int x = 0; x < region.width; ++x)
+      ASSERT_EQ(region.pixels[static_cast<std::size_t>(y) * region.width + x],
+                page.pixels[static_cast<std::size_t>(region.y + y) * page.size + region.x + x]);
+  EXPECT_GT(glyph.width, 0);
+  fonts.Refresh();
+  EXPECT_EQ(texture->pending.size(), 1u) << "nothing new: nothing more";
+
+  const std::weak_ptr<const int> generation = texture->generation;
+  font.Clear();
+  fonts.Refresh();
+  EXPECT_EQ(texture->width, 0);
+  EXPECT_TRUE(texture->pending.empty());
+  EXPECT_TRUE(generation.expired()) << "the renderer lets its copy go";
+}
+
 TEST(UiFontTest, AMissingFontIsAClearError) {
   EngineConfig config{std::filesystem::temp_directory_path(), 1.0 / 60.0, 1};
   Engine engine(config);
