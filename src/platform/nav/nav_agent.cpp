@@ -116,8 +116,8 @@ struct NavMeshAgent::Impl {
                          corridor.moveTargetPosition(&snapped.x, world->query.get(), &world->filter);
     if (!sameEnd) {
       int count = 0;
-      const dtStatus found = world->FindPath(corridor.getFirstPoly(), goalRef, position(), snapped, path, &count,
-                                             kMaxPathPolys);
+      const dtStatus found = world->query->findPath(corridor.getFirstPoly(), goalRef, corridor.getPos(), &snapped.x,
+                                                    &world->filter, path, &count, kMaxPathPolys);
       if (dtStatusFailed(found) || count == 0) return false;
       const bool partial = path[count - 1] != goalRef;
       Vec3 end = snapped;

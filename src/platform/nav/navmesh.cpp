@@ -102,7 +102,8 @@ bool NavMesh::CalculatePath(const Vec3& from, const Vec3& to, NavPath& path) con
   if (!startRef || !endRef) return false;
   dtPolyRef polys[kMaxPathPolys];
   int count = 0;
-  const dtStatus found = world_->FindPath(startRef, endRef, start, end, polys, &count, kMaxPathPolys);
+  const dtStatus found =
+      world_->query->findPath(startRef, endRef, &start.x, &end.x, &world_->filter, polys, &count, kMaxPathPolys);
   if (dtStatusFailed(found) || count == 0) return false;
   const bool partial = polys[count - 1] != endRef;
   if (partial) world_->query->closestPointOnPoly(polys[count - 1], &end.x, &end.x, nullptr);
