@@ -7,6 +7,7 @@
 // submission alone (the CPU's side, before glFinish) per draw call, ours over raw. Both give
 // `ratio` (the sums over the run) and `ratio_median` (the median of the turns' pairs). BM_OurFrame
 // also runs with 2x and 4x the meshes (further layers behind), to show how the cost grows.
+// BM_SkinnedFrame draws skinned characters, some or all of them behind the camera.
 //
 //   build/bench/render/render_bench --benchmark_min_time=2
 #include "platform/engine/module_context.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -384,6 +386,81 @@ void BM_RawFrame(benchmark::State& state) {
   for (auto _ : state) raw.Frame();
 }
 BENCHMARK(BM_RawFrame)->Arg(0)->Arg(1)->ArgName("ui")->Unit(benchmark::kMillisecond);
+
+// Skinned characters, as the battle's rabbit and opponent and the select scene's rabbits are
+// drawn: 12 of them, each a sphere of 3,072 triangles whose upper half follows a second bone
+// that swings every frame. `behind`: how many stand behind the camera, where nothing of them
+// is seen (culled, they cost their palette and bounds, not their vertices).
+class SkinnedScene {
+ public:
+  static constexpr int kCharacters = 12;
+
+  explicit SkinnedScene(int behind)
+      : root_(std::filesystem::temp_directory_path() / ("burrow-skin-bench-" + std::to_string(::getpid()))),
+        engine_(EngineConfig{MakeRoot(root_), 1.0 / 60.0, 1}) {
+    log::SetConsoleEnabled(false);
+    std::ofstream(root_ / "Materials/Fur.json") << R"({"shader": "lit", "properties": {"_Color": "#E0E0E0"}})";
+    RegisterRenderComponents(engine_.registry());
+    scene_ = &engine_.AddService(std::make_shared<RenderScene>(&engine_.resources()));
+    engine_.world().SetActiveScene(engine_.world().CreateScene("Skinned"));
+    Node& eye = engine_.world().CreateNode("Eye");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<Camera>().clear = Camera::Clear::Color;
+    engine_.world().CreateNode("Sun").AddComponent<DirectionalLight>();
+
+    auto mesh = std::make_shared<Mesh>(primitives::Sphere(64, 25));
+    mesh->skin.resize(mesh->vertices.size());
+    for (std::size_t v = 0; v < mesh->vertices.size(); ++v)
+      if (mesh->vertices[v].position.y > 0) mesh->skin[v].bones = {1, 0, 0, 0};
+    mesh->boneNames = {"Hip", "Chest"};
+    mesh->inverseBindMatrices = {Mat4(1), Mat4(1)};
+    const std::shared_ptr<const Mesh> shared = mesh;
+    for (int i = 0; i < kCharacters; ++i) {
+      Node& character = engine_.world().CreateNode("Character" + std::to_string(i));
+      const float x = (static_cast<float>(i % 6) - 2.5f) * 1.4f;
+      const float y = i / 6 == 0 ? -0.8f : 0.8f;
+      character.transform().SetPosition({x, y, i < behind ? -8.0f : 8.0f});
+      Node& hip = engine_.world().CreateNode("Hip", &character);
+      chests_.push_back(&engine_.world().CreateNode("Chest", &hip));
+      auto& skin = character.AddComponent<SkinnedMeshRenderer>();
+      skin.SetMesh(shared);
+      skin.SetMaterials({"Materials/Fur"});
+    }
+  }
+  ~SkinnedScene() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  void Frame(GlRenderer& renderer) {
+    swing_ += 3;
+    for (Node* chest : chests_) chest->transform().SetLocalEulerAngles({0, 0, std::fmod(swing_, 40.0f) - 20});
+    renderer.Render(*scene_, nullptr, kWidth, kHeight);
+    glFinish();
+  }
+
+ private:
+  static std::filesystem::path MakeRoot(const std::filesystem::path& root) {
+    std::filesystem::create_directories(root / "Materials");
+    return root;
+  }
+
+  std::filesystem::path root_;
+  Engine engine_;
+  RenderScene* scene_ = nullptr;
+  std::vector<Node*> chests_;
+  float swing_ = 0;
+};
+
+void BM_SkinnedFrame(benchmark::State& state) {
+  Gpu& gpu = Gpu::Get();
+  if (!gpu.renderer) return state.SkipWithError("no offscreen GL ES context");
+  SkinnedScene scene(static_cast<int>(state.range(0)));
+  scene.Frame(*gpu.renderer);
+  for (auto _ : state) scene.Frame(*gpu.renderer);
+  Report(state, gpu.renderer->stats());
+}
+BENCHMARK(BM_SkinnedFrame)->Arg(0)->Arg(6)->Arg(12)->ArgName("behind")->Unit(benchmark::kMillisecond);
 
 // Seconds in `ours` and in `raw` over the run, the two timed in turn so that both see the
 // same machine load; `after` runs after each, outside the figures. Each turn's pair is kept

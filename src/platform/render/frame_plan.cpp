@@ -120,6 +120,16 @@ bool FrustumPlanes::Touches(const Vec3& centre, float radius) const {
   return true;
 }
 
+bool FrustumPlanes::Touches(const Bounds& box) const {
+  const Vec3 centre = box.centre();
+  const Vec3 half = (box.max - box.min) * 0.5f;
+  for (int i = 0; i < count_; ++i) {
+    const Vec3 normal(planes_[i]);
+    if (glm::dot(normal, centre) + planes_[i].w < -glm::dot(glm::abs(normal), half)) return false;
+  }
+  return true;
+}
+
 bool SphereInFrustum(const Mat4& viewProjection, const Vec3& centre, float radius) {
   return FrustumPlanes(viewProjection).Touches(centre, radius);
 }
@@ -131,20 +141,50 @@ float MaxScale(const Mat4& model) {
   return std::sqrt(std::max({squared(model[0]), squared(model[1]), squared(model[2])}));
 }
 
-void AddMesh(const std::shared_ptr<const Mesh>& mesh, const std::vector<Material>& materials, const Mat4& model,
-             SkinnedMeshRenderer* skinned, const FrameView& view, const FrustumPlanes& frustum, FramePlan& plan) {
-  if (!mesh || mesh->indices.empty() || materials.empty()) return;
-  const Vec3 centre = Vec3(model * Vec4(mesh->bounds.centre(), 1));
-  // Skinned meshes move away from their bind pose; keep them unless far outside.
-  const float slack = skinned ? 2.0f : 1.0f;
-  const float radius = glm::length(mesh->bounds.max - mesh->bounds.min) * 0.5f * MaxScale(model) * slack;
-  if (!skinned && !frustum.Touches(centre, radius)) return;
-  const float depth = glm::dot(centre - view.position, view.forward);
+bool Drawable(const std::shared_ptr<const Mesh>& mesh, const std::vector<Material>& materials) {
+  return mesh && !mesh->indices.empty() && !materials.empty();
+}
+
+void AddItems(const std::shared_ptr<const Mesh>& mesh, const std::vector<Material>& materials, const Mat4& model,
+              std::uint32_t paletteFirst, std::uint32_t paletteCount, float depth, FramePlan& plan) {
   for (std::uint32_t s = 0; s < mesh->submeshes.size(); ++s) {
     const Material& material = materials[std::min<std::size_t>(s, materials.size() - 1)];
-    DrawItem item{mesh, s, &material, material.version(), model, skinned, nullptr, depth};
+    DrawItem item{mesh, s, &material, material.version(), model, paletteFirst, paletteCount, nullptr, depth};
     (material.queue() == RenderQueue::Transparent ? plan.transparent : plan.opaque).push_back(std::move(item));
   }
+}
+
+// A mesh drawn with its node's matrix: culled by its bounds' sphere.
+void AddMesh(const std::shared_ptr<const Mesh>& mesh, const std::vector<Material>& materials, const Mat4& model,
+             const FrameView& view, const FrustumPlanes& frustum, FramePlan& plan) {
+  if (!Drawable(mesh, materials)) return;
+  const Vec3 centre = Vec3(model * Vec4(mesh->bounds.centre(), 1));
+  const float radius = glm::length(mesh->bounds.max - mesh->bounds.min) * 0.5f * MaxScale(model);
+  if (!frustum.Touches(centre, radius)) return;
+  AddItems(mesh, materials, model, 0, 0, glm::dot(centre - view.position, view.forward), plan);
+}
+
+// A skinned mesh, bounded by its bones as they stand.
+void AddSkinned(SkinnedMeshRenderer& renderer, const FrameView& view, const FrustumPlanes& frustum, FramePlan& plan) {
+  const std::shared_ptr<const Mesh>& mesh = renderer.mesh();
+  if (!Drawable(mesh, renderer.materials())) return;
+  const Mat4& model = renderer.transform().localToWorld();
+  // Without weights it is drawn as a plain mesh, with its node's matrix.
+  if (!mesh->skinned()) return AddMesh(mesh, renderer.materials(), model, view, frustum, plan);
+  const std::size_t first = plan.palettes.size();
+  renderer.AppendBonePalette(plan.palettes);
+  const std::size_t count = plan.palettes.size() - first;
+  if (count == 0) return;  // no bones: nothing would place its vertices
+  Vec3 centre = Vec3(model * Vec4(mesh->bounds.centre(), 1));
+  if (const auto box = renderer.PoseBounds(&plan.palettes[first], count)) {
+    if (!frustum.Touches(*box)) {
+      plan.palettes.resize(first);
+      return;
+    }
+    centre = box->centre();
+  }
+  AddItems(mesh, renderer.materials(), model, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count),
+           glm::dot(centre - view.position, view.forward), plan);
 }
 
 }  // namespace
@@ -172,10 +212,9 @@ void BuildFramePlan(const RenderScene& scene, const StaticBatcher& batcher, cons
     if (batcher.Batched(renderer)) continue;
     const MeshFilter* filter = renderer->filter();
     if (!filter) continue;
-    AddMesh(filter->mesh(), renderer->materials(), renderer->transform().localToWorld(), nullptr, view, frustum, plan);
+    AddMesh(filter->mesh(), renderer->materials(), renderer->transform().localToWorld(), view, frustum, plan);
   }
-  for (SkinnedMeshRenderer* renderer : scene.skinnedRenderers())
-    AddMesh(renderer->mesh(), renderer->materials(), renderer->transform().localToWorld(), renderer, view, frustum, plan);
+  for (SkinnedMeshRenderer* renderer : scene.skinnedRenderers()) AddSkinned(*renderer, view, frustum, plan);
   for (const ParticleSystem* system : scene.particleSystems()) {
     if (system->particles().empty()) continue;
     DrawItem item;

@@ -16,7 +16,6 @@ namespace burrow {
 
 class RenderScene;
 class MeshRenderer;
-class SkinnedMeshRenderer;
 class ParticleSystem;
 
 struct DrawItem {
@@ -27,7 +26,9 @@ struct DrawItem {
   // reading the material, which by then has mostly left the cache.
   std::uint64_t materialVersion = 0;
   Mat4 model{1};
-  SkinnedMeshRenderer* skinned = nullptr;   // bone palette source
+  // A skinned draw's bones: FramePlan::palettes from paletteFirst (none: not skinned).
+  std::uint32_t paletteFirst = 0;
+  std::uint32_t paletteCount = 0;
   const ParticleSystem* particles = nullptr;  // a particle system instead of a mesh
   float depth = 0;                          // view-space distance along the camera's forward
 };
@@ -76,14 +77,19 @@ struct FramePlan {
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> transparent;
   std::vector<const StaticBatcher::Batch*> staticBatches;
+  // The bone palettes of the skinned renderers drawn, one after another.
+  std::vector<Mat4> palettes;
   void Clear() {
     opaque.clear();
     transparent.clear();
     staticBatches.clear();
+    palettes.clear();
   }
 };
 
-// Fills `plan` with what `view` sees (bounds outside the frustum are skipped).
+// Fills `plan` with what `view` sees (bounds outside the frustum are skipped). A skinned
+// renderer is bounded by its bones as they stand this frame, so a limb swung out of the
+// bind pose's box is still seen; one culled gives the plan no palette.
 void BuildFramePlan(const RenderScene& scene, const StaticBatcher& batcher, const FrameView& view, FramePlan& plan);
 // Farthest first; equal depths keep their order.
 void SortBackToFront(std::vector<DrawItem>& items);
@@ -93,6 +99,8 @@ class FrustumPlanes {
   explicit FrustumPlanes(const Mat4& viewProjection);
   // True when the sphere lies at least partly inside.
   bool Touches(const Vec3& centre, float radius) const;
+  // True unless the box lies wholly outside one plane.
+  bool Touches(const Bounds& box) const;
 
  private:
   Vec4 planes_[6];

@@ -513,7 +513,7 @@ void GlRenderer::ApplyMaterial(Program& program, const Material& material, std::
 void GlRenderer::DrawItemMesh(const DrawItem& item) {
   const Mesh& mesh = *item.mesh;
   if (item.submesh >= mesh.submeshes.size()) return;
-  const bool skinned = item.skinned && mesh.skinned();
+  const bool skinned = item.paletteCount > 0 && mesh.skinned();
   const Material& material = *item.material;
   MaterialState& state = StateOf(material, item.materialVersion);
   const bool fog = frame_.fog.z > 0.5f;
@@ -523,10 +523,14 @@ void GlRenderer::DrawItemMesh(const DrawItem& item) {
   UseProgram(program);
   ApplyMaterial(program, material, item.materialVersion, state);
   if (skinned) {
-    item.skinned->ComputeBonePalette(palette_);
-    if (palette_.empty()) return;
-    glBindBuffer(GL_UNIFORM_BUFFER, bonesBuffer_);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(palette_.size() * sizeof(Mat4)), palette_.data());
+    // Once per renderer and frame, not per submesh: its submeshes share the palette.
+    if (item.paletteFirst != paletteUploaded_) {
+      const std::size_t count = std::min<std::size_t>(item.paletteCount, SkinnedMeshRenderer::kMaxBones);
+      glBindBuffer(GL_UNIFORM_BUFFER, bonesBuffer_);
+      glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Mat4)),
+                      plan_.palettes.data() + item.paletteFirst);
+      paletteUploaded_ = item.paletteFirst;
+    }
     glBindBufferBase(GL_UNIFORM_BUFFER, kBonesBinding, bonesBuffer_);
   } else if (program.model >= 0) {
     glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -716,6 +720,7 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
   ++frame_.frame;
   stats_ = {};
   recent_ = {};
+  paletteUploaded_ = kNoPalette;
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -761,7 +766,7 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     for (const auto* batch : plan_.staticBatches) {
-      DrawItem item{batch->mesh, 0, &batch->material, batch->material.version(), Mat4(1), nullptr, nullptr, 0};
+      DrawItem item{batch->mesh, 0, &batch->material, batch->material.version(), Mat4(1), 0, 0, nullptr, 0};
       DrawItemMesh(item);
       ++stats_.staticBatches;
     }

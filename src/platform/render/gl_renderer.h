@@ -186,7 +186,9 @@ class GlRenderer {
 
   StaticBatcher batcher_;
   FramePlan plan_;
-  std::vector<Mat4> palette_;
+  // Where in plan_.palettes the bones buffer was last filled from this frame.
+  static constexpr std::uint32_t kNoPalette = ~std::uint32_t(0);
+  std::uint32_t paletteUploaded_ = kNoPalette;
   std::vector<float> particleVertices_;
   std::vector<float> uiVertices_;
   // The UI list in the vertex buffer now: which list and version, and its draw runs.

@@ -11,6 +11,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 namespace burrow {
 
 // ---------------------------------------------------------------- Camera
@@ -185,12 +187,14 @@ void SkinnedMeshRenderer::SetMesh(std::string name) {
   meshName_ = std::move(name);
   mesh_ = LoadMesh(meshName_);
   bound_ = false;
+  skinBoxes_ = {};
 }
 
 void SkinnedMeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
   mesh_ = std::move(mesh);
   meshName_ = mesh_ ? mesh_->name : std::string();
   bound_ = false;
+  skinBoxes_ = {};
 }
 
 void SkinnedMeshRenderer::Deserialize(const ContentFields& fields) {
@@ -249,17 +253,100 @@ void SkinnedMeshRenderer::Rebind() {
   if (missing) log::Error("skinned mesh on '{}': {} of {} bones not found", node().name(), missing, mesh_->boneNames.size());
 }
 
-void SkinnedMeshRenderer::ComputeBonePalette(std::vector<Mat4>& palette) {
-  palette.clear();
+void SkinnedMeshRenderer::AppendBonePalette(std::vector<Mat4>& palette) {
   if (!mesh_) return;
   if (!bound_) Rebind();
   const Mat4& fallback = transform().localToWorld();
   const std::size_t count = std::min(mesh_->boneNames.size(), kMaxBones);
-  palette.reserve(count);
+  const auto& inverseBinds = mesh_->inverseBindMatrices;
   for (std::size_t i = 0; i < count; ++i) {
     const Node* bone = i < bones_.size() ? bones_[i].TryGet() : nullptr;
-    palette.push_back(bone ? bone->transform().localToWorld() * mesh_->inverseBindMatrices[i] : fallback);
+    // A mesh made in code may give fewer inverse bind matrices than bones: identity, as a
+    // glTF skin without them has.
+    const Mat4& inverseBind = i < inverseBinds.size() ? inverseBinds[i] : Mat4(1);
+    palette.push_back(bone ? bone->transform().localToWorld() * inverseBind : fallback);
   }
+}
+
+namespace {
+
+constexpr float kMaxWeightSlack = 1e-3f;
+
+void Grow(Bounds& box, bool& used, const Vec3& point) {
+  if (!used) {
+    box.min = box.max = point;
+    used = true;
+  } else {
+    box.min = glm::min(box.min, point);
+    box.max = glm::max(box.max, point);
+  }
+}
+
+}  // namespace
+
+std::optional<Bounds> SkinnedMeshRenderer::PoseBounds(const Mat4* palette, std::size_t count) const {
+  if (!mesh_ || count == 0) return std::nullopt;
+  SkinBoxes& skin = skinBoxes_;
+  if (skin.mesh != mesh_.get()) {
+    // The shader reads bone min(index, kMaxBones - 1) of the palette; a mesh whose skin does
+    // not cover its vertices draws every vertex with bone 0 (see the renderer's upload).
+    const Mesh& mesh = *mesh_;
+    const std::size_t size = std::min(mesh.boneNames.size(), kMaxBones);
+    skin = SkinBoxes{&mesh, size > 0, 0, std::vector<Bounds>(size), std::vector<bool>(size, false)};
+    const bool weighted = mesh.skin.size() == mesh.vertices.size();
+    for (std::size_t v = 0; v < mesh.vertices.size() && skin.bounded; ++v) {
+      const Vec3& position = mesh.vertices[v].position;
+      if (!weighted) {
+        bool used = skin.moves[0];
+        Grow(skin.boxes[0], used, position);
+        skin.moves[0] = used;
+        continue;
+      }
+      const BoneWeights& w = mesh.skin[v];
+      float sum = 0;
+      for (int c = 0; c < 4; ++c) {
+        const float weight = w.weights[c];
+        if (!(weight >= 0)) skin.bounded = false;  // negative or NaN
+        if (!(weight > 0)) continue;
+        sum += weight;
+        const std::size_t bone = std::min<std::size_t>(w.bones[c], kMaxBones - 1);
+        if (bone >= size) {
+          skin.bounded = false;  // the shader would read what another mesh left there
+          break;
+        }
+        bool used = skin.moves[bone];
+        Grow(skin.boxes[bone], used, position);
+        skin.moves[bone] = used;
+      }
+      const float slack = std::abs(sum - 1);
+      if (!(slack <= kMaxWeightSlack)) skin.bounded = false;
+      skin.weightSlack = std::max(skin.weightSlack, slack);
+    }
+  }
+  if (!skin.bounded || count < skin.boxes.size()) return std::nullopt;
+  Bounds world;
+  bool any = false;
+  for (std::size_t b = 0; b < skin.boxes.size(); ++b) {
+    if (!skin.moves[b]) continue;
+    // The box as the bone's matrix places it: its centre moved, its half extents through the
+    // matrix's absolute values.
+    const Mat4& m = palette[b];
+    const Vec3 centre = Vec3(m * Vec4(skin.boxes[b].centre(), 1));
+    const Vec3 half = (skin.boxes[b].max - skin.boxes[b].min) * 0.5f;
+    const glm::mat3 absolute(glm::abs(Vec3(m[0])), glm::abs(Vec3(m[1])), glm::abs(Vec3(m[2])));
+    const Vec3 reach = absolute * half;
+    Grow(world, any, centre - reach);
+    Grow(world, any, centre + reach);
+  }
+  if (!any) return std::nullopt;
+  // Weights summing to s place a vertex at s times a point of the hull: at most the slack
+  // times that point's distance from the origin away.
+  if (skin.weightSlack > 0) {
+    const float far = glm::length(glm::max(glm::abs(world.min), glm::abs(world.max)));
+    world.min -= Vec3(far * skin.weightSlack);
+    world.max += Vec3(far * skin.weightSlack);
+  }
+  return world;
 }
 
 void SkinnedMeshRenderer::OnEnable() {

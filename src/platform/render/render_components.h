@@ -154,9 +154,17 @@ class SkinnedMeshRenderer : public RendererBase {
   }
   // Finds the bone nodes again (after re-parenting or replacing the skeleton).
   void Rebind();
-  // World matrices that take bind-pose vertices to their skinned place, one per bone
-  // (at most kMaxBones). An unbound bone follows this renderer's node.
-  void ComputeBonePalette(std::vector<Mat4>& palette);
+  // Appends the world matrices that take bind-pose vertices to their skinned place, one per
+  // bone (at most kMaxBones). An unbound bone follows this renderer's node.
+  void AppendBonePalette(std::vector<Mat4>& palette);
+  void ComputeBonePalette(std::vector<Mat4>& palette) {
+    palette.clear();
+    AppendBonePalette(palette);
+  }
+  // A world box holding every vertex as `palette` (this mesh's, from AppendBonePalette) skins
+  // it, whatever the pose; nullopt when the skin cannot be bounded so (weights that do not
+  // sum to one, a bone past the palette): such a mesh is never culled.
+  std::optional<Bounds> PoseBounds(const Mat4* palette, std::size_t count) const;
   const std::vector<Handle<Node>>& bones() const { return bones_; }
 
   void Deserialize(const ContentFields& fields) override;
@@ -172,6 +180,17 @@ class SkinnedMeshRenderer : public RendererBase {
   std::shared_ptr<const Mesh> mesh_;
   std::vector<Handle<Node>> bones_;
   bool bound_ = false;
+  // Per palette entry, the bind-pose box of the vertices that bone moves: a skinned vertex is
+  // a blend of its bones' matrices, so it lies in the hull of those boxes as the bones place
+  // them. Measured once per mesh.
+  struct SkinBoxes {
+    const Mesh* mesh = nullptr;
+    bool bounded = false;
+    float weightSlack = 0;  // the largest distance of a vertex's weights' sum from one
+    std::vector<Bounds> boxes;
+    std::vector<bool> moves;  // the bone moves some vertex
+  };
+  mutable SkinBoxes skinBoxes_;
 };
 
 void RegisterRenderComponents(class ComponentRegistry& registry);

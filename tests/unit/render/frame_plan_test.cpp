@@ -2,6 +2,7 @@
 
 #include "platform/render/frame_plan.h"
 #include "platform/render/particles.h"
+#include "platform/render/primitives.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,101 @@ TEST_F(FramePlanTest, WhatLiesBehindTheCameraIsSkipped) {
   MeshNode("Behind", "primitive:box", "Materials/Wood", {0, 0, -5});
   MeshNode("FarAside", "primitive:box", "Materials/Wood", {50, 0, 5});
   EXPECT_EQ(Plan().opaque.size(), 1u);
+}
+
+// A puppet: a body box on bone "Body" at the origin and an arm box on bone "Arm" beside it
+// (x from 0.5 to 1.5), both bind poses at the origin; the arm bone is a child of the body's.
+struct Puppet {
+  Node* root = nullptr;
+  Node* arm = nullptr;
+  SkinnedMeshRenderer* skin = nullptr;
+};
+
+std::shared_ptr<const Mesh> PuppetMesh(float weight) {
+  Mesh body = primitives::Box();
+  auto mesh = std::make_shared<Mesh>(body);
+  const auto armFirst = static_cast<std::uint32_t>(mesh->vertices.size());
+  for (MeshVertex v : body.vertices) {
+    v.position.x += 1;
+    mesh->vertices.push_back(v);
+  }
+  for (const std::uint32_t i : body.indices) mesh->indices.push_back(armFirst + i);
+  mesh->submeshes.clear();
+  mesh->Finish();
+  BoneWeights onBody;
+  onBody.weights = {weight, 0, 0, 0};
+  BoneWeights onArm = onBody;
+  onArm.bones = {1, 0, 0, 0};
+  mesh->skin.assign(armFirst, onBody);
+  mesh->skin.resize(mesh->vertices.size(), onArm);
+  mesh->boneNames = {"Body", "Arm"};
+  mesh->inverseBindMatrices = {Mat4(1), Mat4(1)};
+  return mesh;
+}
+
+TEST_F(FramePlanTest, SkinnedMeshesAreCulledByTheirBonesAsTheyStand) {
+  WriteContent("Materials/Skin.json", R"({"shader": "lit"})");
+  const auto puppet = [&](const std::string& name, float weight) {
+    Puppet made;
+    made.root = &world().CreateNode(name);
+    Node& body = world().CreateNode("Body", made.root);
+    made.arm = &world().CreateNode("Arm", &body);
+    made.skin = &made.root->AddComponent<SkinnedMeshRenderer>();
+    made.skin->SetMesh(PuppetMesh(weight));
+    made.skin->SetMaterials({"Materials/Skin"});
+    return made;
+  };
+  // The camera at the origin looks along +z; 5 m ahead the view is about 5.1 m to each side.
+  const struct {
+    const char* what;
+    Vec3 at;
+    Vec3 arm;  // the arm bone's local position
+    float weight;
+    bool drawn;
+  } cases[] = {
+      {"ahead", {0, 0, 5}, {0, 0, 0}, 1, true},
+      {"behind", {0, 0, -5}, {0, 0, 0}, 1, false},
+      {"aside", {8, 0, 5}, {0, 0, 0}, 1, false},
+      // The body aside, the arm reaching back into view: the bind pose's box lies wholly
+      // outside, the arm where its bone puts it does not.
+      {"aside, arm in view", {8, 0, 5}, {-5, 0, 0}, 1, true},
+      {"ahead, arm out of view", {0, 0, 5}, {9, 0, 0}, 1, true},
+      {"aside, arm farther out", {8, 0, 5}, {5, 0, 0}, 1, false},
+      // Weights summing to a half put vertices where no bone box holds them: never culled.
+      {"behind, unbounded weights", {0, 0, -5}, {0, 0, 0}, 0.5f, true},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Puppet p = puppet("Puppet" + std::to_string(index++), c.weight);
+    p.root->transform().SetPosition(c.at);
+    p.arm->transform().SetLocalPosition(c.arm);
+    const FramePlan plan = Plan();
+    if (c.drawn) {
+      ASSERT_EQ(plan.opaque.size(), 1u);
+      EXPECT_EQ(plan.opaque[0].paletteFirst, 0u);
+      EXPECT_EQ(plan.opaque[0].paletteCount, 2u);
+      ASSERT_EQ(plan.palettes.size(), 2u);
+      EXPECT_NEAR(plan.palettes[1][3].x, c.at.x + c.arm.x, 1e-5f);
+    } else {
+      EXPECT_TRUE(plan.opaque.empty());
+      EXPECT_TRUE(plan.palettes.empty()) << "a culled renderer leaves no palette";
+    }
+    world().DestroyImmediate(*p.root);
+  }
+
+  // One culled before one drawn: the drawn one's palette is its own.
+  Puppet hidden = puppet("Hidden", 1);
+  hidden.root->transform().SetPosition({0, 0, -5});
+  Puppet seen = puppet("Seen", 1);
+  seen.root->transform().SetPosition({1, 2, 6});
+  seen.arm->transform().SetLocalPosition({0, 0, 2});  // the posed box: z from 5.5 to 8.5
+  const FramePlan plan = Plan();
+  ASSERT_EQ(plan.opaque.size(), 1u);
+  ASSERT_EQ(plan.palettes.size(), 2u);
+  EXPECT_EQ(plan.opaque[0].paletteFirst, 0u);
+  EXPECT_NEAR(plan.palettes[0][3].y, 2.0f, 1e-5f);
+  EXPECT_NEAR(plan.opaque[0].depth, 7.0f, 1e-4f) << "the depth of the posed box's centre";
 }
 
 TEST_F(FramePlanTest, StaticRenderersShareABatchPerMaterialLook) {

@@ -437,3 +437,56 @@ TEST_F(OffscreenTest, HeartRimSkinningParticlesAndSky) {
 
 }  // namespace
 }  // namespace burrow::testing
+
+namespace burrow::testing {
+namespace {
+
+// Two skinned puppets whose two submeshes draw with different shaders, so the draws of one
+// puppet are interleaved with the other's; a third puppet behind the camera is culled. Each
+// submesh must be drawn where its own puppet's bone puts it.
+TEST_F(OffscreenTest, EachSkinnedDrawUsesItsOwnRenderersBones) {
+  world().Find("Crate")->SetActive(false);
+  world().Find("Ghost")->SetActive(false);
+  WriteContent("Materials/Yellow.json", R"({"shader": "unlit", "properties": {"_Color": "#FFFF20"}})");
+  const Mesh box = primitives::Box();
+  auto mesh = std::make_shared<Mesh>();
+  for (const float x : {-0.6f, 0.6f}) {
+    const auto first = static_cast<std::uint32_t>(mesh->vertices.size());
+    mesh->submeshes.push_back({static_cast<std::uint32_t>(mesh->indices.size()), static_cast<std::uint32_t>(box.indices.size())});
+    for (MeshVertex v : box.vertices) {
+      v.position.x += x;
+      mesh->vertices.push_back(v);
+    }
+    for (const std::uint32_t i : box.indices) mesh->indices.push_back(first + i);
+  }
+  mesh->Finish();
+  mesh->skin.assign(mesh->vertices.size(), BoneWeights{});
+  mesh->boneNames = {"Bone"};
+  mesh->inverseBindMatrices = {Mat4(1)};
+  const auto puppet = [&](const char* name, const Vec3& bone) {
+    Node& root = world().CreateNode(name);
+    world().CreateNode("Bone", &root).transform().SetPosition(bone);
+    auto& skin = root.AddComponent<SkinnedMeshRenderer>();
+    skin.SetMesh(std::shared_ptr<const Mesh>(mesh));
+    skin.SetMaterials({"Materials/Red", "Materials/Yellow"});
+  };
+  puppet("Behind", {0, 1, -12});
+  puppet("Left", {-2, 1, 0});
+  puppet("Right", {2, 1, 0});
+
+  Frames(1);
+  const Bitmap image = Shot();
+  const auto yellow = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b < 80; };
+  for (const float x : {-2.0f, 2.0f}) {
+    SCOPED_TRACE(x);
+    const Vec3 red = Camera::Main()->WorldToScreenPoint({x - 0.6f, 1, -0.5f}, kWidth, kHeight);
+    const Vec3 lit = Camera::Main()->WorldToScreenPoint({x + 0.6f, 1, -0.5f}, kWidth, kHeight);
+    EXPECT_TRUE(Reddish(At(image, int(red.x), int(red.y))));
+    EXPECT_TRUE(yellow(At(image, int(lit.x), int(lit.y))));
+  }
+  EXPECT_TRUE(Background(At(image, kWidth / 2, int(Camera::Main()->WorldToScreenPoint({0, 1.3f, 0}, kWidth, kHeight).y))))
+      << "nothing between the puppets";
+}
+
+}  // namespace
+}  // namespace burrow::testing
