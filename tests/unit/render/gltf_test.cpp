@@ -233,6 +233,28 @@ TEST_F(RenderTest, SkinnedRendererFollowsItsBoneNodes) {
   EXPECT_TRUE(log_.Contains("1 of 2 bones not found"));
 }
 
+// A mesh made in code may name more bones than it gives inverse bind matrices: the rest
+// take the identity, as a glTF skin without them does, rather than being read past the list.
+TEST_F(RenderTest, BonesWithoutAnInverseBindMatrixTakeTheIdentity) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->vertices.resize(3);
+  mesh->indices = {0, 1, 2};
+  mesh->Finish();
+  mesh->skin.assign(3, BoneWeights{});
+  mesh->boneNames = {"Hip", "Ear"};
+  mesh->inverseBindMatrices = {glm::translate(Mat4(1), Vec3(0, -1, 0))};
+  Node& root = world().CreateNode("Rabbit");
+  world().CreateNode("Hip", &root).transform().SetPosition({0, 1, 0});
+  world().CreateNode("Ear", &root).transform().SetPosition({2, 0, 0});
+  auto& skinned = root.AddComponent<SkinnedMeshRenderer>();
+  skinned.SetMesh(std::shared_ptr<const Mesh>(mesh));
+  std::vector<Mat4> palette;
+  skinned.ComputeBonePalette(palette);
+  ASSERT_EQ(palette.size(), 2u);
+  EXPECT_NEAR(palette[0][3].y, 0.0f, 1e-5f);
+  EXPECT_NEAR(palette[1][3].x, 2.0f, 1e-5f);
+}
+
 TEST_F(RenderTest, CharactersSideBySideEachFindTheirOwnSkeleton) {
   WriteContent("Models/Tri.gltf", TriangleGltf());
   Node& group = world().CreateNode("Characters");
