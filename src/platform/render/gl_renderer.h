@@ -46,6 +46,9 @@ class GlRenderer {
   const RenderStats& stats() const { return stats_; }
   // The framebuffer's pixels, rows from the top (GL's come from the bottom).
   Bitmap ReadPixels(int width, int height) const;
+  // Deletes the GPU copies of UI textures without pixels whose texture ended or was emptied
+  // (each UI draw does too).
+  void ReleaseEndedUiTextures();
 
  private:
   struct GpuMesh {
@@ -130,8 +133,6 @@ class GlRenderer {
   void WarmUpUi(int variant);
   void PackUi(const UiDrawList& ui);
   void EvictUnused();
-  // GPU copies of UI textures without pixels whose texture ended or was emptied.
-  void ReleaseEndedUiTextures();
   // GPU copies of meshes that are gone (and, at a scene's first frame, of meshes only an ended
   // scene used).
   void ReleaseDeadMeshes();

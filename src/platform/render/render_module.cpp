@@ -102,6 +102,10 @@ void InstallRender(ModuleContext& context) {
     backend = &engine.AddService(std::make_shared<RenderBackend>(std::move(window), &engine.resources(), context.options.stats));
     backend->SyncScreenSize(engine);
     engine.AddFrameStep(FramePhase::Render, "render", [&engine, backend] { backend->RenderFrame(engine); });
+    // After the UI's handler has let go of the ended scene's sprites: their pages' textures go
+    // before the new scene's are made.
+    engine.scenes().AddLoadedHandler(
+        [backend](Scene&, const ContentDocument&) { backend->renderer().ReleaseEndedUiTextures(); });
   }
 
   // A scene loading in the background reads its meshes and materials on the loading thread

@@ -98,6 +98,19 @@ std::shared_ptr<const Sprite> SpriteAtlas::Add(const std::string& name, int widt
   return sprite;
 }
 
+std::vector<const UiTexture*> SpriteAtlas::PagesFreedBy(const std::function<bool(const Sprite&)>& letGo) const {
+  std::vector<const UiTexture*> freed;
+  for (const Page& page : pages_) {
+    if (page.texture.get() == white_->texture) continue;
+    const bool empties = std::all_of(page.sprites.begin(), page.sprites.end(), [&](const auto& weak) {
+      const auto sprite = weak.lock();
+      return !sprite || letGo(*sprite);
+    });
+    if (empties) freed.push_back(page.texture.get());
+  }
+  return freed;
+}
+
 void SpriteAtlas::ReleaseUnused() {
   // A placed sprite never moves, so a page goes only once all of its sprites have (the white
   // one's page never does: the atlas holds it).

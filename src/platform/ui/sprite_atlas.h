@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +35,9 @@ class SpriteAtlas {
 
   const Sprite& white() const { return *white_; }
   std::size_t pageCount() const { return pages_.size(); }
+  // The pages (their textures) that would be left without a live sprite once the sprites
+  // `letGo` names went; never the white's.
+  std::vector<const UiTexture*> PagesFreedBy(const std::function<bool(const Sprite&)>& letGo) const;
   // Frees the pages none of whose sprites is held any more (their textures go, and with
   // them the renderer's copies).
   void ReleaseUnused();

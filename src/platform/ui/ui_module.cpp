@@ -19,8 +19,6 @@
 
 #include <fmt/format.h>
 
-#include <optional>
-
 namespace burrow {
 
 void RegisterUiComponents(ComponentRegistry& registry) {
@@ -66,17 +64,10 @@ void InstallUi(ModuleContext& context) {
   ui.SetScreenSize({float(context.options.width), float(context.options.height)});
   ui.SetSafeArea(context.options.safeArea);
   EventSystem& events = engine.AddService(std::make_shared<EventSystem>(ui, *input));
-  // An ended scene's sprites go on the frame after the next scene's first: by then that
-  // scene's start has built its panels, which hold what they share with the old one.
-  auto spritesToRelease = std::make_shared<std::optional<long>>();
-  engine.scenes().AddLoadedHandler([&engine, spritesToRelease](Scene&, const ContentDocument&) {
-    *spritesToRelease = engine.time().frameCount();
-  });
-  engine.AddFrameStep(FramePhase::Input, "ui", [&engine, &ui, &events, spritesToRelease] {
-    if (*spritesToRelease && engine.time().frameCount() > **spritesToRelease) {
-      spritesToRelease->reset();
-      ui.ReleaseUnusedSprites();
-    }
+  // The ended scene's nodes are gone by now: the sprites only they held go before the new
+  // scene's panels are built, so its pages are not made beside the old ones.
+  engine.scenes().AddLoadedHandler([&ui](Scene&, const ContentDocument&) { ui.ReleaseUnusedSprites(); });
+  engine.AddFrameStep(FramePhase::Input, "ui", [&ui, &events] {
     ui.Layout();
     events.Process();
   });

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace burrow {
 
@@ -252,7 +253,18 @@ std::shared_ptr<const Sprite> UiSystem::LoadSprite(std::string_view path) {
 }
 
 void UiSystem::ReleaseUnusedSprites() {
-  std::erase_if(spriteCache_, [](const auto& entry) { return entry.second.use_count() == 1; });
+  // Only what frees a whole page: a sprite let go of on a page that stays would save nothing
+  // and, asked for again, be read onto another page.
+  std::set<const Sprite*> unheld;
+  for (const auto& [path, sprite] : spriteCache_)
+    if (sprite.use_count() == 1) unheld.insert(sprite.get());
+  if (unheld.empty()) return;
+  const auto pages = sprites_->PagesFreedBy([&](const Sprite& sprite) { return unheld.contains(&sprite); });
+  if (pages.empty()) return;
+  std::erase_if(spriteCache_, [&](const auto& entry) {
+    return unheld.contains(entry.second.get()) &&
+           std::find(pages.begin(), pages.end(), entry.second->texture) != pages.end();
+  });
   sprites_->ReleaseUnused();
 }
 

@@ -72,8 +72,9 @@ class UiSystem final : public UiOverlay {
   const UiDrawList& drawList() const override { return drawList_; }
 
   std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
-  // Lets go of the cached sprites nothing else holds (an ended scene's) and of the atlas
-  // pages left without sprites; a later LoadSprite reads them again.
+  // Lets go of the atlas pages whose sprites nothing but the cache holds (an ended scene's),
+  // and of those sprites; a later LoadSprite reads them again. A page that keeps a sprite
+  // in use keeps the rest cached too.
   void ReleaseUnusedSprites();
   // A 1×1 white region in the sprite atlas, so plain-colour images batch with sprites.
   const Sprite& whiteSprite();

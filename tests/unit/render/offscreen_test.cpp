@@ -349,6 +349,24 @@ TEST_F(OffscreenTest, SpritesAddedToADrawnPageShowAndThePageKeepsNoPixels) {
   const UiTexture& page = *green.sprite()->texture;
   EXPECT_TRUE(page.pixels.empty());
   EXPECT_TRUE(page.pending.empty()) << "the renderer took what it uploaded";
+
+  // A page of an ended scene's sprites goes with them, and its texture as the next scene
+  // comes in, before that scene's pages are made. A sprite larger than a page has one alone.
+  Bitmap wide;
+  wide.width = 1100;
+  wide.height = 4;
+  wide.pixels.assign(static_cast<std::size_t>(wide.width) * wide.height * 4, 255);
+  ASSERT_TRUE(WritePng(root_ / "UI/Wide.png", wide));
+  const Image& banner = image("Wide", 300);
+  Shot();
+  const std::weak_ptr<const Sprite> ended = banner.sprite();
+  const std::weak_ptr<const int> endedPage = banner.sprite()->texture->generation;
+  ASSERT_NE(banner.sprite()->texture, red.sprite()->texture);
+  WriteContent("Scenes/Bare.json", R"({"name": "Bare", "nodes": [{"name": "Nothing"}]})");
+  ASSERT_TRUE(engine_.scenes().LoadScene("Bare"));
+  EXPECT_TRUE(ended.expired());
+  EXPECT_TRUE(endedPage.expired());
+  Frames(1);
 }
 
 TEST_F(OffscreenTest, HeartRimSkinningParticlesAndSky) {

@@ -62,10 +62,21 @@ TEST_F(SpriteTest, PngSpritesLoadByPathIntoTheSharedAtlas) {
   EXPECT_EQ(LoadSprite("UI/js"), image->sprite());
 }
 
-// An ended scene's sprites go once the next scene has started; what that scene shows stays
-// the same sprite, and a sprite let go of loads again when asked.
-TEST_F(SpriteTest, AnEndedScenesSpritesGoAfterTheNextSceneStarts) {
-  for (const char* name : {"UI/Kept", "UI/Ended"}) WritePng(name);
+// An ended scene's sprites go as the next scene comes in, when that frees their page: one
+// beside a sprite still shown stays cached (letting it go would free nothing). What the new
+// scene shows stays the same sprite, and a sprite let go of loads again when asked.
+TEST_F(SpriteTest, AnEndedScenesSpritesGoWithTheirPages) {
+  for (const char* name : {"UI/Kept", "UI/Beside"}) WritePng(name);
+  // Wider than a page: a page of its own. Red on the left, blue on the right.
+  std::vector<unsigned char> wide(1100 * 2 * 4, 255);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 1100; ++x) {
+      unsigned char* texel = &wide[(static_cast<std::size_t>(y) * 1100 + x) * 4];
+      texel[0] = x < 550 ? 255 : 0;
+      texel[1] = 0;
+      texel[2] = x < 550 ? 0 : 255;
+    }
+  ASSERT_TRUE(stbi_write_png((root_ / "UI/Wide.png").c_str(), 1100, 2, 4, wide.data(), 1100 * 4));
   auto scene = [&](const std::string& name, const std::vector<std::string>& sprites) {
     std::string images;
     for (const auto& sprite : sprites)
@@ -75,25 +86,30 @@ TEST_F(SpriteTest, AnEndedScenesSpritesGoAfterTheNextSceneStarts) {
     WriteContent("Scenes/" + name + ".json",
                  R"({"name": ")" + name + R"(", "nodes": [)" + CanvasJson("[" + images + "]") + "]}");
   };
-  scene("First", {"UI/Kept", "UI/Ended"});
+  scene("First", {"UI/Kept", "UI/Beside", "UI/Wide"});
   scene("Second", {"UI/Kept"});
   ASSERT_TRUE(engine_.scenes().LoadScene("First"));
   Frames(1);
   const std::weak_ptr<const Sprite> kept = LoadSprite("UI/Kept");
-  const std::weak_ptr<const Sprite> ended = LoadSprite("UI/Ended");
+  const std::weak_ptr<const Sprite> beside = LoadSprite("UI/Beside");
+  const std::weak_ptr<const Sprite> ended = LoadSprite("UI/Wide");
   ASSERT_FALSE(ended.expired());
+  ASSERT_NE(ended.lock()->texture, kept.lock()->texture);
+  ASSERT_EQ(beside.lock()->texture, kept.lock()->texture);
 
   ASSERT_TRUE(engine_.scenes().LoadScene("Second"));
-  EXPECT_FALSE(ended.expired()) << "kept until the new scene has run its first frame";
-  Frames(2);
   EXPECT_TRUE(ended.expired());
-  EXPECT_FALSE(kept.expired());
+  EXPECT_FALSE(beside.expired());
+  EXPECT_EQ(LoadSprite("UI/Beside"), beside.lock());
+  Frames(1);
   EXPECT_EQ(Named("SecondKept").GetComponent<Image>()->sprite(), kept.lock());
 
-  const auto again = LoadSprite("UI/Ended");
+  const auto again = LoadSprite("UI/Wide");
   ASSERT_TRUE(again);
-  EXPECT_EQ(again->size, Vec2(2, 2));
-  EXPECT_EQ(Texel(*again, again->uvMin + (again->uvMax - again->uvMin) / 4.0f)[0], 255);  // red top-left
+  EXPECT_EQ(again->size, Vec2(1100, 2));
+  const Vec2 quarter = (again->uvMax - again->uvMin) / 4.0f;
+  EXPECT_EQ(Texel(*again, again->uvMin + quarter)[0], 255);  // red on the left
+  EXPECT_EQ(Texel(*again, again->uvMax - quarter)[2], 255);  // blue on the right
 }
 
 // Pages go once none of their sprites is held; the page with the white never does.
