@@ -96,17 +96,18 @@ void UiFonts::Refresh() {
     UiTexture& tex = textures_[static_cast<std::size_t>(page)];
     const AtlasPage& source = atlas.Page(page);
     std::optional<AtlasRect> dirty = atlas.TakeDirty(page);
+    const bool fresh = tex.width != source.size;
+    if (!fresh && (!dirty || dirty->width <= 0 || dirty->height <= 0)) continue;  // nothing new
     const std::size_t pageBytes = static_cast<std::size_t>(source.size) * static_cast<std::size_t>(source.size);
     std::size_t pendingBytes = 0;
     for (const UiTextureRegion& region : tex.pending) pendingBytes += region.pixels.size();
     // A new page, one back after the atlas emptied, or more waiting than the page holds
     // (nothing has drawn it for a while): the whole page at once.
-    if (tex.width != source.size || pendingBytes >= pageBytes) {
+    if (fresh || pendingBytes >= pageBytes) {
       tex.width = tex.height = source.size;
       tex.pending.clear();
       dirty = AtlasRect{0, 0, source.size, source.size};
     }
-    if (!dirty || dirty->width <= 0 || dirty->height <= 0) continue;
     tex.AddPending(dirty->x, dirty->y, dirty->width, dirty->height,
                    source.pixels.data() + static_cast<std::size_t>(dirty->y) * source.size + dirty->x, source.size);
     ++tex.version;

@@ -166,6 +166,11 @@ TEST(UiFontsTest, TexturesGetWhatChangedAndNoCopyOfThePage) {
   ASSERT_EQ(texture->pending.size(), 1u);
   EXPECT_EQ(texture->pending[0].width, 256);
   EXPECT_EQ(texture->pending[0].pixels, font.Atlas().Page(0).pixels);
+  // Nothing new and nobody took the page yet (no renderer, as headless): nothing is copied again.
+  const std::uint64_t version = texture->version;
+  fonts.Refresh();
+  EXPECT_EQ(texture->pending.size(), 1u);
+  EXPECT_EQ(texture->version, version);
   texture->pending.clear();  // as the renderer takes them
 
   const auto glyph = font.Glyph(U'有', 40, false);
