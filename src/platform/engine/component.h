@@ -4,10 +4,10 @@
 #pragma once
 
 #include "platform/engine/component_cast.h"
+#include "platform/engine/error.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/routine.h"
 
-#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -166,18 +166,16 @@ std::size_t RunBehaviours(Behaviour* const* targets, std::size_t count, const bo
   std::size_t called = 0;
   while (called < count && !stop) {
     T& behaviour = static_cast<T&>(*targets[called++]);
-    try {
-      // Behaviour itself stands for any type: a virtual call. Otherwise the type is exact.
-      if constexpr (std::is_same_v<T, Behaviour>) {
-        if constexpr (Pass == 0) behaviour.Update(); else behaviour.LateUpdate();
-      } else {
-        if constexpr (Pass == 0) behaviour.T::Update(); else behaviour.T::LateUpdate();
-      }
-    } catch (const std::exception& e) {
-      ReportPassFailure(Pass, behaviour, e.what());
-    } catch (...) {
-      ReportPassFailure(Pass, behaviour, "unknown exception");
-    }
+    RunGuarded(
+        [&] {
+          // Behaviour itself stands for any type: a virtual call. Otherwise the type is exact.
+          if constexpr (std::is_same_v<T, Behaviour>) {
+            if constexpr (Pass == 0) behaviour.Update(); else behaviour.LateUpdate();
+          } else {
+            if constexpr (Pass == 0) behaviour.T::Update(); else behaviour.T::LateUpdate();
+          }
+        },
+        [&](const char* what) { ReportPassFailure(Pass, behaviour, what); });
   }
   return called;
 }

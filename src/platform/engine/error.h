@@ -2,6 +2,7 @@
 // caller cannot go on from, or bad content. Every callback boundary catches it.
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -11,5 +12,20 @@ class EngineError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The failure boundary: runs `body`; anything it throws is handed to `failed` as a reason
+// and goes no further. True when the body finished.
+template <class Body, class Failed>
+bool RunGuarded(Body&& body, Failed&& failed) {
+  try {
+    body();
+    return true;
+  } catch (const std::exception& e) {
+    failed(e.what());
+  } catch (...) {
+    failed("unknown exception");
+  }
+  return false;
+}
 
 }  // namespace burrow

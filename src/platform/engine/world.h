@@ -6,6 +6,7 @@
 // error naming the callback, the component and its node, and the frame goes on.
 #pragma once
 
+#include "platform/engine/error.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/node.h"
 #include "platform/engine/scene.h"
@@ -151,28 +152,12 @@ class World {
 
 template <class F>
 bool World::Guard(std::string_view callback, const Component* component, F&& body) {
-  try {
-    body();
-    return true;
-  } catch (const std::exception& e) {
-    LogFailure(callback, component, e.what());
-  } catch (...) {
-    LogFailure(callback, component, "unknown exception");
-  }
-  return false;
+  return RunGuarded(body, [&](const char* what) { LogFailure(callback, component, what); });
 }
 
 template <class F>
 bool World::GuardStep(std::string_view step, F&& body) {
-  try {
-    body();
-    return true;
-  } catch (const std::exception& e) {
-    LogFailure(step, nullptr, e.what());
-  } catch (...) {
-    LogFailure(step, nullptr, "unknown exception");
-  }
-  return false;
+  return RunGuarded(body, [&](const char* what) { LogFailure(step, nullptr, what); });
 }
 
 }  // namespace burrow
