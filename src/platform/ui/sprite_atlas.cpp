@@ -1,16 +1,7 @@
 #include "platform/ui/sprite_atlas.h"
 
 #include "platform/engine/log.h"
-
-// Static linkage: other modules may compile their own copy of stb_image.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "platform/ui/sprite_decodes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -120,25 +111,13 @@ void SpriteAtlas::ReleaseUnused() {
 }
 
 std::shared_ptr<const Sprite> SpriteAtlas::LoadFile(const std::string& name, const std::filesystem::path& file) {
-  // Bounds memory and time: a sprite is UI art, never a photograph, and a header that claims
-  // more is refused before a single row is decoded.
-  constexpr int kMaxSide = 4096;
-  int width = 0, height = 0, channels = 0;
-  if (stbi_info(file.c_str(), &width, &height, &channels) && (width > kMaxSide || height > kMaxSide)) {
-    log::Error("sprite \"" + name + "\": " + std::to_string(width) + "x" + std::to_string(height) + " is too large");
+  auto decoded = DecodeSpriteFile(file);
+  if (const auto* why = std::get_if<std::string>(&decoded)) {
+    log::Error("sprite \"" + name + "\": " + *why);
     return nullptr;
   }
-  stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-  if (!pixels) {
-    // stb_image leaves the reason empty for some damaged files.
-    const char* reason = stbi_failure_reason();
-    log::Error("sprite \"" + name + "\": cannot read " + file.string() + ": " +
-               (reason && *reason ? reason : "cannot be decoded"));
-    return nullptr;
-  }
-  const auto sprite = Add(name, width, height, std::span(pixels, static_cast<std::size_t>(width) * height * 4));
-  stbi_image_free(pixels);
-  return sprite;
+  const auto& image = std::get<DecodedImage>(decoded);
+  return Add(name, image.width, image.height, image.pixels());
 }
 
 }  // namespace burrow

@@ -67,6 +67,11 @@ void InstallUi(ModuleContext& context) {
   // The ended scene's nodes are gone by now: the sprites only they held go before the new
   // scene's panels are built, so its pages are not made beside the old ones.
   engine.scenes().AddLoadedHandler([&ui](Scene&, const ContentDocument&) { ui.ReleaseUnusedSprites(); });
+  // A scene loading in the background decodes its images' sprites on the loading thread:
+  // decoding them all as its panels are built would hold up its first frame.
+  engine.scenes().AddPreloader(std::string(Image::kTypeName), [&ui](const ContentFields& fields) {
+    return fields.Has("sprite") ? ui.DecodeSpriteAhead(fields.String("sprite")) : nullptr;
+  });
   engine.AddFrameStep(FramePhase::Input, "ui", [&ui, &events] {
     ui.Layout();
     events.Process();

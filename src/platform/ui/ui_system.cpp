@@ -10,6 +10,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite_atlas.h"
+#include "platform/ui/sprite_decodes.h"
 #include "platform/ui/ui_fonts.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ UiSystem::UiSystem(Resources& resources, std::string fontPath)
     : resources_(resources),
       fontPath_(std::move(fontPath)),
       sprites_(std::make_unique<SpriteAtlas>()),
+      decodes_(std::make_unique<SpriteDecodes>()),
       fonts_(std::make_unique<UiFonts>(fontPath_)) {}
 
 UiSystem::~UiSystem() = default;
@@ -241,15 +243,26 @@ const UiDrawList& UiSystem::BuildDrawList() {
 
 std::shared_ptr<const Sprite> UiSystem::LoadSprite(std::string_view path) {
   const std::string key(path);
-  if (const auto it = spriteCache_.find(key); it != spriteCache_.end()) return it->second;
+  if (const auto it = spriteCache_.find(key); it != spriteCache_.end()) {
+    decodes_->Take(key);  // still packed: a decode made ahead of this load is not needed
+    return it->second;
+  }
   const auto file = resources_.Locate(path, ".png");
   if (!file) {
     log::Error("sprite \"" + key + "\" not found under the content root");
     return nullptr;
   }
-  auto sprite = sprites_->LoadFile(key, *file);
+  const auto decoded = decodes_->Take(key);
+  auto sprite = decoded ? sprites_->Add(key, decoded->width, decoded->height, decoded->pixels())
+                        : sprites_->LoadFile(key, *file);
   if (sprite) spriteCache_[key] = sprite;
   return sprite;
+}
+
+std::shared_ptr<const void> UiSystem::DecodeSpriteAhead(std::string_view path) {
+  if (!IsSafeResourcePath(path)) return nullptr;
+  const auto file = resources_.Locate(path, ".png");
+  return file ? decodes_->DecodeAhead(std::string(path), *file) : nullptr;
 }
 
 void UiSystem::ReleaseUnusedSprites() {

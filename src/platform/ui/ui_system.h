@@ -30,6 +30,7 @@ class GlyphCache;
 class Node;
 class Resources;
 class SpriteAtlas;
+class SpriteDecodes;
 class UiFonts;
 
 inline constexpr Vec2 kDefaultScreenSize{1280, 720};
@@ -72,6 +73,10 @@ class UiSystem final : public UiOverlay {
   const UiDrawList& drawList() const override { return drawList_; }
 
   std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
+  // Decodes the sprite at `path` now, so that its LoadSprite only packs it; callable from a
+  // loading thread. The handle keeps the decode until LoadSprite takes it. Quiet: a sprite
+  // that cannot be read gives no handle, and its LoadSprite reports why.
+  std::shared_ptr<const void> DecodeSpriteAhead(std::string_view path);
   // Lets go of the atlas pages whose sprites nothing but the cache holds (an ended scene's),
   // and of those sprites; a later LoadSprite reads them again. A page that keeps a sprite
   // in use keeps the rest cached too.
@@ -147,6 +152,7 @@ class UiSystem final : public UiOverlay {
   std::vector<float> canvasScales_;  // what the font's glyphs are rasterised for this frame
   bool listBuilt_ = false;
   std::unique_ptr<SpriteAtlas> sprites_;
+  std::unique_ptr<SpriteDecodes> decodes_;
   std::unique_ptr<UiFonts> fonts_;
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> spriteCache_;
 };

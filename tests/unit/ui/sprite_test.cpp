@@ -1,6 +1,7 @@
 #include "ui_fixture.h"
 
 #include "platform/ui/sprite_atlas.h"
+#include "platform/ui/sprite_decodes.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -10,6 +11,9 @@
 #pragma GCC diagnostic pop
 
 #include <gmock/gmock.h>
+
+#include <chrono>
+#include <thread>
 
 namespace burrow::testing {
 namespace {
@@ -131,6 +135,53 @@ TEST(SpriteAtlasPages, APageGoesWhenAllItsSpritesHave) {
   atlas.ReleaseUnused();
   EXPECT_EQ(atlas.pageCount(), 1u);
   EXPECT_EQ(atlas.white().texture->width, 16);
+}
+
+// The panels a scene builds as it starts name their sprites in templates it lists to preload:
+// the load decodes them on its thread, and the panel's build packs that decode.
+TEST_F(SpriteTest, ASceneLoadingInTheBackgroundDecodesTheSpritesOfItsPanelsAhead) {
+  WritePng("UI/Card");
+  WriteContent("Panels/Card.json", CanvasJson(R"([{"name": "Card", "components": [)" + RectJson(0, 0, 10, 10) +
+                                              R"(, {"type": "Image", "sprite": "UI/Card"}]}])"));
+  WriteContent("Scenes/Hud.json", R"({"name": "Hud", "settings": {"preload": ["Panels/Card"]}, "nodes": []})");
+  const auto load = engine_.scenes().LoadSceneAsync("Hud");
+  for (int i = 0; i < 500 && !load->isDone(); ++i) {
+    engine_.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(load->succeeded());
+  // A different image on disk now: what the panel shows was decoded during the load.
+  const unsigned char wide[4 * 4] = {};
+  ASSERT_TRUE(stbi_write_png((root_ / "UI/Card.png").c_str(), 4, 1, 4, wide, 16));
+  ASSERT_TRUE(engine_.resources().Instantiate("Panels/Card"));
+  EXPECT_EQ(Named("Card").GetComponent<Image>()->sprite()->size, Vec2(2, 2));
+}
+
+TEST_F(SpriteTest, ADecodeMadeAheadWaitsWhileHeldAndIsTakenOnce) {
+  WritePng("UI/Ahead");
+  WriteContent("UI/broken.png", "not a png");
+  const auto file = root_ / "UI/Ahead.png";
+  SpriteDecodes decodes;
+  EXPECT_EQ(decodes.DecodeAhead("UI/broken", root_ / "UI/broken.png"), nullptr);
+  EXPECT_FALSE(decodes.Take("UI/broken"));
+
+  auto held = decodes.DecodeAhead("UI/Ahead", file);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(decodes.DecodeAhead("UI/Ahead", file), held) << "one decode while it waits";
+  const auto taken = decodes.Take("UI/Ahead");
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->width, 2);
+  EXPECT_EQ(taken->pixels()[0], 255);  // red top-left
+  EXPECT_FALSE(decodes.Take("UI/Ahead"));
+
+  // Taken, a later load decodes again; dropped, nothing waits.
+  const auto again = decodes.DecodeAhead("UI/Ahead", file);
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, held);
+  held.reset();
+  EXPECT_TRUE(decodes.Take("UI/Ahead"));
+  decodes.DecodeAhead("UI/Ahead", file);  // the handle dropped at once
+  EXPECT_FALSE(decodes.Take("UI/Ahead"));
 }
 
 TEST_F(SpriteTest, MissingOrBrokenSpritesAreErrorsNotCrashes) {
