@@ -1,6 +1,9 @@
 // The match's hook: the battle scene's facade, the match's components and panel makers.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace burrow {
 struct ModuleContext;
 }
@@ -8,5 +11,8 @@ struct ModuleContext;
 namespace burrow::battle {
 
 void InstallBattle(ModuleContext& context);
+
+// The templates of the characters the player chose, which the battle builds as it starts.
+std::vector<std::string> ChosenCharacterTemplates();
 
 }  // namespace burrow::battle

@@ -54,6 +54,9 @@ class IEnemyBuilder {
   std::string Path;
 };
 
+// Where the player's characters' templates live (the row's TemplateName follows).
+inline constexpr std::string_view kMainCharFolder = "MainChar/";
+
 class MainBuilder : public IMainBuilder {
  public:
   void AddMainCharPro() override;
@@ -106,7 +109,7 @@ class BuilderManager : public shell::InstanceBase<BuilderManager> {
 
 template <class T>
 std::shared_ptr<T> MainBuilder::GetMainChar(MainCharType type) {
-  Path = "MainChar/";
+  Path = kMainCharFolder;
   const CharPro& row = MainCharPros.at(static_cast<std::size_t>(type));
   return std::make_shared<T>(row.Name, SpawnCharacter(Path + row.TemplateName, row), row.Speed, row.BirPos);
 }

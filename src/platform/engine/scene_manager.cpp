@@ -23,18 +23,25 @@ void SceneManager::AddPreloader(std::string componentType, Preloader preloader) 
   preloaders_[std::move(componentType)].push_back(std::move(preloader));
 }
 
-SceneManager::Keep SceneManager::Preload(const ContentDocument& document) {
+void SceneManager::AddPreloadList(std::string scene, PreloadList list) {
+  preloadLists_[std::move(scene)].push_back(std::move(list));
+}
+
+SceneManager::Keep SceneManager::Preload(const ContentDocument& document, const std::vector<std::string>& alsoPreload) {
   Keep keep;
   for (const NodeSpec& root : document.roots) PreloadNode(root, document.file, 0, keep);
   // Templates the scene's own code instantiates as it starts.
+  std::vector<std::string> templates;
   if (document.settings.is_object())
     if (const auto listed = document.settings.find("preload"); listed != document.settings.end() && listed->is_array())
-      for (const auto& path : *listed) {
-        if (!path.is_string()) continue;
-        NodeSpec spec;
-        spec.templatePath = path.get<std::string>();
-        PreloadNode(spec, document.file, 0, keep);
-      }
+      for (const auto& path : *listed)
+        if (path.is_string()) templates.push_back(path.get<std::string>());
+  templates.insert(templates.end(), alsoPreload.begin(), alsoPreload.end());
+  for (std::string& path : templates) {
+    NodeSpec spec;
+    spec.templatePath = std::move(path);
+    PreloadNode(spec, document.file, 0, keep);
+  }
   return keep;
 }
 
@@ -122,10 +129,17 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
   // The worker reports progress itself only when runs need not replay exactly.
   AsyncOperation* progress = readsFinishNextFrame_ ? nullptr : operation.get();
   auto read = std::make_shared<std::promise<std::shared_ptr<const ContentDocument>>>();
+  std::vector<std::string> alsoPreload;
+  if (const auto lists = preloadLists_.find(load.name); lists != preloadLists_.end())
+    for (const PreloadList& list : lists->second)
+      World::GuardStep("preload list", [&] {
+        for (std::string& path : list()) alsoPreload.push_back(std::move(path));
+      });
   load.reading = read->get_future();
   // The read is ready before the preload starts: progress shows and the hold begins while
   // the preload goes on.
-  load.preloading = std::async(std::launch::async, [this, sceneName = load.name, progress, read]() -> Keep {
+  load.preloading = std::async(std::launch::async, [this, sceneName = load.name, progress, read,
+                                                     alsoPreload = std::move(alsoPreload)]() -> Keep {
     std::shared_ptr<const ContentDocument> document;
     try {
       document = std::make_shared<const ContentDocument>(ReadScene(sceneName, progress));
@@ -134,7 +148,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
       return {};
     }
     read->set_value(document);
-    return Preload(*document);
+    return Preload(*document, alsoPreload);
   });
   pending_.push_back(std::move(load));
   return operation;

@@ -61,6 +61,11 @@ class SceneManager {
   // thrown is ignored).
   using Preloader = std::function<std::shared_ptr<const void>(const ContentFields& fields)>;
   void AddPreloader(std::string componentType, Preloader preloader);
+  // Templates a scene's code instantiates as it starts that only the running game can name
+  // (the character the player chose): asked on the main thread as each background load of
+  // `scene` begins, and preloaded as its "preload" setting's are.
+  using PreloadList = std::function<std::vector<std::string>()>;
+  void AddPreloadList(std::string scene, PreloadList list);
   // Asked on the main thread, once a scene's preload is done and its activation allowed:
   // while some gate says false the scene waits (the renderer's, until the GPU work its
   // preloaders queued is done), for at most kGateFrames frames. Runs with fixed steps wait
@@ -86,7 +91,7 @@ class SceneManager {
   };
 
   ContentDocument ReadScene(const std::string& name, AsyncOperation* progress) const;
-  Keep Preload(const ContentDocument& document);
+  Keep Preload(const ContentDocument& document, const std::vector<std::string>& alsoPreload);
   void PreloadNode(const NodeSpec& spec, const std::string& file, int templateDepth, Keep& keep);
   void BuildNextRoot(PendingLoad& load);
   // Builds the roots not in `built` yet, then swaps the scenes.
@@ -103,6 +108,7 @@ class SceneManager {
   // of what nobody holds keep the templates its code instantiates later.
   Keep activePreload_;
   std::map<std::string, std::vector<Preloader>, std::less<>> preloaders_;  // set at install, read by workers
+  std::map<std::string, std::vector<PreloadList>, std::less<>> preloadLists_;
   std::atomic<bool> stopping_{false};
   bool readsFinishNextFrame_ = false;
 };

@@ -2,6 +2,7 @@
 #include "shell_fixture.h"
 
 #include "battle/battle_facade.h"
+#include "battle/battle_module.h"
 #include "battle/char_system.h"
 #include "battle/level_tables.h"
 #include "frontend/select_panels.h"
@@ -49,6 +50,18 @@ class CharSystemTest : public shell::testing::GameTest {
   }
   bool Active(std::string_view name) { return static_cast<bool>(engine_.world().Find(name)); }
 };
+
+// The battle's loading hold reads the chosen character's template, as its start builds it.
+TEST_F(CharSystemTest, TheChosenCharactersTemplatesArePreloadedWithTheBattle) {
+  SelectPanel::NorMC() = "Rabbit3";
+  EXPECT_THAT(ChosenCharacterTemplates(), ::testing::ElementsAre("MainChar/Rabbit3"));
+  SelectPanel::NorMC() = std::string(SelectPanel::kNone);
+  SelectPanel::AbNorMC() = "Rabbit_Ab5";
+  EXPECT_THAT(ChosenCharacterTemplates(), ::testing::ElementsAre("MainChar/Rabbit_Ab5"));
+  EXPECT_TRUE(engine_.resources().LoadTemplate("MainChar/Rabbit_Ab5"));
+  SelectPanel::AbNorMC() = std::string(SelectPanel::kNone);
+  EXPECT_THAT(ChosenCharacterTemplates(), ::testing::IsEmpty());
+}
 
 TEST_F(CharSystemTest, CatchBuildsTheOpponentAndThePlayerAndTheLoss) {
   CharSystem& match = EnterBattle(GameModeType::Catch, WeatherType::Sunny, false, "Rabbit_Ab1");

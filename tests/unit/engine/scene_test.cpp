@@ -162,6 +162,13 @@ TEST_F(SceneTest, PreloadersSeeTheScenesComponentsItsTemplatesAndTheListedOnesBe
       "settings": {"preload": ["Props/Listed", "Props/Nowhere", "../Outside"]},
       "nodes": [{"name": "Top", "components": [{"type": "Meshy", "mesh": "top"}],
                  "children": [{"name": "Nested", "template": "Props/Inner"}]}]})");
+  // What only the running game can name (the player's choice) comes from a list asked as the
+  // load begins; a list that fails is reported and the rest of the preload goes on.
+  WriteContent("Props/Chosen.json", R"({"name": "Chosen", "components": [{"type": "Meshy", "mesh": "chosen"}]})");
+  engine_.scenes().AddPreloadList("Third", [] { return std::vector<std::string>{"Props/Chosen"}; });
+  engine_.scenes().AddPreloadList("Third", []() -> std::vector<std::string> { throw EngineError("nothing chosen"); });
+  WriteContent("Props/Other.json", R"({"name": "Other", "components": [{"type": "Meshy", "mesh": "other"}]})");
+  engine_.scenes().AddPreloadList("Elsewhere", [] { return std::vector<std::string>{"Props/Other"}; });
   ASSERT_TRUE(engine_.scenes().LoadScene("First"));
 
   auto load = engine_.scenes().LoadSceneAsync("Third");
@@ -171,7 +178,8 @@ TEST_F(SceneTest, PreloadersSeeTheScenesComponentsItsTemplatesAndTheListedOnesBe
   }
   ASSERT_TRUE(load->succeeded());
   Meshy::journal = nullptr;
-  EXPECT_EQ(journal.preloaded, (std::set<std::string>{"top", "inner", "listed"}));
+  EXPECT_EQ(journal.preloaded, (std::set<std::string>{"top", "inner", "listed", "chosen"}));
+  EXPECT_TRUE(log_.Contains("nothing chosen"));
   EXPECT_TRUE(journal.heldAtWake) << "what a preloader returns is kept until the scene woke";
   EXPECT_FALSE(journal.held.expired()) << "and while it runs, for the templates it instantiates later";
   // A listed template that is missing is no error of the load: only building it would be.
