@@ -269,7 +269,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
   if (recent_.gpu && recent_.mesh == mesh.get()) return *recent_.gpu;
   auto [it, added] = meshes_.try_emplace(mesh.get());
   GpuMesh& gpu = it->second;
-  gpu.lastUsed = frame_.frame;
+  gpu.lastUsed = sceneClock_;
   recent_.mesh = mesh.get();
   recent_.gpu = &gpu;
   if (!added) {
@@ -277,7 +277,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     // Another mesh where a released one lived.
     DeleteGpuMesh(gpu.vao, gpu.vertices, gpu.indices, gpu.skin);
     gpu = GpuMesh{};
-    gpu.lastUsed = frame_.frame;
+    gpu.lastUsed = sceneClock_;
   }
   ++stats_.meshUploads;
   gpu.mesh = mesh;
@@ -320,7 +320,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
 GLuint GlRenderer::MaterialTexture(const std::string& path) {
   auto [it, added] = textures_.try_emplace(path);
   Texture& texture = it->second;
-  texture.lastUsed = frame_.frame;
+  texture.lastUsed = sceneClock_;
   if (!added) return texture.id ? texture.id : whiteTexture_;
   const auto file = resources_ ? resources_->Locate(path, ".png") : std::nullopt;
   std::string error = "not found";
@@ -460,7 +460,7 @@ GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material, std::ui
   if (recent_.material && recent_.materialVersion == version) return *recent_.material;
   auto [it, added] = materials_.try_emplace(version);
   MaterialState& state = it->second;
-  state.lastUsed = frame_.frame;
+  state.lastUsed = sceneClock_;
   if (added) {
     if (material.HasTexture("_MainTex")) state.features |= gl_shaders::kTextured;
     if (material.GetFloat("_Flat") > 0.5f) state.features |= gl_shaders::kFlat;
@@ -725,6 +725,10 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // A UI hiding the whole viewport leaves the scene nothing to show: such a frame is the
+  // clear and the UI, and does not age the scene's GPU copies.
+  const bool hidden = ui && ui->CoversViewport({static_cast<float>(width), static_cast<float>(height)});
+  if (!hidden) ++sceneClock_;
   WarmUp(scene, kWarmUpBudgetSeconds);
   const Camera* camera = scene.mainCamera();
   if (!camera) {
@@ -752,10 +756,13 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     const Vec4 clear = camera->clear == Camera::Clear::Sky ? camera->skyHorizon : camera->background;
     glClearColor(clear.x, clear.y, clear.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera->clear == Camera::Clear::Sky) DrawSky(*camera, viewProjection);
+    if (camera->clear == Camera::Clear::Sky && !hidden) DrawSky(*camera, viewProjection);
 
     if (batcher_.Update(scene)) ReleaseDeadMeshes();
-    BuildFramePlan(scene, batcher_, FrameView{frame_.cameraPosition, eye.forward(), viewProjection}, plan_);
+    if (hidden)
+      plan_.Clear();  // no culling, bone palettes or draws
+    else
+      BuildFramePlan(scene, batcher_, FrameView{frame_.cameraPosition, eye.forward(), viewProjection}, plan_);
     ReleaseEndedScenes(scene);
 
     glEnable(GL_DEPTH_TEST);
@@ -909,9 +916,9 @@ void GlRenderer::ReleaseEndedUiTextures() {
 void GlRenderer::EvictUnused() {
   recent_ = {};
   std::erase_if(materials_,
-                [&](const auto& entry) { return frame_.frame - entry.second.lastUsed > kEvictMaterialStatesAfterFrames; });
+                [&](const auto& entry) { return sceneClock_ - entry.second.lastUsed > kEvictMaterialStatesAfterFrames; });
   for (auto it = meshes_.begin(); it != meshes_.end();) {
-    if (it->second.mesh.expired() || frame_.frame - it->second.lastUsed > kEvictAfterFrames) {
+    if (it->second.mesh.expired() || sceneClock_ - it->second.lastUsed > kEvictAfterFrames) {
       DeleteGpuMesh(it->second.vao, it->second.vertices, it->second.indices, it->second.skin);
       it = meshes_.erase(it);
     } else {

@@ -1,5 +1,6 @@
 // The GL ES 3.0 renderer: sky or clear colour, opaque meshes (static batches, then the
 // rest grouped by shader), transparent meshes and particles back to front, then the UI.
+// When the UI hides the whole viewport the scene is cleared but not drawn.
 // Needs a current GL ES 3.0 context for its whole life.
 #pragma once
 
@@ -170,6 +171,9 @@ class GlRenderer {
   GLuint emptyVao_ = 0;
   GLuint currentProgram_ = 0;
   std::uint64_t sceneLoadsSeen_ = 0;
+  // Counts the frames that showed the scene: the scene's GPU copies (meshes, material states)
+  // age by it, so a UI covering the scene for a while does not evict what it will show again.
+  long sceneClock_ = 0;
 
   // This frame's camera and lighting, applied to each program once per frame.
   struct FrameUniforms {

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace burrow {
@@ -21,6 +23,14 @@ struct UiTextureRegion {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;
+};
+
+// A rectangle of texels, rows from the top.
+struct UiTexelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
 };
 
 // A texture for the UI, in one of two forms. With `pixels`, the whole image is held here and
@@ -40,6 +50,9 @@ struct UiTexture {
   // copy of a texture without pixels goes once this does (the texture ended or was emptied),
   // and a new one (a texture at an address another had, an emptied one refilled) starts afresh.
   std::shared_ptr<const int> generation = std::make_shared<const int>(0);
+  // Regions whose every texel is fully opaque (alpha 255) for as long as they are listed. A
+  // quad that samples only these hides what lies beneath it; anything else may show through.
+  std::vector<UiTexelRect> opaqueRegions;
 
   // Copies `width` x `height` texels (rows of `stride` texels from `source`) at (x, y) into
   // `pending`.
@@ -66,13 +79,66 @@ struct UiBatch {
   std::vector<UiVertex> vertices;      // four per quad: bottom-left, bottom-right, top-right, top-left
 };
 
+// Screen pixels from `min` to `max`.
+struct UiScreenBox {
+  glm::vec2 min{0};
+  glm::vec2 max{0};
+};
+
+// The screen rectangle a quad fills with fully opaque colour as the renderer draws it
+// (straight alpha blending, nothing clipped): an axis-aligned rectangle, alpha 1 at every
+// corner, and either untextured or sampling, with linear filtering's reach, only an opaque
+// region of an RGBA texture. None whenever any of that is unsure.
+inline std::optional<UiScreenBox> OpaqueQuadBox(const UiTexture* texture, const UiVertex (&corners)[4]) {
+  const UiVertex &bl = corners[0], &br = corners[1], &tr = corners[2], &tl = corners[3];
+  // These four equalities make the corners a rectangle (a fill's triangle, a quad with two
+  // corners together, comes out with no width or height).
+  const bool rectangle = bl.position.x == tl.position.x && br.position.x == tr.position.x &&
+                         bl.position.y == br.position.y && tr.position.y == tl.position.y;
+  if (!rectangle) return std::nullopt;
+  for (const UiVertex& v : corners)
+    if (!(v.colour.w >= 1.0f)) return std::nullopt;  // NaN too
+  const UiScreenBox box{glm::min(bl.position, tr.position), glm::max(bl.position, tr.position)};
+  if (!(box.max.x > box.min.x && box.max.y > box.min.y)) return std::nullopt;
+  if (!texture) return box;
+  if (texture->channels != 4 || texture->width <= 0 || texture->height <= 0) return std::nullopt;
+  // The texels a sample anywhere in the quad may blend: linear filtering reads the two
+  // around each sample point, half a texel either side of it.
+  glm::vec2 uvMin = bl.uv, uvMax = bl.uv;
+  for (const UiVertex& v : corners) {
+    uvMin = glm::min(uvMin, v.uv);
+    uvMax = glm::max(uvMax, v.uv);
+  }
+  const glm::vec2 size{static_cast<float>(texture->width), static_cast<float>(texture->height)};
+  const glm::vec2 first = glm::floor(uvMin * size - 0.5f);
+  const glm::vec2 last = glm::floor(uvMax * size - 0.5f) + 1.0f;
+  if (!(std::isfinite(first.x) && std::isfinite(first.y) && std::isfinite(last.x) && std::isfinite(last.y)))
+    return std::nullopt;
+  for (const UiTexelRect& r : texture->opaqueRegions) {
+    const bool inside = first.x >= static_cast<float>(r.x) && first.y >= static_cast<float>(r.y) &&
+                        last.x <= static_cast<float>(r.x + r.width - 1) &&
+                        last.y <= static_cast<float>(r.y + r.height - 1);
+    if (inside) return box;
+  }
+  return std::nullopt;
+}
+
 class UiDrawList {
  public:
+  // Written only through Clear and AddQuad, which keep what the list covers.
   std::vector<UiBatch> batches;
 
   // Changes with every change of the list, and no two lists share one: a renderer that
   // uploaded this version already can draw what it holds.
   std::uint64_t version() const { return version_; }
+
+  // True when one quad of the list hides the whole of a viewport of `size` pixels: nothing
+  // drawn beneath the UI would show. Worked out as the list is built, not per frame.
+  bool CoversViewport(glm::vec2 size) const {
+    return std::any_of(covers_.begin(), covers_.end(), [&](const UiScreenBox& box) {
+      return box.min.x <= 0 && box.min.y <= 0 && box.max.x >= size.x && box.max.y >= size.y;
+    });
+  }
 
   void Clear() {
     // The batches' vertex arrays are kept for the next build.
@@ -81,6 +147,7 @@ class UiDrawList {
       spare_.push_back(std::move(batch.vertices));
     }
     batches.clear();
+    covers_.clear();
     Touch();
   }
   // Appends a quad, joining the last batch when it uses the same texture.
@@ -94,6 +161,11 @@ class UiDrawList {
     }
     auto& vertices = batches.back().vertices;
     vertices.insert(vertices.end(), std::begin(corners), std::end(corners));
+    // Only an opaque quad reaching the origin can cover a viewport; there are few.
+    const bool reachesOrigin = std::any_of(std::begin(corners), std::end(corners),
+                                           [](const UiVertex& v) { return v.position.x <= 0 && v.position.y <= 0; });
+    if (const auto box = reachesOrigin ? OpaqueQuadBox(texture, corners) : std::nullopt)
+      covers_.push_back(*box);
     Touch();
   }
 
@@ -104,6 +176,7 @@ class UiDrawList {
   }
   std::uint64_t version_ = 0;
   std::vector<std::vector<UiVertex>> spare_;
+  std::vector<UiScreenBox> covers_;  // the opaque quads reaching the origin
 };
 
 // The 2D layer drawn over the scene, as a service: the UI provides it, the renderer draws it

@@ -74,6 +74,11 @@ std::shared_ptr<const Sprite> SpriteAtlas::Add(const std::string& name, int widt
       std::memcpy(&region.pixels[dst], &rgba[(static_cast<std::size_t>(sy) * width + sx) * 4], 4);
     }
   }
+  // A sprite without a translucent texel hides what it is drawn over (its padding copies its
+  // edges, so the whole padded region is as opaque).
+  bool opaque = true;
+  for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
+  if (opaque) texture.opaqueRegions.push_back({region.x, region.y, region.width, region.height});
   texture.pending.push_back(std::move(region));
   ++texture.version;
 

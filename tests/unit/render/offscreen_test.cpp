@@ -83,7 +83,10 @@ class OffscreenTest : public EngineTest {
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
              "anchoredPosition": [400, 30], "sizeDelta": [200, 40]},
             {"type": "Image", "color": "#FFFF00", "imageType": "Filled", "fillMethod": "Horizontal",
-             "fillOrigin": 0, "fillAmount": 0.5}]}]}
+             "fillOrigin": 0, "fillAmount": 0.5}]},
+          {"name": "Cover", "active": false, "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "Image", "color": "#2C2E52"}]}]}
       ]})");
   }
 
@@ -199,6 +202,47 @@ TEST_F(OffscreenTest, SceneDissolveAndUiLandWhereTheyShould) {
   const Rgb through = At(gone, int(ghost.x), int(ghost.y));
   EXPECT_TRUE(Background(through) || Grass(through));
   EXPECT_LE(engine_.Service<RenderBackend>().renderer().stats().uiDrawCalls, 2);
+}
+
+// A panel hiding the whole screen leaves the scene undrawn: the frame is the clear and the
+// UI. One that lets the scene show through does not, and a long while covered does not cost
+// the scene its GPU copies.
+TEST_F(OffscreenTest, AnOpaqueFullScreenPanelLeavesTheSceneUndrawn) {
+  Node* found = nullptr;  // inactive: Find does not see it
+  for (Node* child : world().Find("Canvas")->children())
+    if (child->name() == "Cover") found = child;
+  ASSERT_TRUE(found);
+  Node& cover = *found;
+  const auto& stats = engine_.Service<RenderBackend>().renderer().stats();
+  Frames(2);
+  const int sceneDraws = stats.drawCalls - stats.uiDrawCalls;
+  ASSERT_GT(sceneDraws, 0);
+
+  cover.SetActive(true);
+  Frames(1);  // the UI list is built again
+  const Bitmap covered = Shot();
+  EXPECT_EQ(stats.drawCalls, stats.uiDrawCalls);
+  EXPECT_EQ(stats.triangles, 0);
+  for (const Vec3& at : {ScreenOf("Crate"), ScreenOf("Ghost"), Vec3(kWidth / 2, kHeight - 10, 0)}) {
+    const Rgb c = At(covered, int(at.x), int(at.y));
+    EXPECT_TRUE(c.r == 0x2C && c.g == 0x2E && c.b == 0x52) << c.r << " " << c.g << " " << c.b;
+  }
+
+  // Translucent: the scene is drawn beneath it.
+  cover.GetComponent<Image>()->SetColor({0.17f, 0.18f, 0.32f, 0.9f});
+  const Bitmap dimmed = Shot();
+  EXPECT_EQ(stats.drawCalls - stats.uiDrawCalls, sceneDraws);
+  // The red crate shows faintly through it, redder than the blue background does.
+  EXPECT_GT(At(dimmed, int(ScreenOf("Crate").x) - 30, int(ScreenOf("Crate").y)).r,
+            At(dimmed, kWidth / 2, kHeight - 10).r + 4);
+
+  // Covered for longer than an unused mesh's GPU copy is kept: uncovered, nothing uploads again.
+  cover.GetComponent<Image>()->SetColor({0.17f, 0.18f, 0.32f, 1});
+  Frames(800);
+  cover.SetActive(false);
+  Frames(1);
+  EXPECT_EQ(stats.drawCalls - stats.uiDrawCalls, sceneDraws);
+  EXPECT_EQ(stats.meshUploads, 0);
 }
 
 // Instances of one material file share what the renderer derives from it until one of them

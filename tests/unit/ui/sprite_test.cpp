@@ -20,9 +20,9 @@ namespace {
 
 class SpriteTest : public UiTest {
  protected:
-  // A 2×2 PNG: red, green on the top row; blue, white below.
-  void WritePng(const std::string& path) {
-    const unsigned char rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  // A 2×2 PNG: red, green on the top row; blue, white (of `lastAlpha`) below.
+  void WritePng(const std::string& path, unsigned char lastAlpha = 255) {
+    const unsigned char rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, lastAlpha};
     const auto file = root_ / (path + ".png");
     std::filesystem::create_directories(file.parent_path());
     ASSERT_TRUE(stbi_write_png(file.c_str(), 2, 2, 4, rgba, 8));
@@ -182,6 +182,31 @@ TEST_F(SpriteTest, ADecodeMadeAheadWaitsWhileHeldAndIsTakenOnce) {
   EXPECT_TRUE(decodes.Take("UI/Ahead"));
   decodes.DecodeAhead("UI/Ahead", file);  // the handle dropped at once
   EXPECT_FALSE(decodes.Take("UI/Ahead"));
+}
+
+// A full-screen image hides the scene only while nothing of it can show through: plain or
+// an opaque sprite, drawn at alpha 1.
+TEST_F(SpriteTest, AFullScreenImageCoversTheViewportOnlyWhileSureToBeOpaque) {
+  WritePng("UI/Solid");
+  WritePng("UI/Holed", 254);
+  Build(CanvasJson(R"([{"name": "Panel", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "CanvasGroup", "alpha": 1}, {"type": "Image", "color": "#2C2E52"}]}])"));
+  auto image = Named("Panel").GetComponent<Image>();
+  auto group = Named("Panel").GetComponent<CanvasGroup>();
+  const Vec2 screen = kDefaultScreenSize;
+  EXPECT_TRUE(ui().BuildDrawList().CoversViewport(screen)) << "plain colour";
+  group->SetAlpha(0.99f);
+  EXPECT_FALSE(ui().BuildDrawList().CoversViewport(screen)) << "fading";
+  group->SetAlpha(1);
+  ASSERT_TRUE(image->SetSprite("UI/Solid"));
+  EXPECT_TRUE(ui().BuildDrawList().CoversViewport(screen)) << "an opaque sprite";
+  ASSERT_TRUE(image->SetSprite("UI/Holed"));
+  EXPECT_FALSE(ui().BuildDrawList().CoversViewport(screen)) << "a sprite with a translucent texel";
+  image->SetSprite(std::shared_ptr<const Sprite>());
+  EXPECT_TRUE(ui().BuildDrawList().CoversViewport(screen));
+  image->SetColor({1, 1, 1, 0.5f});
+  EXPECT_FALSE(ui().BuildDrawList().CoversViewport(screen)) << "a translucent colour";
 }
 
 TEST_F(SpriteTest, MissingOrBrokenSpritesAreErrorsNotCrashes) {
