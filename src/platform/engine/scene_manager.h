@@ -6,8 +6,8 @@
 // "preload" setting lists (those its code instantiates as it starts), so that waking is cheap.
 // Activation happens at the start of the first frame that allows it once the preload is
 // done and the activation gates are open (the GPU work the preload queued is done), on the
-// main thread: the new scene's trees are built (those not built yet: while a read scene waits,
-// one of its roots is built a frame, detached and asleep), the old scenes' nodes destroyed,
+// main thread: the new scene's trees are built (those not built yet: while a preloaded scene
+// waits, one of its roots is built a frame, detached and asleep), the old scenes' nodes destroyed,
 // the new scene made active and its trees attached (waking them).
 #pragma once
 

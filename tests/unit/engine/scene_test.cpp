@@ -3,6 +3,10 @@
 #include "platform/engine/async_operation.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <utility>
 #include <mutex>
 #include <set>
 
@@ -56,10 +60,36 @@ TEST_F(SceneTest, AHeldLoadBuildsItsTreesAsleepWhileItWaitsAndItsActivationWakes
   });
   WriteContent("Scenes/Roots.json", R"({"name": "Roots", "nodes": [
       {"name": "A", "components": [{"type": "Sleeper"}]}, {"name": "B"}, {"name": "C", "children": [{"name": "D"}]}]})");
+  // The trees are built once the preload has read what they use, not beside it (a run in real
+  // time: fixed-step ones build regardless, to replay frame for frame).
+  engine_.scenes().SetReadsFinishNextFrame(false);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  engine_.scenes().AddPreloader("Sleeper", [released](const ContentFields&) -> std::shared_ptr<const void> {
+    released.wait();
+    return nullptr;
+  });
+  struct Release {
+    std::promise<void>& promise;
+    bool done = false;
+    void operator()() { if (!std::exchange(done, true)) promise.set_value(); }
+    ~Release() { (*this)(); }
+  } releasePreload{release};
   ASSERT_TRUE(engine_.scenes().LoadScene("First"));
   const std::size_t before = world().nodeCount();
   auto load = engine_.scenes().LoadSceneAsync("Roots");
   load->SetAllowSceneActivation(false);
+  for (int i = 0; i < 500 && load->progress() < 0.9f; ++i) {  // read: the preload runs
+    engine_.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Frames(10);
+  EXPECT_EQ(world().nodeCount(), before) << "nothing built while the preload runs";
+  releasePreload();
+  for (int i = 0; i < 500 && world().nodeCount() < before + 4; ++i) {
+    engine_.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   Frames(10);
   // Built, detached: nothing woke, nothing is found, the old scene runs on.
   EXPECT_EQ(world().nodeCount(), before + 4);
