@@ -179,7 +179,7 @@ void SceneManager::Update() {
     };
     if (!load.operation->allowSceneActivation()) return waitAFrame();
     // The preload runs during the hold; a fixed-step run waits for it so that it replays.
-    if (!readsFinishNextFrame_ && !preloadDone) return waitAFrame();
+    if (!readsFinishNextFrame_ && !preloadDone) return;
     if (!readsFinishNextFrame_ && load.gatedFrames < kGateFrames &&
         !std::all_of(gates_.begin(), gates_.end(), [](const ActivationGate& open) { return open(); })) {
       ++load.gatedFrames;
