@@ -115,10 +115,9 @@ struct NavMeshAgent::Impl {
     const bool sameEnd = hasPath && status == NavPathStatus::Complete && goalRef == corridor.getLastPoly() &&
                          corridor.moveTargetPosition(&snapped.x, world->query.get(), &world->filter);
     if (!sameEnd) {
-      int count = 0;
-      const dtStatus found = world->query->findPath(corridor.getFirstPoly(), goalRef, corridor.getPos(), &snapped.x,
-                                                    &world->filter, path, &count, kMaxPathPolys);
-      if (dtStatusFailed(found) || count == 0) return false;
+      const Vec3 from(corridor.getPos()[0], corridor.getPos()[1], corridor.getPos()[2]);
+      const int count = world->FindCorridor(corridor.getFirstPoly(), goalRef, from, snapped, path, kMaxPathPolys);
+      if (count == 0) return false;
       const bool partial = path[count - 1] != goalRef;
       Vec3 end = snapped;
       if (partial) world->query->closestPointOnPoly(path[count - 1], &snapped.x, &end.x, nullptr);

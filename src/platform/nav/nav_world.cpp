@@ -111,6 +111,28 @@ dtPolyRef NavWorld::NearestWithin(const Vec3& point, const Vec3& halfExtents, Ve
   return found.ref();
 }
 
+int NavWorld::FindCorridor(dtPolyRef startRef, dtPolyRef endRef, const Vec3& start, const Vec3& end,
+                           dtPolyRef* polys, int maxPolys) const {
+  int count = 0;
+  // A path up a floor or more is searched from its top. The straight-line guide knows no
+  // stairs, so a search floods the floor it starts on round the point under its goal before
+  // it climbs; the ground floor with its garden is by far the largest, the upper floors the
+  // smallest. The costs are the same either way round, so is the path, but for ties.
+  if (end.y - start.y > agent.height && startRef != endRef) {
+    const dtStatus found = query->findPath(endRef, startRef, &end.x, &start.x, &filter, polys, &count, maxPolys);
+    if (dtStatusSucceed(found) && !dtStatusDetail(found, DT_PARTIAL_RESULT | DT_BUFFER_TOO_SMALL) && count > 0 &&
+        polys[count - 1] == startRef) {
+      std::reverse(polys, polys + count);
+      return count;
+    }
+    // Unreachable, or longer than the buffer: only the search from the start says how far
+    // towards the end one can get.
+    count = 0;
+  }
+  const dtStatus found = query->findPath(startRef, endRef, &start.x, &end.x, &filter, polys, &count, maxPolys);
+  return dtStatusFailed(found) ? 0 : count;
+}
+
 NavWorld::RayHit NavWorld::Raycast(dtPolyRef start, const Vec3& from, const Vec3& to, dtPolyRef* path,
                                    int maxPath) const {
   RayHit hit;

@@ -41,6 +41,12 @@ struct NavWorld {
   // One box query of Nearest; `distance` gets the find's measure (squared, see NearestPolygon).
   dtPolyRef NearestWithin(const Vec3& point, const Vec3& halfExtents, Vec3& nearest, float& distance) const;
 
+  // Detour's path search over polygons from `startRef` (at `start`) towards `endRef`: the
+  // corridor in `polys`, start first, and its length; 0 when nothing was found. A corridor
+  // that stops short of `endRef` is the best part-way path.
+  int FindCorridor(dtPolyRef startRef, dtPolyRef endRef, const Vec3& start, const Vec3& end, dtPolyRef* polys,
+                   int maxPolys) const;
+
   struct RayHit {
     float t = 0;  // along from -> to; FLT_MAX when `to` was reached
     Vec3 normal{0};

@@ -101,10 +101,8 @@ bool NavMesh::CalculatePath(const Vec3& from, const Vec3& to, NavPath& path) con
   const dtPolyRef endRef = world_->Nearest(to, kDestinationExtents, end);
   if (!startRef || !endRef) return false;
   dtPolyRef polys[kMaxPathPolys];
-  int count = 0;
-  const dtStatus found =
-      world_->query->findPath(startRef, endRef, &start.x, &end.x, &world_->filter, polys, &count, kMaxPathPolys);
-  if (dtStatusFailed(found) || count == 0) return false;
+  const int count = world_->FindCorridor(startRef, endRef, start, end, polys, kMaxPathPolys);
+  if (count == 0) return false;
   const bool partial = polys[count - 1] != endRef;
   if (partial) world_->query->closestPointOnPoly(polys[count - 1], &end.x, &end.x, nullptr);
 

@@ -129,16 +129,19 @@ TEST_F(NavTest, StoppedAgentBrakesAndResumes) {
   EXPECT_NEAR(agent.transform().position().x, 4, 0.02f);
 }
 
-TEST_F(NavTest, UnreachableTargetGivesAPartialPathToTheNearestEdge) {
-  // Two slabs a metre apart: nothing joins them.
+class UnreachableTargetTest : public NavTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(UnreachableTargetTest, GivesAPartialPathToTheNearestEdge) {
+  // Two slabs a metre apart, the second at the given height: nothing joins them.
+  const float height = GetParam();
   navbake::Geometry g;
   for (const float x : {-3.5f, 3.5f}) {
-    const nlohmann::json fields = {{"center", {x, -0.1f, 0}}, {"size", {6, 0.2f, 6}}};
+    const nlohmann::json fields = {{"center", {x, (x > 0 ? height : 0) - 0.1f, 0}}, {"size", {6, 0.2f, 6}}};
     g.Add(ReadNavShape(ContentFields(fields, "islands", "")), Mat4(1));
   }
   ASSERT_TRUE(nav().LoadFromBytes(navbake::Bake(g, {}), "islands"));
   NavMeshAgent& agent = MakeAgent(Vec3(-4, 0, 0));
-  ASSERT_TRUE(agent.SetDestination(Vec3(4, 0, 0)));
+  ASSERT_TRUE(agent.SetDestination(Vec3(4, height, 0)));
   EXPECT_EQ(agent.pathStatus(), NavPathStatus::Partial);
   EXPECT_NEAR(agent.destination().x, -0.8f, 0.1f) << "the reachable point nearest the target";
   EXPECT_LT(WalkUntilArrived(agent, 5), 5.0f);
@@ -147,6 +150,9 @@ TEST_F(NavTest, UnreachableTargetGivesAPartialPathToTheNearestEdge) {
   Frames(10);
   EXPECT_EQ(agent.transform().position(), rest) << "it stands still, so the seeker's stuck test can see it";
 }
+
+// Level, and a floor above: the path search may set out from the higher end.
+INSTANTIATE_TEST_SUITE_P(LevelAndAbove, UnreachableTargetTest, ::testing::Values(0.0f, 3.0f));
 
 TEST_F(NavTest, RelativeMovesStayOnTheSurface) {
   NavMeshAgent& agent = MakeAgent(kGroundStart);

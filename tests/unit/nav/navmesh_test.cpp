@@ -34,6 +34,13 @@ TEST_P(NavMeshQueryTest, PathFromGroundToUpperFloorTakesTheStair) {
   EXPECT_GT(path.Length(), 15.0f);
   EXPECT_LT(path.Length(), 20.0f);
 
+  // Down again: the same corners the other way round, whichever end the search set out from.
+  NavPath back;
+  ASSERT_TRUE(nav().CalculatePath(path.corners.back(), path.corners.front(), back));
+  ASSERT_EQ(back.corners.size(), path.corners.size());
+  for (std::size_t i = 0; i < path.corners.size(); ++i)
+    EXPECT_LT(glm::distance(back.corners[path.corners.size() - 1 - i], path.corners[i]), 0.01f) << i;
+
   EXPECT_FALSE(nav().CalculatePath(kGroundStart, Vec3(30, 0, 30), path)) << "an end far off the navmesh";
   EXPECT_EQ(path.status, NavPathStatus::Invalid);
   EXPECT_TRUE(path.corners.empty());
