@@ -531,7 +531,10 @@ void BM_FrameRatio(benchmark::State& state) {
   state.counters["raw_ms"] = turns.raw * 1000 / static_cast<double>(state.iterations());
   Report(state, gpu.renderer->stats());
 }
-BENCHMARK(BM_FrameRatio)->Arg(0)->Arg(1)->ArgName("static")->Unit(benchmark::kMillisecond);
+// A turn is a few milliseconds: at the default half second, one turn slowed by the machine
+// moves a run's ratio by a few per cent. Two seconds hold it to about one.
+constexpr double kRatioSeconds = 2;
+BENCHMARK(BM_FrameRatio)->Arg(0)->Arg(1)->ArgName("static")->MinTime(kRatioSeconds)->Unit(benchmark::kMillisecond);
 
 // The submission alone per draw call, 300 meshes each (no UI), ours over raw alternately: the
 // CPU time from the first call to the last draw; the GPU's work finishes outside the figure.
@@ -555,7 +558,7 @@ void BM_SubmitRatio(benchmark::State& state) {
   state.counters["raw_us_per_draw"] = rawPerDraw * 1e6;
   Report(state, gpu.renderer->stats());
 }
-BENCHMARK(BM_SubmitRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubmitRatio)->MinTime(kRatioSeconds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace burrow
