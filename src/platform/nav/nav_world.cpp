@@ -116,8 +116,9 @@ int NavWorld::FindCorridor(dtPolyRef startRef, dtPolyRef endRef, const Vec3& sta
   int count = 0;
   // A path up a floor or more is searched from its top. The straight-line guide knows no
   // stairs, so a search floods the floor it starts on round the point under its goal before
-  // it climbs; the ground floor with its garden is by far the largest, the upper floors the
-  // smallest. The costs are the same either way round, so is the path, but for ties.
+  // it climbs, and buildings narrow upwards: the ground with its grounds is the largest
+  // floor, the top the smallest. The costs are the same either way round, and so is the
+  // path, but for ties.
   if (end.y - start.y > agent.height && startRef != endRef) {
     const dtStatus found = query->findPath(endRef, startRef, &end.x, &start.x, &filter, polys, &count, maxPolys);
     if (dtStatusSucceed(found) && !dtStatusDetail(found, DT_PARTIAL_RESULT | DT_BUFFER_TOO_SMALL) && count > 0 &&
