@@ -595,13 +595,22 @@ void GlRenderer::DrawSky(const Camera& camera, const Mat4& viewProjection) {
   glUniformMatrix4fv(skyProgram_.Uniform("u_inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
   glUniform3fv(skyProgram_.Uniform("u_skyTop"), 1, glm::value_ptr(Vec3(camera.skyTop)));
   glUniform3fv(skyProgram_.Uniform("u_skyHorizon"), 1, glm::value_ptr(Vec3(camera.skyHorizon)));
-  glDisable(GL_DEPTH_TEST);
+  DrawSkyTriangle();
+  ++stats_.drawCalls;
+}
+
+void GlRenderer::DrawSkyTriangle() {
+  // At the far plane, after the opaque meshes: only the pixels they left are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);  // opaque, whatever the last frame's UI left
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
 // Warm-ups draw before the frame's clear, in the states the frame draws that kind with:
@@ -665,14 +674,7 @@ void GlRenderer::WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Mater
 
 void GlRenderer::WarmUpSky() {
   BindProgram(skyProgram_.id);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
+  DrawSkyTriangle();
 }
 
 void GlRenderer::WarmUpParticles() {
@@ -756,7 +758,6 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     const Vec4 clear = camera->clear == Camera::Clear::Sky ? camera->skyHorizon : camera->background;
     glClearColor(clear.x, clear.y, clear.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera->clear == Camera::Clear::Sky && !hidden) DrawSky(*camera, viewProjection);
 
     if (batcher_.Update(scene)) ReleaseDeadMeshes();
     if (hidden)
@@ -778,6 +779,7 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
       ++stats_.staticBatches;
     }
     for (const DrawItem& item : plan_.opaque) DrawItemMesh(item);
+    if (camera->clear == Camera::Clear::Sky && !hidden) DrawSky(*camera, viewProjection);
 
     if (!plan_.transparent.empty()) {
       glEnable(GL_BLEND);

@@ -130,6 +130,8 @@ class GlRenderer {
   void WarmUp(RenderScene& scene, double budgetSeconds);
   void WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, bool skinned);
   void WarmUpSky();
+  // The sky's one triangle in the states every frame draws it with.
+  void DrawSkyTriangle();
   void WarmUpParticles();
   void WarmUpUi(int variant);
   void PackUi(const UiDrawList& ui);
