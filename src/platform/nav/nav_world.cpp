@@ -120,15 +120,15 @@ int NavWorld::FindCorridor(dtPolyRef startRef, dtPolyRef endRef, const Vec3& sta
   // floor, the top the smallest. The costs are the same either way round, and so is the
   // path, but for ties.
   if (end.y - start.y > agent.height && startRef != endRef) {
+    // Reaching the start is what counts: a part-way corridor, or one the buffer cut short,
+    // ends elsewhere.
     const dtStatus found = query->findPath(endRef, startRef, &end.x, &start.x, &filter, polys, &count, maxPolys);
-    if (dtStatusSucceed(found) && !dtStatusDetail(found, DT_PARTIAL_RESULT | DT_BUFFER_TOO_SMALL) && count > 0 &&
-        polys[count - 1] == startRef) {
+    if (dtStatusSucceed(found) && count > 0 && polys[count - 1] == startRef) {
       std::reverse(polys, polys + count);
       return count;
     }
     // Unreachable, or longer than the buffer: only the search from the start says how far
     // towards the end one can get.
-    count = 0;
   }
   const dtStatus found = query->findPath(startRef, endRef, &start.x, &end.x, &filter, polys, &count, maxPolys);
   return dtStatusFailed(found) ? 0 : count;
