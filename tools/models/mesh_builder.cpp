@@ -52,7 +52,10 @@ void Part::Append(const Part& other, const glm::mat4& transform) {
     positions.push_back(glm::vec3(transform * glm::vec4(other.positions[i], 1)));
     normals.push_back(glm::normalize(normalMatrix * other.normals[i]));
     uvs.push_back(other.uvs[i]);
-    if (!other.joints.empty()) joints.push_back(other.joints[i]);
+    if (!other.joints.empty()) {
+      joints.push_back(other.joints[i]);
+      weights.push_back(other.weights[i]);
+    }
   }
   // A mirroring transform turns faces inside out; keep them facing their normals.
   const bool mirrored = glm::determinant(glm::mat3(transform)) < 0;
@@ -138,7 +141,7 @@ void RecomputeNormals(Part& part) {
 }
 
 Part Placed(const Part& part, const glm::mat4& transform) {
-  Part placed{part.material, part.colour, {}, {}, {}, {}, {}};
+  Part placed{part.material, part.colour, {}, {}, {}, {}, {}, {}};
   placed.Append(part, transform);
   return placed;
 }
@@ -252,7 +255,8 @@ glm::vec3 Model::BindPosition(int index) const {
 }
 
 Part Rigged(Part part, int bone) {
-  part.joints.assign(part.positions.size(), static_cast<std::uint16_t>(bone));
+  part.joints.assign(part.positions.size(), glm::u16vec4(static_cast<std::uint16_t>(bone), 0, 0, 0));
+  part.weights.assign(part.positions.size(), glm::vec4(1, 0, 0, 0));
   return part;
 }
 
@@ -262,7 +266,7 @@ Model Merge(std::string name, const std::vector<Part>& parts) {
   for (const Part& part : parts) {
     const auto [it, added] = slot.try_emplace(part.material, model.parts.size());
     if (added) {
-      model.parts.push_back({part.material, part.colour, {}, {}, {}, {}, {}});
+      model.parts.push_back({part.material, part.colour, {}, {}, {}, {}, {}, {}});
     }
     model.parts[it->second].Append(part);
   }
