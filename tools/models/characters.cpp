@@ -379,7 +379,7 @@ Model Character(const Look& look) {
       [[fallthrough]];
     default:
       for (const float side : {-1.0f, 1.0f})
-        AddEye(body, eyeFrom, {0.50f * side, snout ? 0.42f : 0.22f, 1}, (snout ? 0.030f : 0.034f) * hs, snout);
+        AddEye(body, eyeFrom, {0.50f * side, snout ? 0.42f : 0.22f, 1}, (snout ? 0.032f : 0.039f) * hs, snout);
   }
   // Teeth under the nose: two buck teeth, or a seeker's pair of fangs.
   for (const float side : {-1.0f, 1.0f}) {
@@ -423,9 +423,9 @@ const Model& CharacterSet::MeshOf(const CharacterSkin& skin) const {
 CharacterSet Rabbits() {
   const glm::vec4 glowRed{1.0f, 0.1f, 0.1f, 1};
   return Build({
-      {"Rabbit1", "Rabbit", kWhite, kWhite, kBlack, kPink},
+      {"Rabbit1", "Rabbit", kWhite, kWhite, kBlack, kPink, 0.33f},
       {"Rabbit2", "Rabbit", {0.55f, 0.38f, 0.24f, 1}, kCream, kBlack, kPink},
-      {"Rabbit3", "RabbitLop", {0.62f, 0.62f, 0.65f, 1}, kWhite, kBlack, kPink, 0.30f, 110, 110},
+      {"Rabbit3", "RabbitLop", {0.62f, 0.62f, 0.65f, 1}, kWhite, kBlack, kPink, 0.31f, 110, 110},
       {"Rabbit4", "Rabbit", {0.16f, 0.15f, 0.17f, 1}, kWhite, {0.35f, 0.2f, 0.1f, 1}, kPink},
       {"Rabbit5", "Rabbit", {0.88f, 0.56f, 0.28f, 1}, kCream, kBlack, kPink},
       {"Rabbit_Ab1", "Rabbit_Ab1", {0.45f, 0.72f, 0.28f, 1}, {0.75f, 0.85f, 0.45f, 1}, {1.0f, 0.85f, 0.1f, 1},

@@ -66,6 +66,10 @@ Part Sphere(float radius, int segments = 20);
 // Axis-aligned box with flat faces.
 Part Box(const glm::vec3& centre, const glm::vec3& size);
 
+// A box whose edges and corners are rounded over `radius` (clamped to half the smallest side),
+// with smooth normals round the bevels and flat faces between.
+Part RoundedBox(const glm::vec3& centre, const glm::vec3& size, float radius);
+
 // A convex outline in the xy plane (either winding) pushed out along z from `zNear` to
 // `zFar`, with flat faces and sharp edges.
 Part Prism(const std::vector<glm::vec2>& outline, float zNear, float zFar);

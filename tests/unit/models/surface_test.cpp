@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <tuple>
 
 namespace burrow::models {
 namespace {
@@ -16,6 +17,17 @@ void ExpectClosed(const Part& part) {
     EXPECT_EQ(count, 1) << edge.first << "-" << edge.second;
     EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << edge.first << "-" << edge.second << " has no twin";
   }
+}
+
+// The same once vertices at one place are taken as one (faces of a box meet on copies).
+void ExpectClosedOnceWelded(const Part& part) {
+  Part welded = part;
+  std::map<std::tuple<long, long, long>, std::uint32_t> at;
+  for (auto& index : welded.indices) {
+    const glm::vec3 p = part.positions[index] * 1e4f;
+    index = at.try_emplace({std::lround(p.x), std::lround(p.y), std::lround(p.z)}, index).first->second;
+  }
+  ExpectClosed(welded);
 }
 
 Part Ball() {
@@ -77,6 +89,23 @@ TEST(Surface, ACutLeavesEveryTriangleOnOneSideTheSurfaceClosedAndTheSkinWhole) {
     EXPECT_TRUE(low >= -1e-5f || high <= 1e-5f) << "triangle " << i / 3 << " still crosses the cut";
   }
   for (const glm::vec4& w : ball.weights) EXPECT_NEAR(w.x + w.y + w.z + w.w, 1, 1e-5f);
+}
+
+TEST(Shapes, ARoundedBoxFillsItsBoxWithRoundedRimsAndFacesOut) {
+  const glm::vec3 centre(1, 2, 3), size(0.4f, 0.2f, 1.0f);
+  const Part box = RoundedBox(centre, size, 0.05f);
+  ExpectClosedOnceWelded(box);
+  glm::vec3 low(1e9f), high(-1e9f);
+  for (std::size_t i = 0; i < box.positions.size(); ++i) {
+    low = glm::min(low, box.positions[i]);
+    high = glm::max(high, box.positions[i]);
+    EXPECT_NEAR(glm::length(box.normals[i]), 1, 1e-5f);
+    EXPECT_GT(glm::dot(box.normals[i], box.positions[i] - centre), 0);
+  }
+  EXPECT_LT(glm::distance(low, centre - size * 0.5f), 1e-5f);
+  EXPECT_LT(glm::distance(high, centre + size * 0.5f), 1e-5f);
+  // A corner is cut back by the bevel: no vertex stands at the box's own corner.
+  for (const glm::vec3& p : box.positions) EXPECT_GT(glm::distance(p, centre + size * 0.5f), 0.02f);
 }
 
 }  // namespace
