@@ -357,8 +357,11 @@ Model Character(const Look& look) {
   }
   if (look.oddity == Oddity::Horns)
     for (const float side : {-1.0f, 1.0f}) {
-      const glm::vec3 root = head({0.085f * side, 0.90f, 0.12f});
-      body.Add(Limb(root, root + glm::vec3(0.05f * side, 0.13f, 0.02f) * hs, 0.034f * hs, 0.008f * hs, kHead, 0.02f * hs, "Extra"));
+      // Curving out and up from the brow, in front of the ears.
+      const glm::vec3 root = head({0.075f * side, 0.89f, 0.15f});
+      const glm::vec3 bend = root + glm::vec3(0.07f * side, 0.06f, 0.03f) * hs;
+      body.Add(Limb(root, bend, 0.04f * hs, 0.026f * hs, kHead, 0.02f * hs, "Extra"));
+      body.Add(Limb(bend, bend + glm::vec3(0.02f * side, 0.10f, 0.0f) * hs, 0.026f * hs, 0.006f * hs, kHead, 0.01f * hs, "Extra"));
     }
   if (look.oddity == Oddity::Spikes)
     for (int i = 0; i < 5; ++i) {
@@ -690,7 +693,7 @@ json Pounce(const Moves& m, float length) {
 // the body following a little and the ears turning to listen.
 json SeekerIdle(const Moves& m) {
   const float length = 4.0f;
-  const int keys = 80;
+  const int keys = 48;
   const auto look = [](float p) { return 55 * (Ease(p, 0.05f, 0.2f) - 2 * Ease(p, 0.4f, 0.58f) + Ease(p, 0.8f, 0.95f)); };
   const auto breath = [](float p) { return 0.5f - 0.5f * std::cos(2 * kPi * p * 2); };
   return Clip("Idle", length, true,
@@ -709,7 +712,7 @@ json SeekerIdle(const Moves& m) {
 // the whole of it.
 json SeekerTrot(const Moves& m) {
   const float length = 2.4f;
-  const int keys = 96;
+  const int keys = 64;
   constexpr float kStrides = 4;  // leg cycles a clip (two strides each)
   const auto look = [](float p) { return 50 * (Ease(p, 0.05f, 0.2f) - 2 * Ease(p, 0.45f, 0.62f) + Ease(p, 0.85f, 0.98f)); };
   return Clip("Walk", length, true,

@@ -132,7 +132,10 @@ Model GameHost() {
                 Coloured(RoundedBox({0, 0, 0.46f}, {0.12f, 0.64f, 0.86f}, 0.02f), "Core", kPlasticBlack),
                 Coloured(Box({0, -0.322f, 0.46f}, {0.02f, 0.01f, 0.70f}), "Light", kGlowBlue),
                 Coloured(Box({0.07f, -0.322f, 0.78f}, {0.05f, 0.01f, 0.012f}), "Core", kPlasticBlack),
-                Coloured(Disc(0.18f, 0.04f), "Core", kPlasticBlack)});
+                Coloured(Disc(0.18f, 0.04f), "Core", kPlasticBlack),
+                // Vents along the top of each side panel.
+                Coloured(Box({0.085f, 0, 0.885f}, {0.035f, 0.44f, 0.004f}), "Core", kPlasticBlack),
+                Coloured(Box({-0.085f, 0, 0.885f}, {0.035f, 0.44f, 0.004f}), "Core", kPlasticBlack)});
 }
 
 // A pad lying flat: a body with two grips, sticks and face buttons. `boxy` gives the older,
@@ -198,6 +201,11 @@ Model Stereo() {
   driver(0.30f, 0.15f);
   driver(0.66f, 0.13f);
   driver(0.90f, 0.05f);
+  // A volume and a tone knob on the top.
+  for (const float x : {-0.12f, 0.12f})
+    parts.push_back(Coloured(Placed(Lathe({{0, 0}, {0.035f, 0}, {0.035f, 0.025f}, {0.028f, 0.035f}, {0, 0.035f}}, 16, true),
+                                    At(x, -0.08f, 1.0f)),
+                             "Trim", kSteel));
   return Merge("SecFloorStereo", parts);
 }
 
