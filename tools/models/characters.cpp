@@ -655,7 +655,7 @@ json Door(const Moves& m, const char* name, bool open) {
                Sampled("Spine", "euler", length, keys,
                        [&](float p) { return glm::vec3((open ? 16.0f : 8.0f) * act(p), 22 * turn * act(p), 0); }),
                Sampled(lead, "euler", length, keys,
-                       [&](float p) { return glm::vec3(-110 * act(p), (open ? 0.0f : 40.0f * turn) * act(p), 20 * turn * act(p)); }),
+                       [&](float p) { return glm::vec3(-120 * act(p), 0, -75 * turn * act(p)); }),
                Sampled(other, "euler", length, keys, [&](float p) { return glm::vec3(-40 * act(p), 0, -10 * turn * act(p)); }),
                Sampled("Head", "euler", length, keys, [&](float p) { return glm::vec3(8 * act(p), 18 * turn * act(p), 0); }),
                Sampled("EarL", "euler", length, keys, [&](float p) { return glm::vec3(-20 * act(p), 0, 0); }),

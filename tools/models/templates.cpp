@@ -134,7 +134,7 @@ std::vector<ContentFile> SharedCharacterContent() {
   return {
       {"Animations/RabbitController",
        Controller("StateIndex", "Animations/Rabbit/",
-                  {{"Idle", 0.4f}, {"Walk", 0.12f}, {"WalkBack", 0.12f}, {"OpenDoor", 0.06f}, {"CloseDoor", 0.06f}, {"Catch", 0.06f}})},
+                  {{"Idle", 0.5f}, {"Walk", 0.12f}, {"WalkBack", 0.12f}, {"OpenDoor", 0.06f}, {"CloseDoor", 0.06f}, {"Catch", 0.06f}})},
       // The seeker's catch is left for its trot in the next frame: a slow fade keeps it seen.
       {"Animations/AI1Controller", Controller("StartIndex", "Animations/AI1/", {{"Idle", 0.4f}, {"Walk", 0.5f}, {"Catch", 0.08f}})},
       {"Animations/AI2Controller", Controller("StartIndex", "Animations/AI2/", {{"Idle", 0.4f}, {"Walk", 0.5f}, {"Catch", 0.08f}})},
