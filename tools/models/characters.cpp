@@ -342,7 +342,7 @@ Model Character(const Look& look) {
     for (const float side : {-1.0f, 1.0f}) {
       const int earBone = side < 0 ? kEarL : kEarR;
       const glm::vec3 root = bone(earBone) + glm::vec3(spread * side, 0, 0) * hs;
-      AddEar(body, head, root, side, length, side < 0 ? droop : droop, lean, earBone, snout);
+      AddEar(body, head, root, side, length, droop, lean, earBone, snout);
     }
   };
   if (snout) {
@@ -559,6 +559,18 @@ json Hop(const Moves& m, const char* name, float length, float direction) {
   const int keys = 16;
   const auto sy = [&](float p) { return 1 - 0.16f * squash(p) + 0.10f * stretch(p); };
   const auto sxz = [&](float p) { return 1 + 0.09f * squash(p) - 0.045f * stretch(p); };
+  // Nose up as it leaves the floor, down as it comes in to land.
+  const auto pitch = [&](float p) {
+    return airborne(p) ? -12 + 24 * Ease(air(p), 0.2f, 0.9f) : 12 - 12 * Ease(ground(p), 0, 0.6f);
+  };
+  // Hind legs forward under the body on landing, pushed back through take-off, tucked in the air.
+  const auto kick = [&](float p) {
+    return airborne(p) ? 50 - 75 * Ease(air(p), 0.05f, 0.85f) : -25 + 75 * Ease(ground(p), 0.1f, 1);
+  };
+  // Forepaws back at take-off, reaching ahead to land.
+  const auto reach = [&](float p) {
+    return airborne(p) ? 35 - 95 * Ease(air(p), 0.1f, 0.8f) : -60 + 95 * Ease(ground(p), 0, 0.8f);
+  };
   return Clip(
       name, length, true,
       {Sampled("Hips", "position", length, keys,
@@ -567,38 +579,12 @@ json Hop(const Moves& m, const char* name, float length, float direction) {
                  return m.HipsAt(sy(p), airborne(p) ? 4 * height * u * (1 - u) : 0);
                }),
        Sampled("Hips", "scale", length, keys, [&](float p) { return glm::vec3(sxz(p), sy(p), sxz(p)); }),
-       // Nose up as it leaves the floor, down as it comes in to land.
-       Sampled("Hips", "euler", length, keys,
-               [&](float p) {
-                 const float pitch = airborne(p) ? -12 + 24 * Ease(air(p), 0.2f, 0.9f) : 12 - 12 * Ease(ground(p), 0, 0.6f);
-                 return glm::vec3(pitch * direction, 0, 0);
-               }),
-       Sampled("Head", "euler", length, keys,
-               [&](float p) {
-                 const float pitch = airborne(p) ? -12 + 24 * Ease(air(p), 0.2f, 0.9f) : 12 - 12 * Ease(ground(p), 0, 0.6f);
-                 return glm::vec3(-0.6f * pitch * direction, 0, 0);
-               }),
-       Sampled("LegL", "euler", length, keys,
-               [&](float p) {
-                 // Forward under the body on landing, pushed back through take-off, tucked in the air.
-                 const float swing = airborne(p) ? 50 - 75 * Ease(air(p), 0.05f, 0.85f) : -25 + 75 * Ease(ground(p), 0.1f, 1);
-                 return glm::vec3(swing * direction, 0, 0);
-               }),
-       Sampled("LegR", "euler", length, keys,
-               [&](float p) {
-                 const float swing = airborne(p) ? 50 - 75 * Ease(air(p), 0.05f, 0.85f) : -25 + 75 * Ease(ground(p), 0.1f, 1);
-                 return glm::vec3(swing * direction, 0, 0);
-               }),
-       Sampled("ArmL", "euler", length, keys,
-               [&](float p) {
-                 const float reach = airborne(p) ? 35 - 95 * Ease(air(p), 0.1f, 0.8f) : -60 + 95 * Ease(ground(p), 0, 0.8f);
-                 return glm::vec3(reach, 0, 6);
-               }),
-       Sampled("ArmR", "euler", length, keys,
-               [&](float p) {
-                 const float reach = airborne(p) ? 35 - 95 * Ease(air(p), 0.1f, 0.8f) : -60 + 95 * Ease(ground(p), 0, 0.8f);
-                 return glm::vec3(reach, 0, -6);
-               }),
+       Sampled("Hips", "euler", length, keys, [&](float p) { return glm::vec3(pitch(p) * direction, 0, 0); }),
+       Sampled("Head", "euler", length, keys, [&](float p) { return glm::vec3(-0.6f * pitch(p) * direction, 0, 0); }),
+       Sampled("LegL", "euler", length, keys, [&](float p) { return glm::vec3(kick(p) * direction, 0, 0); }),
+       Sampled("LegR", "euler", length, keys, [&](float p) { return glm::vec3(kick(p) * direction, 0, 0); }),
+       Sampled("ArmL", "euler", length, keys, [&](float p) { return glm::vec3(reach(p), 0, 6); }),
+       Sampled("ArmR", "euler", length, keys, [&](float p) { return glm::vec3(reach(p), 0, -6); }),
        // Ears lag: swept back by the take-off, flopping forward when the body stops.
        Sampled("EarL", "euler", length, keys,
                [&](float p) { return glm::vec3(-28 * stretch(p) * (air(p) < 0.5f ? 1.0f : 0.3f) + 14 * squash(p), 0, 8 * squash(p)); }),
