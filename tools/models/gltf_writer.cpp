@@ -90,6 +90,12 @@ void AddSkeleton(const Model& model, json& document, BufferBuilder& buffer) {
   document["scenes"][0]["nodes"].push_back(1);
 }
 
+// Four bones a vertex and their weights.
+void AddSkinAttributes(const Part& part, json& attributes, BufferBuilder& buffer) {
+  attributes["JOINTS_0"] = buffer.Add(part.joints, kUnsignedShort, "VEC4", kArrayBuffer);
+  attributes["WEIGHTS_0"] = buffer.Add(part.weights, kFloat, "VEC4", kArrayBuffer);
+}
+
 }  // namespace
 
 std::string GltfText(const Model& model) {
@@ -127,12 +133,7 @@ std::string GltfText(const Model& model) {
            {"metallicFactor", 0.0},
            {"roughnessFactor", 0.8}}}});
     json attributes = {{"POSITION", position}, {"NORMAL", normal}, {"TEXCOORD_0", uv}};
-    if (!part.joints.empty()) {
-      std::vector<glm::u16vec4> joints;
-      for (const auto joint : part.joints) joints.emplace_back(joint, 0, 0, 0);
-      attributes["JOINTS_0"] = buffer.Add(joints, kUnsignedShort, "VEC4", kArrayBuffer);
-      attributes["WEIGHTS_0"] = buffer.Add(std::vector<glm::vec4>(joints.size(), {1, 0, 0, 0}), kFloat, "VEC4", kArrayBuffer);
-    }
+    if (!part.joints.empty()) AddSkinAttributes(part, attributes, buffer);
     primitives.push_back({{"attributes", attributes},
                           {"indices", index},
                           {"material", document["materials"].size() - 1}});

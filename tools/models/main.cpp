@@ -33,13 +33,16 @@ int main(int argc, char** argv) {
     ok &= WriteGltf(model, root / "Models/Props" / (model.name + ".gltf"));
     for (const auto& file : PropContent(model)) ok &= WriteText(root / (file.path + ".json"), file.content.dump(1));
   }
-  const auto character = [&](const Model& model, const CharacterRole& role) {
-    ok &= WriteGltf(model, root / "Models/Characters" / (model.name + ".gltf"));
-    for (const auto& file : CharacterContent(model, role)) ok &= WriteText(root / (file.path + ".json"), file.content.dump(1));
+  const auto characters = [&](const CharacterSet& set, const auto& roleOf) {
+    for (const auto& mesh : set.meshes) ok &= WriteGltf(mesh, root / "Models/Characters" / (mesh.name + ".gltf"));
+    for (const auto& skin : set.skins)
+      for (const auto& file : CharacterContent(skin.name, set.MeshOf(skin), skin.colours, roleOf(skin.name)))
+        ok &= WriteText(root / (file.path + ".json"), file.content.dump(1));
   };
-  for (const auto& model : Rabbits()) character(model, {"MainChar/", "Animations/RabbitController", 3.5f, true});
-  for (const auto& model : Seekers())
-    character(model, {"Enemys/", "Animations/" + model.name + "Controller", model.name == "AI1" ? 4.5f : 4.2f, false});
+  characters(Rabbits(), [](const std::string&) { return CharacterRole{"MainChar/", "Animations/RabbitController", 3.5f, true}; });
+  characters(Seekers(), [](const std::string& name) {
+    return CharacterRole{"Enemys/", "Animations/" + name + "Controller", name == "AI1" ? 4.5f : 4.2f, false};
+  });
   ok &= WriteGltf(Heart(), root / "Models/Characters/Heart.gltf");
   ok &= WriteGltf(HintArrow(), root / "Models/Tip/Arrow.gltf");
   for (const auto& file : SharedCharacterContent()) ok &= WriteText(root / (file.path + ".json"), file.content.dump(1));

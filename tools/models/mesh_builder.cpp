@@ -52,7 +52,10 @@ void Part::Append(const Part& other, const glm::mat4& transform) {
     positions.push_back(glm::vec3(transform * glm::vec4(other.positions[i], 1)));
     normals.push_back(glm::normalize(normalMatrix * other.normals[i]));
     uvs.push_back(other.uvs[i]);
-    if (!other.joints.empty()) joints.push_back(other.joints[i]);
+    if (!other.joints.empty()) {
+      joints.push_back(other.joints[i]);
+      weights.push_back(other.weights[i]);
+    }
   }
   // A mirroring transform turns faces inside out; keep them facing their normals.
   const bool mirrored = glm::determinant(glm::mat3(transform)) < 0;
@@ -138,7 +141,7 @@ void RecomputeNormals(Part& part) {
 }
 
 Part Placed(const Part& part, const glm::mat4& transform) {
-  Part placed{part.material, part.colour, {}, {}, {}, {}, {}};
+  Part placed{part.material, part.colour, {}, {}, {}, {}, {}, {}};
   placed.Append(part, transform);
   return placed;
 }
@@ -166,6 +169,47 @@ Part Box(const glm::vec3& centre, const glm::vec3& size) {
       AddQuad(part, c0, c1, c2, c3);
     }
   }
+  return part;
+}
+
+Part RoundedBox(const glm::vec3& centre, const glm::vec3& size, float radius) {
+  Part part;
+  const glm::vec3 half = size * 0.5f;
+  const float r = std::clamp(radius, 0.0f, std::min(half.x, std::min(half.y, half.z)) * 0.999f);
+  // Each face is a grid whose lines crowd into the bevels, and each grid point is pushed out
+  // from the inner box (the box shrunk by r) to r away: flat in the middle, round at the rims.
+  const std::vector<float> steps = {-1.0f, -0.7f, -0.35f, 0.0f};
+  const auto coordinates = [&](float h) {
+    std::vector<float> out;
+    for (const float t : steps) out.push_back(-h + r * (1 + t));
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) out.push_back(h - r * (1 + *it));
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  };
+  const glm::vec3 inner = half - glm::vec3(r);
+  const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int axis = 0; axis < 3; ++axis)
+    for (const float sign : {1.0f, -1.0f}) {
+      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+      const std::vector<float> us = coordinates(half[u]), vs = coordinates(half[v]);
+      const auto first = static_cast<std::uint32_t>(part.positions.size());
+      for (const float b : vs)
+        for (const float a : us) {
+          glm::vec3 p(0);
+          p[axis] = sign * half[axis];
+          p[u] = a;
+          p[v] = b;
+          const glm::vec3 core = glm::clamp(p, -inner, inner);
+          glm::vec3 out = p - core;
+          if (glm::dot(out, out) < 1e-12f) out = axes[axis] * sign;
+          out = glm::normalize(out);
+          AddVertex(part, centre + core + out * r, out, {(a + half[u]) / size[u], (b + half[v]) / size[v]});
+        }
+      const auto row = static_cast<std::uint32_t>(us.size());
+      for (std::uint32_t j = 0; j + 1 < vs.size(); ++j)
+        for (std::uint32_t i = 0; i + 1 < row; ++i)
+          AddQuad(part, first + j * row + i, first + j * row + i + 1, first + (j + 1) * row + i + 1, first + (j + 1) * row + i);
+    }
   return part;
 }
 
@@ -252,7 +296,8 @@ glm::vec3 Model::BindPosition(int index) const {
 }
 
 Part Rigged(Part part, int bone) {
-  part.joints.assign(part.positions.size(), static_cast<std::uint16_t>(bone));
+  part.joints.assign(part.positions.size(), glm::u16vec4(static_cast<std::uint16_t>(bone), 0, 0, 0));
+  part.weights.assign(part.positions.size(), glm::vec4(1, 0, 0, 0));
   return part;
 }
 
@@ -262,7 +307,7 @@ Model Merge(std::string name, const std::vector<Part>& parts) {
   for (const Part& part : parts) {
     const auto [it, added] = slot.try_emplace(part.material, model.parts.size());
     if (added) {
-      model.parts.push_back({part.material, part.colour, {}, {}, {}, {}, {}});
+      model.parts.push_back({part.material, part.colour, {}, {}, {}, {}, {}, {}});
     }
     model.parts[it->second].Append(part);
   }

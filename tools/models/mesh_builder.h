@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 #include <cstdint>
 #include <string>
@@ -20,8 +21,10 @@ struct Part {
   std::vector<glm::vec3> normals;
   std::vector<glm::vec2> uvs;
   std::vector<std::uint32_t> indices;
-  // Skinned models only: the bone that moves each vertex (rigid skinning, one bone a vertex).
-  std::vector<std::uint16_t> joints;
+  // Skinned models only: up to four bones that move each vertex and their weights (summing
+  // to one); a rigid part has one bone at weight one.
+  std::vector<glm::u16vec4> joints;
+  std::vector<glm::vec4> weights;
 
   void Append(const Part& other, const glm::mat4& transform = glm::mat4(1));
   // Flips a part built inside out (a lathe profile walked the other way).
@@ -62,6 +65,10 @@ Part Sphere(float radius, int segments = 20);
 
 // Axis-aligned box with flat faces.
 Part Box(const glm::vec3& centre, const glm::vec3& size);
+
+// A box whose edges and corners are rounded over `radius` (clamped to half the smallest side),
+// with smooth normals round the bevels and flat faces between.
+Part RoundedBox(const glm::vec3& centre, const glm::vec3& size, float radius);
 
 // A convex outline in the xy plane (either winding) pushed out along z from `zNear` to
 // `zFar`, with flat faces and sharp edges.

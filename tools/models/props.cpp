@@ -128,11 +128,14 @@ Model Amphora() {
 
 Model GameHost() {
   return Merge("SecFloorGameHost",
-               {Coloured(Box({0, 0, 0.46f}, {0.24f, 0.62f, 0.84f}), "Shell", kPlasticWhite),
-                Coloured(Box({0, 0, 0.46f}, {0.12f, 0.64f, 0.86f}), "Core", kPlasticBlack),
+               {Coloured(RoundedBox({0, 0, 0.46f}, {0.24f, 0.62f, 0.84f}, 0.035f), "Shell", kPlasticWhite),
+                Coloured(RoundedBox({0, 0, 0.46f}, {0.12f, 0.64f, 0.86f}, 0.02f), "Core", kPlasticBlack),
                 Coloured(Box({0, -0.322f, 0.46f}, {0.02f, 0.01f, 0.70f}), "Light", kGlowBlue),
                 Coloured(Box({0.07f, -0.322f, 0.78f}, {0.05f, 0.01f, 0.012f}), "Core", kPlasticBlack),
-                Coloured(Disc(0.18f, 0.04f), "Core", kPlasticBlack)});
+                Coloured(Disc(0.18f, 0.04f), "Core", kPlasticBlack),
+                // Vents along the top of each side panel.
+                Coloured(Box({0.085f, 0, 0.885f}, {0.035f, 0.44f, 0.004f}), "Core", kPlasticBlack),
+                Coloured(Box({-0.085f, 0, 0.885f}, {0.035f, 0.44f, 0.004f}), "Core", kPlasticBlack)});
 }
 
 // A pad lying flat: a body with two grips, sticks and face buttons. `boxy` gives the older,
@@ -140,7 +143,7 @@ Model GameHost() {
 Model Gamepad(const char* name, const glm::vec4& shell, bool boxy) {
   std::vector<Part> parts;
   if (boxy) {
-    parts.push_back(Coloured(Box({0, 0, 0.05f}, {0.44f, 0.20f, 0.10f}), "Shell", shell));
+    parts.push_back(Coloured(RoundedBox({0, 0, 0.05f}, {0.44f, 0.20f, 0.10f}, 0.03f), "Shell", shell));
     for (const float x : {-0.22f, 0.22f})
       parts.push_back(Coloured(Placed(Lathe({{0, 0}, {0.10f, 0}, {0.10f, 0.10f}, {0, 0.10f}}, kRound, true), At(x, 0, 0)),
                                "Shell", shell));
@@ -167,7 +170,7 @@ Model Gamepad(const char* name, const glm::vec4& shell, bool boxy) {
 }
 
 Model Projector() {
-  std::vector<Part> parts{Coloured(Box({0, 0, 0.15f}, {0.52f, 0.44f, 0.20f}), "Case", kPlasticWhite)};
+  std::vector<Part> parts{Coloured(RoundedBox({0, 0, 0.15f}, {0.52f, 0.44f, 0.20f}, 0.045f), "Case", kPlasticWhite)};
   for (const float x : {-0.21f, 0.21f})
     for (const float y : {-0.17f, 0.17f})
       parts.push_back(Coloured(Placed(Disc(0.03f, 0.05f, 12), At(x, y, 0)), "Trim", kPlasticBlack));
@@ -182,8 +185,8 @@ Model Projector() {
 }
 
 Model Stereo() {
-  std::vector<Part> parts{Coloured(Box({0, 0, 0.5f}, {0.46f, 0.40f, 1.0f}), "Cabinet", kWalnut),
-                          Coloured(Box({0, -0.195f, 0.5f}, {0.42f, 0.02f, 0.96f}), "Grille", kPlasticBlack)};
+  std::vector<Part> parts{Coloured(RoundedBox({0, 0, 0.5f}, {0.46f, 0.40f, 1.0f}, 0.025f), "Cabinet", kWalnut),
+                          Coloured(RoundedBox({0, -0.195f, 0.5f}, {0.42f, 0.02f, 0.96f}, 0.008f), "Grille", kPlasticBlack)};
   // Cones face -y out of the baffle: a surround ring and a dished cone with a dust cap.
   const auto driver = [&](float height, float radius) {
     parts.push_back(Coloured(Placed(Lathe({{radius * 0.25f, 0.0f}, {radius, 0.0f}, {radius * 1.08f, 0.015f}, {radius * 1.1f, 0.03f},
@@ -198,6 +201,11 @@ Model Stereo() {
   driver(0.30f, 0.15f);
   driver(0.66f, 0.13f);
   driver(0.90f, 0.05f);
+  // A volume and a tone knob on the top.
+  for (const float x : {-0.12f, 0.12f})
+    parts.push_back(Coloured(Placed(Lathe({{0, 0}, {0.035f, 0}, {0.035f, 0.025f}, {0.028f, 0.035f}, {0, 0.035f}}, 16, true),
+                                    At(x, -0.08f, 1.0f)),
+                             "Trim", kSteel));
   return Merge("SecFloorStereo", parts);
 }
 

@@ -17,15 +17,20 @@ namespace {
 
 using nlohmann::json;
 
-// One dissolve material per part ("Materials/<folder>/<model>_<part>"), listed in submesh order.
-json DissolveMaterials(const Model& model, const std::string& folder, std::vector<ContentFile>& files) {
+// One dissolve material per part ("Materials/<folder>/<owner>_<part>"), listed in submesh order;
+// `colours` by part name replace the model's own.
+json DissolveMaterials(const Model& model, const std::string& folder, const std::string& owner,
+                       const std::map<std::string, glm::vec4>& colours, std::vector<ContentFile>& files) {
   json materials = json::array();
   for (const Part& part : model.parts) {
-    const std::string path = "Materials/" + folder + "/" + model.name + "_" + part.material;
+    const std::string path = "Materials/" + folder + "/" + owner + "_" + part.material;
+    const auto colour = colours.find(part.material);
     files.push_back({path,
                      {{"shader", "dissolve"},
                       {"properties",
-                       {{"_Color", HexColour(part.colour)}, {"_MeltThreshold", 0}, {"_EdgeWidth", 0.06},
+                       {{"_Color", HexColour(colour != colours.end() ? colour->second : part.colour)},
+                        {"_MeltThreshold", 0},
+                        {"_EdgeWidth", 0.06},
                         {"_EdgeColor", "#FFB040"}}}}});
     materials.push_back(path);
   }
@@ -52,15 +57,23 @@ json BoneNodes(const Model& model, int parent) {
   return nodes;
 }
 
-// An animator controller whose integer `parameter` picks state i for the value i.
-json Controller(const std::string& parameter, const std::string& clipFolder, const std::vector<const char*>& states) {
+// A state of a generated controller and the cross-fade into it.
+struct StateFade {
+  const char* name;
+  float fadeIn;
+};
+
+// An animator controller whose integer `parameter` picks state i for the value i. The fade into
+// a state is its own: a long one back to standing lets a one-shot move (a door, a catch) play on
+// while it fades, though the game leaves its state almost at once.
+json Controller(const std::string& parameter, const std::string& clipFolder, const std::vector<StateFade>& states) {
   json clips = json::array(), stateList = json::array(), transitions = json::array();
   for (std::size_t i = 0; i < states.size(); ++i) {
-    clips.push_back({{"name", states[i]}, {"path", clipFolder + states[i]}});
-    stateList.push_back({{"name", states[i]}, {"clip", states[i]}});
+    clips.push_back({{"name", states[i].name}, {"path", clipFolder + states[i].name}});
+    stateList.push_back({{"name", states[i].name}, {"clip", states[i].name}});
     transitions.push_back({{"from", "*"},
-                           {"to", states[i]},
-                           {"duration", 0.15},
+                           {"to", states[i].name},
+                           {"duration", states[i].fadeIn},
                            {"conditions", {{{"parameter", parameter}, {"equals", i}}}}});
   }
   return {{"parameters", {{parameter, 0}}}, {"clips", clips}, {"states", stateList}, {"transitions", transitions}};
@@ -73,9 +86,10 @@ json Renderer(const std::string& mesh, json materials, bool enabled = true) {
 
 }  // namespace
 
-std::vector<ContentFile> CharacterContent(const Model& character, const CharacterRole& role) {
+std::vector<ContentFile> CharacterContent(const std::string& name, const Model& character,
+                                          const std::map<std::string, glm::vec4>& colours, const CharacterRole& role) {
   std::vector<ContentFile> files;
-  const json materials = DissolveMaterials(character, "Characters", files);
+  const json materials = DissolveMaterials(character, "Characters", name, colours, files);
   // Heights follow the skeleton, so the bigger seekers get higher points.
   const float height = character.BindPosition(2).y + 0.25f;  // top of the head
   json children = {
@@ -97,8 +111,8 @@ std::vector<ContentFile> CharacterContent(const Model& character, const Characte
                         // Hidden until the battle shows it.
                         {"components",
                          Renderer("Models/Characters/Heart", {"Materials/Heart/Glow", "Materials/Heart/Rim"}, false)}});
-  files.push_back({role.folder + character.name,
-                   {{"name", character.name},
+  files.push_back({role.folder + name,
+                   {{"name", name},
                     {"components",
                      {{{"type", "Animator"}, {"controller", role.controller}},
                       {{"type", "NavMeshAgent"},
@@ -119,9 +133,11 @@ std::vector<ContentFile> CharacterContent(const Model& character, const Characte
 std::vector<ContentFile> SharedCharacterContent() {
   return {
       {"Animations/RabbitController",
-       Controller("StateIndex", "Animations/Rabbit/", {"Idle", "Walk", "WalkBack", "OpenDoor", "CloseDoor", "Catch"})},
-      {"Animations/AI1Controller", Controller("StartIndex", "Animations/AI1/", {"Idle", "Walk", "Catch"})},
-      {"Animations/AI2Controller", Controller("StartIndex", "Animations/AI2/", {"Idle", "Walk", "Catch"})},
+       Controller("StateIndex", "Animations/Rabbit/",
+                  {{"Idle", 0.5f}, {"Walk", 0.12f}, {"WalkBack", 0.12f}, {"OpenDoor", 0.06f}, {"CloseDoor", 0.06f}, {"Catch", 0.06f}})},
+      // The seeker's catch is left for its trot in the next frame: a slow fade keeps it seen.
+      {"Animations/AI1Controller", Controller("StartIndex", "Animations/AI1/", {{"Idle", 0.4f}, {"Walk", 0.5f}, {"Catch", 0.08f}})},
+      {"Animations/AI2Controller", Controller("StartIndex", "Animations/AI2/", {{"Idle", 0.4f}, {"Walk", 0.5f}, {"Catch", 0.08f}})},
       {"Materials/Heart/Glow",
        {{"shader", "heart"}, {"properties", {{"_Color", "#FF3359"}, {"_GlowRange", 0.5}, {"_Alpha", 1}}}}},
       {"Materials/Heart/Rim",
@@ -144,7 +160,7 @@ std::vector<ContentFile> SharedCharacterContent() {
 
 std::vector<ContentFile> PropContent(const Model& prop) {
   std::vector<ContentFile> files;
-  const json materials = DissolveMaterials(prop, "Props", files);
+  const json materials = DissolveMaterials(prop, "Props", prop.name, {}, files);
   // One renderer a part, each with its one material: a prop copy fades in through the first
   // material of every renderer under it, so every part must be a renderer's first.
   json parts = json::array();

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ struct CharacterRole {
   float speed = 3.5f;
   bool heart = false;      // the player's heart indicator
 };
-std::vector<ContentFile> CharacterContent(const Model& character, const CharacterRole& role);
+// `colours` by part name override the mesh's own, so characters can share one mesh.
+std::vector<ContentFile> CharacterContent(const std::string& name, const Model& mesh,
+                                          const std::map<std::string, glm::vec4>& colours, const CharacterRole& role);
 
 // Shared by the characters: the animator controllers, the heart's materials and the hint
 // arrow template ("Tip/ArrowHead").

@@ -125,7 +125,15 @@ TEST_F(LevelContentTest, CharactersHaveTheirNamedPartsOnceAnAnimatorAndAnAgent) 
     EXPECT_EQ(Named(*character, "Heart").size(), player ? 1u : 0u);
     const Handle<Node> entity = character->FindChild("Entity");
     ASSERT_TRUE(entity) << "Entity is a direct child";
-    EXPECT_TRUE(entity->GetComponent<SkinnedMeshRenderer>());
+    // One smooth body: one skinned mesh, every bone it names found once under the character.
+    const auto skins = character->GetComponentsInChildren<SkinnedMeshRenderer>();
+    ASSERT_EQ(skins.size(), 1u);
+    EXPECT_EQ(&skins.front()->node(), entity.TryGet());
+    const auto mesh = skins.front()->mesh();
+    ASSERT_TRUE(mesh);
+    EXPECT_TRUE(mesh->skinned());
+    EXPECT_EQ(skins.front()->materials().size(), mesh->submeshes.size());
+    for (const std::string& bone : mesh->boneNames) EXPECT_EQ(Named(*character, bone).size(), 1u) << bone;
     if (player) {
       // The dissolve holds ten materials; the heart's effect reads two of one renderer.
       std::size_t materials = 0;
@@ -142,11 +150,17 @@ TEST_F(LevelContentTest, CharactersHaveTheirNamedPartsOnceAnAnimatorAndAnAgent) 
     const Handle<Animator> animator = character->GetComponent<Animator>();
     ASSERT_TRUE(animator);
     EXPECT_TRUE(animator->HasParameter(player ? "StateIndex" : "StartIndex"));
-    if (player) {
-      std::set<std::string> clips;
-      for (const auto& clip : animator->runtimeAnimatorController().animationClips()) clips.insert(clip.name());
-      for (const char* clip : {"OpenDoor", "CloseDoor", "Catch"}) EXPECT_TRUE(clips.contains(clip)) << clip;
+    // The clips the controller names, loaded, each moving bones this character has.
+    std::set<std::string> clips;
+    for (const auto& clip : animator->runtimeAnimatorController().animationClips()) {
+      clips.insert(clip.name());
+      EXPECT_GT(clip.length(), 0) << clip.name();
+      EXPECT_FALSE(clip.data().curves.empty()) << clip.name();
+      for (const auto& curve : clip.data().curves) EXPECT_EQ(Named(*character, curve.bone).size(), 1u) << clip.name() << " " << curve.bone;
     }
+    const std::vector<const char*> named = player ? std::vector<const char*>{"Idle", "Walk", "WalkBack", "OpenDoor", "CloseDoor", "Catch"}
+                                                  : std::vector<const char*>{"Idle", "Walk", "Catch"};
+    for (const char* clip : named) EXPECT_TRUE(clips.contains(clip)) << clip;
     engine_.world().Destroy(*character);
   }
   EXPECT_THAT(log_.Matching("[error]"), ::testing::IsEmpty());
