@@ -66,7 +66,7 @@ void Balustrade(LevelMesh& m, glm::vec3 from, glm::vec3 to, float height) {
   if (std::abs(run.y) > 0.01f)
     m.Box(M("Rail"), mid - glm::vec3(0, 0.12f, 0), {0.05f, 0.34f, length + 0.3f}, {0, false, glm::vec3(1), true, 0.75f},
           {-pitch, yaw, 0});
-  const int count = std::max(2, static_cast<int>(flat / 0.3f));
+  const int count = std::max(2, static_cast<int>(flat / 0.4f));
   for (int i = 0; i <= count; ++i) {
     const glm::vec3 p = from + run * (static_cast<float>(i) / static_cast<float>(count));
     const bool post = i == 0 || i == count;
@@ -267,7 +267,7 @@ void BuildGarden(LevelBuilder& b, json& root) {
   const auto ground = [](const char* material, float cell, bool occludes = false) {
     return BoxStyle{M(material), Nav::None, false, true, false, {0, false, glm::vec3(1), occludes, cell, kTopOnly}};
   };
-  BoxStyle lawn = ground("Grass", 2.0f, true);
+  BoxStyle lawn = ground("Grass", 3.0f, true);
   lawn.nav = Nav::Walkable;
   lawn.collider = true;
   b.Box(g, "Lawn", {-1, -0.1f, -3.5f}, {64, 0.2f, 62}, lawn);
@@ -334,7 +334,7 @@ json BuildLevel(LevelMesh& mesh) {
     look["children"].push_back({{"name", part + "Look"},
                                 {"components",
                                  {{{"type", "MeshFilter"}, {"mesh", "Models/Level/House#" + part}},
-                                  {{"type", "MeshRenderer"}, {"materials", materials}, {"static", true}}}}});
+                                  {{"type", "MeshRenderer"}, {"materials", materials}}}}});
   }
   level["children"].push_back(std::move(look));
   return builder.roots().front();

@@ -10,7 +10,7 @@ namespace {
 const char* NavArea(Nav nav) { return nav == Nav::Walkable ? "walkable" : "obstacle"; }
 
 // Walls are tall and plain: the light across them changes slowly.
-constexpr float kWallCell = 1.1f;
+constexpr float kWallCell = 1.4f;
 
 }  // namespace
 
@@ -183,7 +183,7 @@ void LevelBuilder::Floor(json& group, const std::string& name, const Rect& area,
     Box(group, name + suffix, {mid.x, top - thickness * 0.5f, mid.y}, {size.x, thickness, size.y}, style);
     // The floor's own surface on top; below, the ceiling of the room underneath.
     constexpr float kSurface = 0.02f;
-    mesh_.Box(material, {mid.x, top - kSurface / 2, mid.y}, {size.x, kSurface, size.y}, {0, false, glm::vec3(1), true, 0.7f, kNoBottom});
+    mesh_.Box(material, {mid.x, top - kSurface / 2, mid.y}, {size.x, kSurface, size.y}, {0, false, glm::vec3(1), true, 0.9f, kNoBottom});
     mesh_.Box(ceiling, {mid.x, top - kSurface - (thickness - kSurface) / 2, mid.y}, {size.x, thickness - kSurface, size.y},
               {0, false, glm::vec3(1), true, 1.5f, 0x3f & ~(1u << 2)});
   };

@@ -23,7 +23,12 @@ glm::mat4 Euler(const glm::vec3& degrees) {
 glm::vec3 Point(const glm::mat4& m, const glm::vec3& p) { return glm::vec3(m * glm::vec4(p, 1)); }
 glm::vec3 Direction(const glm::mat3& normalMatrix, const glm::vec3& n) { return glm::normalize(normalMatrix * n); }
 
-int Cells(float length, float cell) { return cell > 0 ? std::max(1, static_cast<int>(std::ceil(length / cell - 1e-3f))) : 1; }
+// Faces longer than half a metre get at least one row of inner vertices: a short panel
+// between two contacts (under a sill, down to the floor) is not dark all over.
+int Cells(float length, float cell) {
+  if (cell <= 0) return 1;
+  return std::max(length > 0.5f ? 2 : 1, static_cast<int>(std::ceil(length / cell - 1e-3f)));
+}
 
 // Cosine-weighted directions over the hemisphere about +z: the same set for every vertex.
 std::vector<glm::vec3> HemisphereRays(int count) {
@@ -272,7 +277,7 @@ float LevelMesh::Trace(const glm::vec3& origin, const glm::vec3& direction, floa
 
 void LevelMesh::Bake() {
   constexpr int kRays = 40;
-  constexpr float kReach = 14, kOcclusionReach = 1.0f;
+  constexpr float kReach = 14, kOcclusionReach = 1.0f, kContact = 0.04f;
   const std::vector<glm::vec3> rays = HemisphereRays(kRays);
   std::vector<const Occluder*> candidates;
   for (auto& [meshName, batches] : meshes_)
@@ -282,7 +287,27 @@ void LevelMesh::Bake() {
         candidates.clear();
         for (const Occluder& o : occluders_) {
           const glm::vec3 nearest = glm::clamp(origin, o.low, o.high);
-          if (glm::dot(nearest - origin, nearest - origin) < kReach * kReach) candidates.push_back(&o);
+          if (glm::dot(nearest - origin, nearest - origin) >= kReach * kReach) continue;
+          // A box the vertex only just dips into along the surface (a wall's foot under the
+          // floor's top, a panel's edge under a sill) is a contact, not a cover: leave it out.
+          // A box it sits under face to face (the floor under a crate) still covers it.
+          const glm::vec3 unit = Point(o.toUnit, origin);
+          const glm::vec3 inside = glm::vec3(0.5f) - glm::abs(unit);
+          if (glm::all(glm::greaterThan(inside, glm::vec3(0)))) {
+            const glm::mat3 toWorld = glm::inverse(glm::mat3(o.toUnit));
+            int axis = 0;
+            float depth = 1e30f;
+            for (int a = 0; a < 3; ++a)
+              if (const float d = inside[a] * glm::length(toWorld[a]); d < depth) {
+                depth = d;
+                axis = a;
+              }
+            glm::vec3 face(0);
+            face[axis] = unit[axis] > 0 ? 1.0f : -1.0f;
+            const glm::vec3 faceNormal = glm::normalize(glm::transpose(glm::mat3(o.toUnit)) * face);
+            if (depth < kContact && std::abs(glm::dot(faceNormal, v.normal)) < 0.5f) continue;
+          }
+          candidates.push_back(&o);
         }
         // A frame about the normal for the ray set.
         const glm::vec3 n = v.normal;
@@ -307,8 +332,9 @@ void LevelMesh::Bake() {
           const float facing = 0.6f + 0.4f * glm::dot(n, to / std::sqrt(std::max(d2, 1e-6f)));
           window += w.size.x * w.size.y * facing / (4 + d2);
         }
-        const float light = std::clamp(0.6f + 0.4f * SmoothStep(0, 0.3f, open) + 0.35f * std::min(window, 1.0f), 0.0f, 1.0f);
-        v.colour = glm::vec4(v.tint * light, std::clamp(1 - 1.3f * occlusion, 0.15f, 1.0f));
+        // The light is linear; the tint, like every colour, is sRGB, so the light goes in encoded.
+        const float light = std::clamp(0.68f + 0.32f * SmoothStep(0, 0.3f, open) + 0.35f * std::min(window, 1.0f), 0.0f, 1.0f);
+        v.colour = glm::vec4(v.tint * std::pow(light, 1 / 2.2f), std::clamp(1 - 1.3f * occlusion, 0.15f, 1.0f));
       }
 }
 

@@ -4,8 +4,9 @@
 // cells small enough for the baked light to vary across a room. The boxes that collide and
 // carry the navmesh stay separate nodes and are not drawn; this mesh is only looked at.
 //
-// Each vertex carries a colour: rgb is the part's tint times the baked light of the place
-// (rooms dim away from their windows), alpha the ambient occlusion (1 open, 0 shut in:
+// Each vertex carries a colour: rgb is the part's tint (sRGB) times the baked light of the
+// place (linear, encoded to sRGB: rooms dim away from their windows), alpha the ambient
+// occlusion (1 open, 0 shut in:
 // corners, under furniture, where things meet the floor). Both come from `Bake`, which casts
 // a fixed set of rays from every vertex against the boxes marked as occluders, so the same
 // shapes always give the same bytes.

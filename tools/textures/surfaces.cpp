@@ -195,7 +195,9 @@ bool WriteSurfaces(const std::filesystem::path& dir) {
       {"Fabric", Fabric}, {"Grain", Grain},         {"Door", Door},   {"Leaves", Leaves}};
   bool ok = true;
   for (const auto& [name, paint] : surfaces) {
-    Tile tile(std::string(name) == "Planks" ? 512 : 256);
+    // 256 pixels a side: four of them cost what one 512 does in memory, and the rasteriser
+    // samples a smaller mip chain faster.
+    Tile tile(256);
     tile.Fill(paint);
     ok &= tile.Write(dir / (std::string(name) + ".png"));
   }
