@@ -12,7 +12,7 @@ namespace {
 std::string M(const char* name) { return std::string("Materials/Level/") + name; }
 
 ShapeOptions Bevel(float bevel, bool round = false, glm::vec3 tint = glm::vec3(1)) {
-  return {bevel, round, tint, true, 1.0f};
+  return {bevel, round, tint, true, 0};
 }
 
 // A part of a piece: its centre and size in the piece's frame.
@@ -235,10 +235,10 @@ void Fence(LevelMesh& m, glm::vec2 from, glm::vec2 to, float height) {
     return alongX ? glm::vec3(along, high, deep) : glm::vec3(deep, high, along);
   };
   const glm::vec2 mid = from + axis * (length / 2);
-  const ShapeOptions boards{0, false, glm::vec3(1), true, 4.0f};
+  const ShapeOptions boards{0, false, glm::vec3(1), true, 0};
   m.Box(M("Fence"), {mid.x, 0.08f + (height - 0.18f) / 2, mid.y}, sized(length, height - 0.18f, 0.03f), boards);
-  m.Box(M("Fence"), {mid.x, height - 0.06f, mid.y}, sized(length, 0.06f, 0.1f), {0, false, glm::vec3(0.95f), true, 4.0f});
-  m.Box(M("Fence"), {mid.x, 0.3f, mid.y}, sized(length, 0.08f, 0.08f), {0, false, glm::vec3(0.9f), true, 4.0f, kNoBottom});
+  m.Box(M("Fence"), {mid.x, height - 0.06f, mid.y}, sized(length, 0.06f, 0.1f), {0, false, glm::vec3(0.95f), true, 0});
+  m.Box(M("Fence"), {mid.x, 0.3f, mid.y}, sized(length, 0.08f, 0.08f), {0, false, glm::vec3(0.9f), true, 0, kNoBottom});
   const int posts = std::max(1, static_cast<int>(std::round(length / 3.0f)));
   for (int i = 0; i <= posts; ++i) {
     const glm::vec2 p = from + axis * (length * static_cast<float>(i) / static_cast<float>(posts));

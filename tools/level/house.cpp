@@ -64,7 +64,7 @@ void Balustrade(LevelMesh& m, glm::vec3 from, glm::vec3 to, float height) {
   m.Box(M("Rail"), mid + glm::vec3(0, height, 0), {0.07f, 0.05f, length + 0.05f}, wood, {-pitch, yaw, 0});
   // Up a flight, a string board along the treads' ends carries the balusters.
   if (std::abs(run.y) > 0.01f)
-    m.Box(M("Rail"), mid - glm::vec3(0, 0.12f, 0), {0.05f, 0.34f, length + 0.3f}, {0, false, glm::vec3(1), true, 0.75f},
+    m.Box(M("Rail"), mid - glm::vec3(0, 0.12f, 0), {0.05f, 0.34f, length + 0.3f}, {0, false, glm::vec3(1), true, 0},
           {-pitch, yaw, 0});
   const int count = std::max(2, static_cast<int>(flat / 0.4f));
   for (int i = 0; i <= count; ++i) {
@@ -125,7 +125,7 @@ void GroundFloor(LevelBuilder& b, json& house) {
   MediaUnit(m, {{3.5f, y, 0.55f}, 180}, 2.4f, 0.6f, 0.5f, M("Oak"));
   Screen(m, {{3.5f, y, 0.55f}, 180}, 1.8f, 0.62f, 1.5f, -0.1f, 0.6f);
   b.Box(g, "Rug", {3.5f, y + 0.005f, -1.2f}, {3.2f, 0.01f, 2.0f}, {M("Rug"), Nav::None, false, true, false,
-                                                                 {0.004f, false, glm::vec3(1), false, 0.5f, kNoBottom}});
+                                                                 {0, false, glm::vec3(1), false, 0, kNoBottom}});
   b.Box(g, "Bookcase", {13.5f, y + 1.0f, -0.5f}, {0.5f, 2.0f, 1.6f}, Dressed("Oak"));
   Bookcase(m, {{13.5f, y, -0.5f}, 270}, 1.6f, 2.0f, 0.5f, 5, 1);
 
@@ -211,7 +211,7 @@ void Roof(LevelBuilder& b, json& house) {
   json& g = b.Group("Roof", &house);
   b.mesh().Begin("Roof");
   const float top = kStoreyTop[2];
-  const ShapeOptions broad{0, false, glm::vec3(1), true, 1.5f};
+  const ShapeOptions broad{0, false, glm::vec3(1), true, 4.0f};
   b.Box(g, "Ceiling", {5, top + 0.1f, -6}, {18.6f, 0.2f, 14.6f}, {M("Ceiling"), Nav::None, true, true, false, broad});
   // A gable along x: two slopes meeting over the middle of the house.
   const float halfDepth = 7.6f, rise = 3.2f;
@@ -267,7 +267,7 @@ void BuildGarden(LevelBuilder& b, json& root) {
   const auto ground = [](const char* material, float cell, bool occludes = false) {
     return BoxStyle{M(material), Nav::None, false, true, false, {0, false, glm::vec3(1), occludes, cell, kTopOnly}};
   };
-  BoxStyle lawn = ground("Grass", 3.0f, true);
+  BoxStyle lawn = ground("Grass", 5.0f, true);
   lawn.nav = Nav::Walkable;
   lawn.collider = true;
   b.Box(g, "Lawn", {-1, -0.1f, -3.5f}, {64, 0.2f, 62}, lawn);
@@ -308,7 +308,7 @@ void BuildGarden(LevelBuilder& b, json& root) {
     Tree(m, at, size, index);
   }
   // Hedges along the sides of the front lawn.
-  const BoxStyle hedge{M("Hedge"), Nav::Obstacle, true, true, false, {0.3f, true, glm::vec3(1), true, 1.0f}};
+  const BoxStyle hedge{M("Hedge"), Nav::Obstacle, true, true, false, {0.3f, true, glm::vec3(1), true, 3.0f}};
   b.Box(g, "HedgeWest", {-3, 0.5f, 15}, {0.9f, 1.0f, 12}, hedge);
   b.Box(g, "HedgeEast", {17, 0.5f, 15}, {0.9f, 1.0f, 12}, hedge);
   b.Box(g, "Pond", {14, 0.02f, -28}, {7, 0.04f, 4}, Dressed("Water"));

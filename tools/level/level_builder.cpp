@@ -10,7 +10,7 @@ namespace {
 const char* NavArea(Nav nav) { return nav == Nav::Walkable ? "walkable" : "obstacle"; }
 
 // Walls are tall and plain: the light across them changes slowly.
-constexpr float kWallCell = 1.4f;
+constexpr float kWallCell = 2.5f;
 
 }  // namespace
 
@@ -183,9 +183,9 @@ void LevelBuilder::Floor(json& group, const std::string& name, const Rect& area,
     Box(group, name + suffix, {mid.x, top - thickness * 0.5f, mid.y}, {size.x, thickness, size.y}, style);
     // The floor's own surface on top; below, the ceiling of the room underneath.
     constexpr float kSurface = 0.02f;
-    mesh_.Box(material, {mid.x, top - kSurface / 2, mid.y}, {size.x, kSurface, size.y}, {0, false, glm::vec3(1), true, 0.9f, kNoBottom});
+    mesh_.Box(material, {mid.x, top - kSurface / 2, mid.y}, {size.x, kSurface, size.y}, {0, false, glm::vec3(1), true, 1.8f, kNoBottom});
     mesh_.Box(ceiling, {mid.x, top - kSurface - (thickness - kSurface) / 2, mid.y}, {size.x, thickness - kSurface, size.y},
-              {0, false, glm::vec3(1), true, 1.5f, 0x3f & ~(1u << 2)});
+              {0, false, glm::vec3(1), true, 3.0f, 0x3f & ~(1u << 2)});
   };
   if (!hole) {
     slab(area, "");
@@ -212,7 +212,7 @@ void LevelBuilder::Stairs(json& group, const std::string& name, glm::vec3 bottom
     const float height = step * static_cast<float>(i + 1);
     const glm::vec3 centre = bottom + glm::vec3(direction.x * along, height * 0.5f, direction.y * along);
     Box(group, name + "_" + std::to_string(i), centre, sized(depth, height, width), style);
-    mesh_.Box(block, centre, sized(depth, height, width), {0, false, glm::vec3(1), true, 0.75f, 0x3f & ~(1u << 2) & ~(1u << 3)});
+    mesh_.Box(block, centre, sized(depth, height, width), {0, false, glm::vec3(1), true, 2.5f, 0x3f & ~(1u << 2) & ~(1u << 3)});
     // The tread stands a finger proud and overhangs the riser below it.
     constexpr float kTread = 0.035f, kNosing = 0.03f;
     const glm::vec3 treadCentre = bottom + glm::vec3(direction.x * (along - kNosing / 2), height + 0.01f - kTread / 2,

@@ -23,11 +23,11 @@ glm::mat4 Euler(const glm::vec3& degrees) {
 glm::vec3 Point(const glm::mat4& m, const glm::vec3& p) { return glm::vec3(m * glm::vec4(p, 1)); }
 glm::vec3 Direction(const glm::mat3& normalMatrix, const glm::vec3& n) { return glm::normalize(normalMatrix * n); }
 
-// Faces longer than half a metre get at least one row of inner vertices: a short panel
-// between two contacts (under a sill, down to the floor) is not dark all over.
+// Faces longer than a metre get at least one row of inner vertices: a short panel between
+// two contacts (under a sill, down to the floor) is not dark all over.
 int Cells(float length, float cell) {
   if (cell <= 0) return 1;
-  return std::max(length > 0.5f ? 2 : 1, static_cast<int>(std::ceil(length / cell - 1e-3f)));
+  return std::max(length > 1.0f ? 2 : 1, static_cast<int>(std::ceil(length / cell - 1e-3f)));
 }
 
 // Cosine-weighted directions over the hemisphere about +z: the same set for every vertex.
@@ -109,8 +109,9 @@ void LevelMesh::Box(const std::string& material, const glm::vec3& centre, const 
   if (options.occludes) AddOccluder(frame * glm::scale(glm::mat4(1), size));
   Batch& batch = Current(material);
   const glm::vec3 h = size * 0.5f;
-  // A chamfer under a centimetre does not show at a phone's resolution: not worth its vertices.
-  const float b = options.bevel < 0.01f ? 0.0f : std::min({options.bevel, h.x * 0.9f, h.y * 0.9f, h.z * 0.9f});
+  // A chamfer under two centimetres hardly shows at a phone's resolution, and every one costs
+  // the software rasteriser 32 more triangles.
+  const float b = options.bevel < 0.02f ? 0.0f : std::min({options.bevel, h.x * 0.9f, h.y * 0.9f, h.z * 0.9f});
   const glm::vec3 inner = h - glm::vec3(b);
   const auto vertex = [&](const glm::vec3& local, const glm::vec3& normal, const glm::vec3& face) {
     const glm::vec3 world = Point(frame, local);

@@ -33,7 +33,7 @@ struct ShapeOptions {
   bool round = false;     // the chamfers shade as rounded (cushions), not as crisp edges
   glm::vec3 tint{1};      // multiplies the material's colour
   bool occludes = true;   // casts baked occlusion on what is near
-  float cell = 0.75f;     // the largest face cell, metres (0: whole faces)
+  float cell = 0;         // the largest face cell, metres (0: whole faces)
   unsigned faces = 0x3f;  // +x, -x, +y, -y, +z, -z: bit 0 .. 5
 };
 
