@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -193,11 +194,12 @@ bool WriteSurfaces(const std::filesystem::path& dir) {
       {"Planks", Planks}, {"Tiles", Tiles},         {"Rug", Rug},     {"Plaster", Plaster}, {"Wallpaper", Wallpaper},
       {"Siding", Siding}, {"Brick", Brick},         {"Roof", RoofTiles}, {"Grass", Grass},  {"Stone", Stone},
       {"Fabric", Fabric}, {"Grain", Grain},         {"Door", Door},   {"Leaves", Leaves}};
+  // Sides in pixels: 256 for the patterned ones, 128 for the near-plain ones the material
+  // tints (a texture costs its side squared times five thirds of four bytes, mips included).
+  const std::set<std::string> plain = {"Plaster", "Wallpaper", "Siding", "Fabric", "Grain", "Leaves"};
   bool ok = true;
   for (const auto& [name, paint] : surfaces) {
-    // 256 pixels a side: four of them cost what one 512 does in memory, and the rasteriser
-    // samples a smaller mip chain faster.
-    Tile tile(256);
+    Tile tile(plain.contains(name) ? 128 : 256);
     tile.Fill(paint);
     ok &= tile.Write(dir / (std::string(name) + ".png"));
   }
