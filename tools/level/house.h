@@ -9,10 +9,30 @@
 
 #include "tools/level/level_builder.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace burrow::level {
 
 void BuildHouse(LevelBuilder& builder, json& root);
 void BuildGarden(LevelBuilder& builder, json& root);
+// The whole level: house and garden as the template's node tree, their look baked into
+// `mesh` and drawn by one node per part of it (the "Look" group). Those renderers are not
+// marked static: their mesh is in world space already, so a static batch would only copy it
+// (megabytes), and as parts they are culled when out of view.
+json BuildLevel(LevelMesh& mesh);
+
+struct LevelMaterial {
+  std::string name;     // file name under Materials/Level
+  std::string colour;   // "#RRGGBB", multiplies the texture
+  std::string texture;  // under Textures/Level; empty: plain colour
+  float tile = 1;       // metres per repeat of the texture (0: once over each face)
+  bool turn = false;    // the texture a quarter turned
+};
+const std::vector<LevelMaterial>& LevelMaterialTable();
+// How each material's texture lies on the level mesh, by material path.
+std::map<std::string, SurfaceMapping> LevelSurfaces();
 
 // Materials the level uses, by file name under Materials/Level.
 json LevelMaterials();

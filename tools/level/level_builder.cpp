@@ -9,6 +9,9 @@ namespace {
 
 const char* NavArea(Nav nav) { return nav == Nav::Walkable ? "walkable" : "obstacle"; }
 
+// Walls are tall and plain: the light across them changes slowly.
+constexpr float kWallCell = 2.5f;
+
 }  // namespace
 
 json Vec(const glm::vec3& v) {
@@ -32,9 +35,11 @@ void LevelBuilder::Box(json& group, const std::string& name, const glm::vec3& ce
   json node = {{"name", name}, {"position", Vec(centre)}, {"scale", Vec(size)}, {"components", json::array()}};
   if (euler != glm::vec3(0)) node["rotation"] = Vec(euler);
   auto& components = node["components"];
-  if (style.visible) {
+  if (style.ownRenderer) {
     components.push_back({{"type", "MeshFilter"}, {"mesh", "primitive:box"}});
     components.push_back({{"type", "MeshRenderer"}, {"material", style.material}, {"static", true}});
+  } else if (style.visible) {
+    mesh_.Box(style.material, centre, size, style.look, euler);
   }
   if (style.collider) components.push_back({{"type", "BoxCollider"}, {"size", Vec(glm::vec3(1))}, {"static", true}});
   if (style.nav != Nav::None) components.push_back({{"type", "NavGeometry"}, {"area", NavArea(style.nav)}});
@@ -42,18 +47,45 @@ void LevelBuilder::Box(json& group, const std::string& name, const glm::vec3& ce
 }
 
 void LevelBuilder::Wall(json& group, const std::string& name, glm::vec2 from, glm::vec2 to, float base, float height,
-                        float thickness, const std::vector<Opening>& openings, const std::string& material) {
+                        float thickness, const std::vector<Opening>& openings, const WallLook& look) {
   const bool alongX = from.y == to.y;
   const float length = alongX ? to.x - from.x : to.y - from.y;
   const glm::vec2 axis = alongX ? glm::vec2(1, 0) : glm::vec2(0, 1);
-  const BoxStyle solid{material};
-  // A piece from `a` to `b` along the wall, from `y0` to `y1` above its base.
+  const glm::vec2 across = alongX ? glm::vec2(0, 1) : glm::vec2(1, 0);
+  const BoxStyle solid{look.outer, Nav::Obstacle, true, false};
+  // A piece from `a` to `b` along the wall, from `y0` to `y1` above its base, drawn as two
+  // half-thick slabs when its faces differ, with skirting where it stands on the floor.
   int pieces = 0;
   const auto piece = [&](float a, float b, float y0, float y1, const BoxStyle& style) {
     if (b - a < 1e-3f || y1 - y0 < 1e-3f) return;
     const glm::vec2 mid = from + axis * ((a + b) * 0.5f);
-    const glm::vec3 size = alongX ? glm::vec3(b - a, y1 - y0, thickness) : glm::vec3(thickness, y1 - y0, b - a);
-    Box(group, name + "_" + std::to_string(pieces++), {mid.x, base + (y0 + y1) * 0.5f, mid.y}, size, style);
+    const auto sized = [&](float depth, float high) {
+      return alongX ? glm::vec3(b - a, high, depth) : glm::vec3(depth, high, b - a);
+    };
+    const glm::vec3 centre{mid.x, base + (y0 + y1) * 0.5f, mid.y};
+    Box(group, name + "_" + std::to_string(pieces++), centre, sized(thickness, y1 - y0), style);
+    if (style.ownRenderer) return;
+    const auto slab = [&](const std::string& material, float side, float depth, float offset, float y, float high,
+                          const ShapeOptions& options) {
+      const glm::vec2 at = mid + across * (side * offset);
+      mesh_.Box(material, {at.x, base + y + high / 2, at.y}, sized(depth, high), options);
+    };
+    if (look.inner.empty()) {
+      slab(look.outer, 1, thickness, 0, y0, y1 - y0, {0, false, glm::vec3(1), true, kWallCell});
+    } else {
+      // Each half leaves out its face against the other.
+      const unsigned normalAxis = alongX ? 2 : 0;
+      const auto facing = [&](float side) { return 1u << (normalAxis * 2 + (side > 0 ? 0 : 1)); };
+      slab(look.outer, look.outside, thickness / 2, thickness / 4, y0, y1 - y0,
+           {0, false, glm::vec3(1), true, kWallCell, 0x3f & ~facing(-look.outside)});
+      slab(look.inner, -look.outside, thickness / 2, thickness / 4, y0, y1 - y0,
+           {0, false, glm::vec3(1), true, kWallCell, 0x3f & ~facing(look.outside)});
+    }
+    if (look.skirting && y0 < 1e-3f) {
+      for (const float side : {-1.0f, 1.0f})
+        if (look.inner.empty() || side != look.outside)
+          slab("Materials/Level/Trim", side, 0.02f, thickness / 2 + 0.01f, 0, 0.14f, {0.005f, false, glm::vec3(1), false, 0});
+    }
   };
   std::vector<Opening> sorted = openings;
   std::sort(sorted.begin(), sorted.end(), [](const Opening& l, const Opening& r) { return l.at < r.at; });
@@ -64,14 +96,54 @@ void LevelBuilder::Wall(json& group, const std::string& name, glm::vec2 from, gl
     piece(a, b, 0, opening.bottom, solid);
     piece(a, b, opening.top, height, solid);
     if (opening.kind == Opening::Window)
-      piece(a, b, opening.bottom, opening.top, {"Materials/Level/Glass", Nav::None, true, true});
+      piece(a, b, opening.bottom, opening.top, {"Materials/Level/Glass", Nav::None, true, true, true});
     if (opening.kind == Opening::Door) {
       const glm::vec2 hinge = from + axis * a;
       Door(group, {hinge.x, base + opening.bottom, hinge.y}, opening.width, opening.top - opening.bottom);
     }
+    DressOpening(opening, from, axis, base, thickness);
     cursor = b;
   }
   piece(cursor, length, 0, height, solid);
+}
+
+void LevelBuilder::DressOpening(const Opening& opening, glm::vec2 start, glm::vec2 along, float base, float thickness) {
+  const glm::vec2 across{along.y, along.x};
+  const bool alongX = along.x != 0;
+  // A bar from `a` to `b` along the wall and `y0` to `y1` up, `depth` through it, centred
+  // `offset` off the wall's middle.
+  const auto bar = [&](const std::string& material, float a, float b, float y0, float y1, float depth, float offset,
+                       const ShapeOptions& options = {0, false, glm::vec3(1), true, 0}) {
+    const glm::vec2 mid = start + along * ((a + b) / 2) + across * offset;
+    const glm::vec3 size = alongX ? glm::vec3(b - a, y1 - y0, depth) : glm::vec3(depth, y1 - y0, b - a);
+    mesh_.Box(material, {mid.x, base + (y0 + y1) / 2, mid.y}, size, options);
+  };
+  const float a = opening.at - opening.width / 2, b = opening.at + opening.width / 2;
+  const std::string trim = "Materials/Level/Trim";
+  if (opening.kind == Opening::Window) {
+    const float frame = 0.07f, depth = thickness * 0.6f;
+    bar(trim, a, a + frame, opening.bottom, opening.top, depth, 0);
+    bar(trim, b - frame, b, opening.bottom, opening.top, depth, 0);
+    bar(trim, a, b, opening.top - frame, opening.top, depth, 0);
+    bar(trim, a, b, opening.bottom, opening.bottom + frame, depth, 0);
+    if (opening.width > 1.3f) bar(trim, opening.at - 0.03f, opening.at + 0.03f, opening.bottom, opening.top, depth * 0.8f, 0);
+    bar(trim, a, b, opening.top * 0.62f + opening.bottom * 0.38f - 0.025f, opening.top * 0.62f + opening.bottom * 0.38f + 0.025f,
+        depth * 0.8f, 0);
+    // Sills both sides, proud of the wall.
+    for (const float side : {-1.0f, 1.0f})
+      bar(trim, a - 0.08f, b + 0.08f, opening.bottom - 0.05f, opening.bottom + 0.01f, 0.12f, side * (thickness / 2 + 0.03f));
+    const glm::vec2 mid = start + along * opening.at;
+    mesh_.AddWindow({{mid.x, base + (opening.bottom + opening.top) / 2, mid.y}, {opening.width, opening.top - opening.bottom}});
+    return;
+  }
+  // Casing round doors and arches, on both faces.
+  const float casing = 0.09f;
+  for (const float side : {-1.0f, 1.0f}) {
+    const float offset = side * (thickness / 2 + 0.012f);
+    bar(trim, a - casing, a, 0, opening.top + casing, 0.024f, offset);
+    bar(trim, b, b + casing, 0, opening.top + casing, 0.024f, offset);
+    bar(trim, a, b, opening.top, opening.top + casing, 0.024f, offset);
+  }
 }
 
 void LevelBuilder::Door(json& group, const glm::vec3& hinge, float width, float height) {
@@ -102,12 +174,18 @@ void LevelBuilder::Door(json& group, const glm::vec3& hinge, float width, float 
 }
 
 void LevelBuilder::Floor(json& group, const std::string& name, const Rect& area, float top, float thickness,
-                         const Rect* hole, const std::string& material) {
-  const BoxStyle style{material, Nav::Walkable, true, true};
+                         const Rect* hole, const std::string& material, const std::string& ceiling) {
+  const BoxStyle style{material, Nav::Walkable, true, false};
   const auto slab = [&](const Rect& r, const std::string& suffix) {
     if (r.x1 - r.x0 < 1e-3f || r.z1 - r.z0 < 1e-3f) return;
-    Box(group, name + suffix, {(r.x0 + r.x1) * 0.5f, top - thickness * 0.5f, (r.z0 + r.z1) * 0.5f},
-        {r.x1 - r.x0, thickness, r.z1 - r.z0}, style);
+    const glm::vec2 mid{(r.x0 + r.x1) * 0.5f, (r.z0 + r.z1) * 0.5f};
+    const glm::vec2 size{r.x1 - r.x0, r.z1 - r.z0};
+    Box(group, name + suffix, {mid.x, top - thickness * 0.5f, mid.y}, {size.x, thickness, size.y}, style);
+    // The floor's own surface on top; below, the ceiling of the room underneath.
+    constexpr float kSurface = 0.02f;
+    mesh_.Box(material, {mid.x, top - kSurface / 2, mid.y}, {size.x, kSurface, size.y}, {0, false, glm::vec3(1), true, 1.8f, kNoBottom});
+    mesh_.Box(ceiling, {mid.x, top - kSurface - (thickness - kSurface) / 2, mid.y}, {size.x, thickness - kSurface, size.y},
+              {0, false, glm::vec3(1), true, 3.0f, 0x3f & ~(1u << 2)});
   };
   if (!hole) {
     slab(area, "");
@@ -121,16 +199,25 @@ void LevelBuilder::Floor(json& group, const std::string& name, const Rect& area,
 }
 
 void LevelBuilder::Stairs(json& group, const std::string& name, glm::vec3 bottom, glm::vec2 direction, float width,
-                          float run, float rise, int steps, const std::string& material) {
-  const float tread = run / static_cast<float>(steps), step = rise / static_cast<float>(steps);
-  const BoxStyle style{material, Nav::Walkable, true, true};
+                          float run, float rise, int steps, const std::string& block, const std::string& tread) {
+  const float depth = run / static_cast<float>(steps), step = rise / static_cast<float>(steps);
+  const BoxStyle style{block, Nav::Walkable, true, false};
+  const bool alongX = direction.x != 0;
+  const auto sized = [&](float along, float high, float wide) {
+    return alongX ? glm::vec3(along, high, wide) : glm::vec3(wide, high, along);
+  };
   for (int i = 0; i < steps; ++i) {
     // Each step is a block from the floor below up to its tread, so nothing hangs in the air.
-    const float along = tread * (static_cast<float>(i) + 0.5f);
+    const float along = depth * (static_cast<float>(i) + 0.5f);
     const float height = step * static_cast<float>(i + 1);
     const glm::vec3 centre = bottom + glm::vec3(direction.x * along, height * 0.5f, direction.y * along);
-    const glm::vec3 size = direction.x != 0 ? glm::vec3(tread, height, width) : glm::vec3(width, height, tread);
-    Box(group, name + "_" + std::to_string(i), centre, size, style);
+    Box(group, name + "_" + std::to_string(i), centre, sized(depth, height, width), style);
+    mesh_.Box(block, centre, sized(depth, height, width), {0, false, glm::vec3(1), true, 2.5f, 0x3f & ~(1u << 2) & ~(1u << 3)});
+    // The tread stands a finger proud and overhangs the riser below it.
+    constexpr float kTread = 0.035f, kNosing = 0.03f;
+    const glm::vec3 treadCentre = bottom + glm::vec3(direction.x * (along - kNosing / 2), height + 0.01f - kTread / 2,
+                                                     direction.y * (along - kNosing / 2));
+    mesh_.Box(tread, treadCentre, sized(depth + kNosing, kTread, width + 0.02f), {0.008f, false, glm::vec3(1), true, 0});
   }
 }
 

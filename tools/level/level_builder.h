@@ -1,9 +1,12 @@
-// Builds the node tree of a level as content JSON: boxes that are drawn, collided with and
-// baked into the navmesh, axis-aligned walls with door and window openings, floors with a
-// stair opening, stairs, doors on hinges and placed templates. Everything is in world
-// metres (y up); a box node's scale is its size, so its unit-cube mesh, collider and
-// navmesh geometry all follow the node.
+// Builds the node tree of a level as content JSON: boxes that are collided with and baked
+// into the navmesh, axis-aligned walls with door and window openings, floors with a stair
+// opening, stairs, doors on hinges and placed templates. Everything is in world metres (y
+// up); a box node's scale is its size, so its collider and navmesh geometry follow the node.
+// What is drawn goes into the level's mesh (level_mesh.h) instead: the same boxes, and the
+// frames, sills, skirting and treads that only dress them.
 #pragma once
+
+#include "tools/level/level_mesh.h"
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -21,7 +24,9 @@ struct BoxStyle {
   std::string material;      // "Materials/Level/Wall"
   Nav nav = Nav::Obstacle;
   bool collider = true;      // blocks the camera and the door ray
-  bool visible = true;
+  bool visible = true;       // drawn as it stands (in the level mesh); false: dressed apart
+  bool ownRenderer = false;  // drawn by its own node (see-through glass, sorted each frame)
+  ShapeOptions look{};       // how it is drawn when `visible`
 };
 
 // An axis-aligned rectangle on the ground plane: x in [x0, x1], z in [z0, z1].
@@ -38,8 +43,19 @@ struct Opening {
   enum Kind { Door, Window, Arch } kind = Window;
 };
 
+// How a wall is dressed: the paint of each face and whether its foot gets skirting.
+struct WallLook {
+  std::string outer;      // the face towards `outside` (the whole wall when `inner` is empty)
+  std::string inner;      // the other face
+  float outside = 0;      // +1 or -1 along the wall's normal axis: where `outer` faces
+  bool skirting = true;
+};
+
 class LevelBuilder {
  public:
+  explicit LevelBuilder(LevelMesh& mesh) : mesh_(mesh) {}
+  LevelMesh& mesh() { return mesh_; }
+
   // Adds nodes under a new group and returns it (groups keep the file readable).
   json& Group(const std::string& name, json* parent = nullptr);
 
@@ -50,14 +66,16 @@ class LevelBuilder {
   // node hinged at the opening's start edge (shut at Euler y 0: doors must sit in walls
   // that run along x).
   void Wall(json& group, const std::string& name, glm::vec2 from, glm::vec2 to, float base, float height,
-            float thickness, const std::vector<Opening>& openings, const std::string& material);
+            float thickness, const std::vector<Opening>& openings, const WallLook& look);
   // A floor slab whose top is at `top`, over `area` less the rectangular `hole` (if any).
+  // Drawn as `material` on top and `ceiling` below.
   void Floor(json& group, const std::string& name, const Rect& area, float top, float thickness,
-             const Rect* hole, const std::string& material);
+             const Rect* hole, const std::string& material, const std::string& ceiling);
   // Straight stairs from `bottom` (the foot of the first step) rising `rise` over `steps`
-  // steps in direction `direction` (unit x or z), `width` wide.
+  // steps in direction `direction` (unit x or z), `width` wide: painted blocks under wooden
+  // treads with a nosing.
   void Stairs(json& group, const std::string& name, glm::vec3 bottom, glm::vec2 direction, float width, float run,
-              float rise, int steps, const std::string& material);
+              float rise, int steps, const std::string& block, const std::string& tread);
   // A node that instantiates `templatePath` with the given name, tag and pose.
   void Place(json& group, const std::string& name, const std::string& templatePath, const glm::vec3& position,
              const glm::vec3& euler, const std::string& tag = "");
@@ -67,7 +85,11 @@ class LevelBuilder {
 
  private:
   void Door(json& group, const glm::vec3& hinge, float width, float height);
+  // Frame, mullion and sills of a window; casing round a door or an arch. `along` runs along
+  // the wall, `across` through it.
+  void DressOpening(const Opening& opening, glm::vec2 start, glm::vec2 along, float base, float thickness);
 
+  LevelMesh& mesh_;
   std::vector<json> roots_;
   int doors_ = 0;
 };

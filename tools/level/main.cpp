@@ -1,5 +1,6 @@
-// burrow_level_gen OUT_DIR: writes the battle level under OUT_DIR (the content root):
-// the template "Level/House" (house and garden) and its materials under Materials/Level.
+// burrow_level_gen OUT_DIR: writes the battle level under OUT_DIR (the content root): the
+// template "Level/House" (house and garden), its materials under Materials/Level and the
+// mesh everything in it is drawn with, Models/Level/House.gltf (with House.bin).
 #include "tools/level/house.h"
 
 #include <cstdio>
@@ -25,11 +26,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path root = argv[1];
-  LevelBuilder builder;
-  json& level = builder.Group("Level");
-  BuildHouse(builder, level);
-  BuildGarden(builder, level);
-  bool ok = WriteJson(root / "Level/House.json", builder.roots().front());
+  LevelMesh mesh(LevelSurfaces());
+  const json level = BuildLevel(mesh);
+  bool ok = WriteJson(root / "Level/House.json", level);
+  ok &= mesh.Write(root / "Models/Level", "House");
   const json materials = LevelMaterials();
   for (const auto& [name, material] : materials.items())
     ok &= WriteJson(root / "Materials/Level" / (name + ".json"), material);

@@ -1,0 +1,111 @@
+// The look of the level: every surface that is drawn, as one static mesh per group of the
+// level with one submesh per material. Shapes are given in world metres, so texture
+// coordinates follow the world (a plank is as wide on every floor) and faces are cut into
+// cells small enough for the baked light to vary across a room. The boxes that collide and
+// carry the navmesh stay separate nodes and are not drawn; this mesh is only looked at.
+//
+// Each vertex carries a colour: rgb is the part's tint (sRGB) times the baked light of the
+// place (linear, encoded to sRGB: rooms dim away from their windows), alpha the ambient
+// occlusion (1 open, 0 shut in:
+// corners, under furniture, where things meet the floor). Both come from `Bake`, which casts
+// a fixed set of rays from every vertex against the boxes marked as occluders, so the same
+// shapes always give the same bytes.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace burrow::level {
+
+// How a material's texture lies on a surface.
+struct SurfaceMapping {
+  float tile = 1;     // metres per repeat of the texture; 0: once over each face of a shape
+  bool turn = false;  // a quarter turn (vertical boards from a tile of horizontal ones)
+};
+
+struct ShapeOptions {
+  float bevel = 0;        // chamfer on every edge, metres
+  bool round = false;     // the chamfers shade as rounded (cushions), not as crisp edges
+  glm::vec3 tint{1};      // multiplies the material's colour
+  bool occludes = true;   // casts baked occlusion on what is near
+  float cell = 0;         // the largest face cell, metres (0: whole faces)
+  unsigned faces = 0x3f;  // +x, -x, +y, -y, +z, -z: bit 0 .. 5
+};
+
+constexpr unsigned kNoBottom = 0x3f & ~(1u << 3);
+constexpr unsigned kTopOnly = 1u << 2;
+
+// A window the baked light comes in through, as a centre and the way it looks into the room.
+struct LightOpening {
+  glm::vec3 centre;
+  glm::vec2 size;  // width, height
+};
+
+class LevelMesh {
+ public:
+  explicit LevelMesh(std::map<std::string, SurfaceMapping> mappings) : mappings_(std::move(mappings)) {}
+
+  // Shapes that follow go into the mesh of this name (one mesh per group of the level).
+  void Begin(const std::string& mesh);
+  // A box of `size` centred at `centre`, turned by `euler` (degrees, z then x then y) and
+  // then placed by `parent` (for shapes under a scaled group).
+  void Box(const std::string& material, const glm::vec3& centre, const glm::vec3& size, const ShapeOptions& options = {},
+           const glm::vec3& euler = glm::vec3(0), const glm::mat4& parent = glm::mat4(1));
+  // A round column from `base` up `height`, radius `bottom` at its foot and `top` at its head.
+  void Column(const std::string& material, const glm::vec3& base, float height, float bottom, float top, int segments,
+              const ShapeOptions& options = {});
+  // An ellipsoid of half sizes `radii` (foliage, beanbags).
+  void Blob(const std::string& material, const glm::vec3& centre, const glm::vec3& radii, int segments,
+            const ShapeOptions& options = {});
+  void AddWindow(const LightOpening& window) { windows_.push_back(window); }
+
+  // Computes every vertex's colour from the occluders and windows.
+  void Bake();
+
+  // Writes <dir>/<name>.gltf and its buffer <name>.bin; false when a file cannot be written.
+  bool Write(const std::filesystem::path& dir, const std::string& name) const;
+  // The materials of mesh `mesh`, in the order of its submeshes.
+  std::vector<std::string> Materials(const std::string& mesh) const;
+  std::vector<std::string> MeshNames() const;
+
+  struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    glm::vec3 tint;
+    glm::vec4 colour{1};
+  };
+  struct Batch {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+  };
+  // Mesh name, then material: the geometry so far.
+  const std::map<std::string, std::map<std::string, Batch>>& meshes() const { return meshes_; }
+  std::size_t vertexCount() const;
+
+ private:
+  struct Occluder {
+    glm::mat4 toUnit;  // world to the unit cube centred on the origin
+    glm::vec3 low, high;  // world bounds
+  };
+  Batch& Current(const std::string& material);
+  glm::vec2 Uv(const std::string& material, const glm::vec3& world, const glm::vec3& worldFace, const glm::vec2& fit) const;
+  // Adds the polygon a-b-c(-d) wound to face `outward` (world).
+  void Emit(Batch& batch, const std::vector<Vertex>& corners, const glm::vec3& outward);
+  float Trace(const glm::vec3& origin, const glm::vec3& direction, float reach,
+              const std::vector<const Occluder*>& candidates) const;
+  void AddOccluder(const glm::mat4& unitToWorld);
+
+  std::map<std::string, SurfaceMapping> mappings_;
+  std::map<std::string, std::map<std::string, Batch>> meshes_;
+  std::string current_;
+  std::vector<Occluder> occluders_;
+  std::vector<LightOpening> windows_;
+};
+
+}  // namespace burrow::level
