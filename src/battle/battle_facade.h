@@ -16,8 +16,10 @@ class Button;
 
 namespace burrow::shell {
 class BasePanel;
-class UISystem;
 }  // namespace burrow::shell
+namespace burrow::match {
+class MatchState;
+}
 
 namespace burrow::player {
 class IMainChar;
@@ -33,6 +35,7 @@ class MainPanel;
 namespace burrow::battle {
 
 class CharSystem;
+class UISystem;
 
 class BattleFacade : public shell::SceneFacade<BattleFacade> {
  public:
@@ -63,11 +66,13 @@ class BattleFacade : public shell::SceneFacade<BattleFacade> {
   opponent::IEnemy& GetEnemy() const;
   Handle<Node> GetEnemyCalPos() const;
 
+  // This visit's match, made as it starts and handed to everything the battle builds.
+  std::shared_ptr<match::MatchState> Match;
   std::shared_ptr<battle::CharSystem> CharSystem;
-  std::shared_ptr<shell::UISystem> UISystem;
+  std::shared_ptr<battle::UISystem> UISystem;
 
  private:
-  shell::UISystem& Ui() const;
+  battle::UISystem& Ui() const;
   battle::CharSystem& Chars() const;
 };
 

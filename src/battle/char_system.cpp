@@ -1,10 +1,10 @@
 #include "battle/char_system.h"
 
 #include "battle/battle_facade.h"
-#include "battle/level_tables.h"
+#include "match/level_tables.h"
 #include "frontend/select_panels.h"
+#include "match/match_state.h"
 #include "opponent/i_enemy.h"
-#include "panels/count_down.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 #include "platform/engine/log.h"
@@ -12,6 +12,7 @@
 #include "platform/timeline/playable_director.h"
 #include "platform/ui/text.h"
 #include "player/i_main_char.h"
+#include "player/player_controls.h"
 #include "shell/panels/find_tool.h"
 #include "shell/services/audio_manager.h"
 
@@ -20,10 +21,6 @@ namespace {
 
 using frontend::GameModeType;
 using frontend::WeatherType;
-
-struct CharSystemStatics {
-  bool isBecoming = false;
-};
 
 template <class T>
 T& Existing(const std::shared_ptr<T>& object, const char* what) {
@@ -47,7 +44,8 @@ float FrameTime() { return Engine::Current().time().deltaTime(); }
 
 }  // namespace
 
-bool& CharSystem::IsBecoming() { return Engine::Current().State<CharSystemStatics>().isBecoming; }
+CharSystem::CharSystem(match::MatchState& match) : match_(match) {}
+CharSystem::~CharSystem() = default;
 
 // ---------------------------------------------------------------- set-up
 
@@ -60,10 +58,10 @@ void CharSystem::Start() {
   SnowDay = FindActive("Snow");
   AddShiftingObjs();
   AddSSONames();
-  ShapeShiftObjectsBirthMsg::AddSSOBirthMsgs();
-  TipMainCharMsgs::AddTipMsgs();
+  match::ShapeShiftObjectsBirthMsg::AddSSOBirthMsgs();
+  match::TipMainCharMsgs::AddTipMsgs();
   BuilderManager::GetInstance().AddPro();
-  AIFindRandomPosMsg::AddRandomPosMsgs();
+  match::AIFindRandomPosMsg::AddRandomPosMsgs();
   const GameModeType mode = frontend::GameModePanel::GameModeType();
   if (mode == GameModeType::Catch) Start_Catch();
   if (mode == GameModeType::Hide) Start_Hide();
@@ -72,7 +70,7 @@ void CharSystem::Start() {
 
 void CharSystem::AddShiftingObjs() { ShiftingObjs = Engine::Current().world().FindAllWithTag("ShapeShifting"); }
 
-void CharSystem::AddSSONames() { SSONames.assign(kShapeShiftPropNames.begin(), kShapeShiftPropNames.end()); }
+void CharSystem::AddSSONames() { SSONames.assign(match::kShapeShiftPropNames.begin(), match::kShapeShiftPropNames.end()); }
 
 void CharSystem::Start_Catch() {
   StartTimer->SetActive(true);
@@ -89,7 +87,7 @@ void CharSystem::Start_Catch() {
 
 void CharSystem::Start_Hide() {
   StartTimer->SetActive(false);
-  IsBecoming() = false;
+  match_.IsBecoming() = false;
   StartTipTimer = 0;
   StartTipTime = 10;
   IsShowTip = false;
@@ -99,7 +97,7 @@ void CharSystem::Start_Hide() {
 }
 
 void CharSystem::InstallTimeOverCallBack(void (CharSystem::*handler)()) {
-  std::function<void()>& callback = panels::CountDown::TimeOverCallBack();
+  std::function<void()>& callback = match_.TimeOverCallBack();
   if (callback) return;
   callback = [self = weak_from_this(), handler] {
     if (const auto system = self.lock()) ((*system).*handler)();
@@ -112,6 +110,11 @@ void CharSystem::GetMC() {
     const auto type = ParseMainCharType(name);
     if (!type) throw EngineError("\"" + name + "\" is not a character");
     MainChar = builders.GetMainChar<IMainChar>(*type);
+    if (!MainChar) return;
+    MainChar->Match = &match_;
+    match_.Player = MainChar.get();
+    Controls = std::make_unique<player::PlayerControls>(*MainChar);
+    match_.Controls = Controls.get();
   };
   const std::string_view none = frontend::SelectPanel::kNone;
   if (frontend::SelectPanel::NorMC() != none) {
@@ -123,11 +126,18 @@ void CharSystem::GetMC() {
 
 void CharSystem::RandomGetEnemy() {
   BuilderManager& builders = BuilderManager::GetInstance();
+  const auto join = [&] {
+    if (!Enemy) return;
+    Enemy->Match = &match_;
+    match_.Opponent = Enemy.get();
+  };
   if (Engine::Current().random().Range(0, 2) == 1) {
     Enemy = builders.GetEnemy<opponent::AI2>(EnemyType::AI2);
+    join();
     builders.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI2);
   } else {
     Enemy = builders.GetEnemy<opponent::AI1>(EnemyType::AI1);
+    join();
     builders.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI1);
   }
 }
@@ -207,7 +217,7 @@ void CharSystem::StartTips_Catch() { StartTips("AIStartDodge"); }
 
 void CharSystem::StartTips(std::string_view key) {
   if (IsShowTip) return;
-  SetTip(TipMainCharMsgs::TipMsg(key));
+  SetTip(match::TipMainCharMsgs::TipMsg(key));
   StartTipTimer += FrameTime();
   if (StartTipTimer >= StartTipTime) {
     SetTip("");
@@ -237,10 +247,10 @@ void CharSystem::GameOver_CatchCallBack() { Existing(MainChar, "the player chara
 
 void CharSystem::End() {
   ShiftingObjs.clear();
-  ShapeShiftObjectsBirthMsg::SSOBirthMsgs().clear();
-  TipMainCharMsgs::TipMsgs().clear();
-  AIFindRandomPosMsg::ClearRandomPosMsgs();
-  panels::CountDown::TimeOverCallBack() = nullptr;
+  match::ShapeShiftObjectsBirthMsg::SSOBirthMsgs().clear();
+  match::TipMainCharMsgs::TipMsgs().clear();
+  match::AIFindRandomPosMsg::ClearRandomPosMsgs();
+  match_.TimeOverCallBack() = nullptr;
   frontend::SelectPanel::NorMC() = frontend::SelectPanel::kNone;
   frontend::SelectPanel::AbNorMC() = frontend::SelectPanel::kNone;
   if (const Handle<shell::AudioManager> audio = shell::AudioManager::GetInstance()) audio->StopMusic();
