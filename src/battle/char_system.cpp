@@ -28,8 +28,8 @@ T& Existing(const std::shared_ptr<T>& object, const char* what) {
   return *object;
 }
 
-Handle<Node> FindActive(std::string_view name) {
-  Handle<Node> node = Engine::Current().world().Find(name);
+Handle<Node> FindActive(const World& world, std::string_view name) {
+  Handle<Node> node = world.Find(name);
   if (!node) log::Error("场景中没有激活的节点 {}", name);
   return node;
 }
@@ -40,8 +40,6 @@ void SetTip(const std::string& text) {
   if (const Handle<Text> tip = BattleFacade::GetInstance().GetTipMessage()) tip->SetText(text);
 }
 
-float FrameTime() { return Engine::Current().time().deltaTime(); }
-
 }  // namespace
 
 CharSystem::CharSystem(match::MatchState& match) : match_(match) {}
@@ -50,25 +48,25 @@ CharSystem::~CharSystem() = default;
 // ---------------------------------------------------------------- set-up
 
 void CharSystem::Start() {
-  const Handle<Node> timeline = Engine::Current().world().FindWithTag("TimeLine");
+  const Handle<Node> timeline = engine().world().FindWithTag("TimeLine");
   if (timeline) Director = timeline->GetComponent<timeline::PlayableDirector>();
   StartTimer = shell::FindTool::ToFindChild(Canvas.Get(), "StartTimer");
   // Searches by name see active nodes only: the scene keeps both weathers on until here.
-  RainyDay = FindActive("Rain");
-  SnowDay = FindActive("Snow");
+  RainyDay = FindActive(engine().world(), "Rain");
+  SnowDay = FindActive(engine().world(), "Snow");
   AddShiftingObjs();
   AddSSONames();
-  match::ShapeShiftObjectsBirthMsg::AddSSOBirthMsgs();
-  match::TipMainCharMsgs::AddTipMsgs();
+  match_.PropPoses.AddSSOBirthMsgs();
+  match_.Tips.AddTipMsgs();
   BuilderManager::GetInstance().AddPro();
-  match::AIFindRandomPosMsg::AddRandomPosMsgs();
+  match_.Waypoints.AddRandomPosMsgs();
   const GameModeType mode = frontend::GameModePanel::GameModeType();
   if (mode == GameModeType::Catch) Start_Catch();
   if (mode == GameModeType::Hide) Start_Hide();
   WeatherChange(static_cast<std::int32_t>(frontend::GameModePanel::WeatherType()));
 }
 
-void CharSystem::AddShiftingObjs() { ShiftingObjs = Engine::Current().world().FindAllWithTag("ShapeShifting"); }
+void CharSystem::AddShiftingObjs() { ShiftingObjs = engine().world().FindAllWithTag("ShapeShifting"); }
 
 void CharSystem::AddSSONames() { SSONames.assign(match::kShapeShiftPropNames.begin(), match::kShapeShiftPropNames.end()); }
 
@@ -131,7 +129,7 @@ void CharSystem::RandomGetEnemy() {
     Enemy->Match = &match_;
     match_.Opponent = Enemy.get();
   };
-  if (Engine::Current().random().Range(0, 2) == 1) {
+  if (engine().random().Range(0, 2) == 1) {
     Enemy = builders.GetEnemy<opponent::AI2>(EnemyType::AI2);
     join();
     builders.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI2);
@@ -217,8 +215,8 @@ void CharSystem::StartTips_Catch() { StartTips("AIStartDodge"); }
 
 void CharSystem::StartTips(std::string_view key) {
   if (IsShowTip) return;
-  SetTip(match::TipMainCharMsgs::TipMsg(key));
-  StartTipTimer += FrameTime();
+  SetTip(match_.Tips.TipMsg(key));
+  StartTipTimer += engine().time().deltaTime();
   if (StartTipTimer >= StartTipTime) {
     SetTip("");
     IsShowTip = true;
@@ -228,7 +226,7 @@ void CharSystem::StartTips(std::string_view key) {
 
 void CharSystem::ShowAI() {
   if (IsShowAI) return;
-  AIShowTimer += FrameTime();
+  AIShowTimer += engine().time().deltaTime();
   if (AIShowTimer < AIShowTime) return;
   // Once, even when a step below fails: a second opponent must never be built.
   IsShowAI = true;
@@ -247,9 +245,9 @@ void CharSystem::GameOver_CatchCallBack() { Existing(MainChar, "the player chara
 
 void CharSystem::End() {
   ShiftingObjs.clear();
-  match::ShapeShiftObjectsBirthMsg::SSOBirthMsgs().clear();
-  match::TipMainCharMsgs::TipMsgs().clear();
-  match::AIFindRandomPosMsg::ClearRandomPosMsgs();
+  match_.PropPoses.SSOBirthMsgs().clear();
+  match_.Tips.TipMsgs().clear();
+  match_.Waypoints.ClearRandomPosMsgs();
   match_.TimeOverCallBack() = nullptr;
   frontend::SelectPanel::NorMC() = frontend::SelectPanel::kNone;
   frontend::SelectPanel::AbNorMC() = frontend::SelectPanel::kNone;

@@ -10,6 +10,7 @@
 
 namespace burrow {
 class Animator;
+class Engine;
 class NavMeshAgent;
 }  // namespace burrow
 
@@ -39,6 +40,8 @@ class IChar {
 
   // The match this character plays in; the battle sets it as it builds the character.
   MatchState& match() const;
+  // The engine its node lives in.
+  Engine& engine() const;
 
   MatchState* Match = nullptr;
   std::string Name;

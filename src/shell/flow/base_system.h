@@ -6,6 +6,7 @@
 #include <string>
 
 namespace burrow {
+class Engine;
 class Node;
 }
 
@@ -21,6 +22,9 @@ class BaseSystem {
   virtual void Start() = 0;
   virtual void Update() = 0;
   virtual void End() = 0;
+
+  // The engine the scene's canvas lives in.
+  Engine& engine() const;
 
   Handle<Node> Canvas;  // the scene's "Canvas" node; its transform is the panels' parent
   std::string PATH;     // folder of this system's panel templates

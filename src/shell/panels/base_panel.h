@@ -11,6 +11,7 @@
 #include <string>
 
 namespace burrow {
+class Engine;
 class Node;
 }
 
@@ -28,6 +29,8 @@ class BasePanel {
 
   const Handle<burrow::Node>& P_Node() const { return Node; }
   const Handle<burrow::CanvasGroup>& P_CanvasGroup() const { return CanvasGroup; }
+  // The engine the panel's node lives in.
+  Engine& engine() const;
 
   virtual void OnEnter() {}
   virtual void OnPause() {}
