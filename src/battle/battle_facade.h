@@ -37,6 +37,18 @@ namespace burrow::battle {
 class CharSystem;
 class UISystem;
 
+// The battle's director. A match starts with a fresh match state, then the characters
+// (CharSystem.Start builds the player and, in Catch, the opponent), then the panels
+// (UISystem.Start: the HUD takes the player's controls). Every frame runs, in this order:
+//   1. CharSystem: the mode's routine, the player's and the opponent's steps in it.
+//      Hide:  the hint light goes (once); the player walks, turns the camera, works the doors
+//             and is offered props; the opening tip; the opponent enters at 20 s; it seeks.
+//      Catch: the player walks, turns, works the doors and may catch (while the opening tip
+//             shows: all but walking, doors slower); the opponent hides, then minds its
+//             marker; the opening tip.
+//   2. UISystem: the HUD (the cool-downs, the hint's text, which overrides a tip written
+//      above, the hint light), then the overlays.
+// The end runs CharSystem's End, then UISystem's.
 class BattleFacade : public shell::SceneFacade<BattleFacade> {
  public:
   void Start() override;

@@ -23,10 +23,15 @@ void SelectScene::End() { SelectFacade::GetInstance().End(); }
 // The battle (the match module's facade) finds its canvas before it takes the controller.
 void BattleScene::Start() {
   IScene::Start();
-  SceneFacadeFor(SceneName).P_SceneController(SceneController);
-  SceneFacadeFor(SceneName).Start();
+  Facade().P_SceneController(SceneController);
+  Facade().Start();
 }
-void BattleScene::Update() { SceneFacadeFor(SceneName).Update(); }
-void BattleScene::End() { SceneFacadeFor(SceneName).End(); }
+void BattleScene::Update() { Facade().Update(); }
+void BattleScene::End() { Facade().End(); }
+
+IFacade& BattleScene::Facade() {
+  if (!facade_) facade_ = &SceneFacadeFor(SceneName);
+  return *facade_;
+}
 
 }  // namespace burrow::shell

@@ -5,6 +5,8 @@
 
 namespace burrow::shell {
 
+class IFacade;
+
 class StartScene : public IScene {
  public:
   explicit StartScene(shell::SceneController& controller) : IScene("StartScene", controller) {}
@@ -27,6 +29,12 @@ class BattleScene : public IScene {
   void Start() override;
   void Update() override;
   void End() override;
+
+ private:
+  // The match module's facade, looked up once a visit (EngineError while none is registered).
+  IFacade& Facade();
+
+  IFacade* facade_ = nullptr;
 };
 
 }  // namespace burrow::shell
