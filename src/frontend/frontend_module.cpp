@@ -1,5 +1,6 @@
 #include "frontend/frontend_module.h"
 
+#include "frontend/facades.h"
 #include "platform/engine/module_context.h"
 #include "frontend/select_panels.h"
 #include "frontend/start_components.h"
@@ -31,6 +32,8 @@ void InstallFrontend(ModuleContext& context) {
   Maker<GameModePanel>("SelectScenePanel/GameModePanel");
   Maker<CharTypePanel>("SelectScenePanel/CharTypePanel");
   Maker<SelectPanel>("SelectScenePanel/SelectPanel");
+  shell::RegisterSceneFacade("StartScene", []() -> shell::IFacade& { return StartFacade::GetInstance(); });
+  shell::RegisterSceneFacade("SelectScene", []() -> shell::IFacade& { return SelectFacade::GetInstance(); });
 }
 
 }  // namespace burrow::frontend

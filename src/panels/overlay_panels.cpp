@@ -50,7 +50,7 @@ void MenuReturnPanel::LeaveToMenus() {
   StopOverlayFades(engine(), Overlays);
   engine().time().SetTimeScale(1.0f);
   shell::AudioManager::GetInstance()->StopMusic();
-  SceneController->SetScene(std::make_shared<shell::SelectScene>(*SceneController), true);
+  SceneController->SetScene(std::make_shared<shell::FacadeScene>("SelectScene", *SceneController), true);
 }
 
 void PausePanel::Start() {

@@ -41,40 +41,4 @@ void RegisterPanelMaker(const std::string& templatePath, PanelMaker maker) {
   PanelMakers()[templatePath] = std::move(maker);
 }
 
-// ---------------------------------------------------------------- start
-
-void StartSystem::Start() {
-  PATH = "StartScenePanel/";
-  StartPanel = MakePanel(PATH + "StartPanel", Canvas);
-  StartPanel->Start();
-}
-
-void StartSystem::Update() { UsePanel(StartPanel).Update(); }
-void StartSystem::End() { UsePanel(StartPanel).End(); }
-
-// ---------------------------------------------------------------- select
-
-void SelectSystem::Start() {
-  PATH = "SelectScenePanel/";
-  // All three exist before any registers its children.
-  GameModePanel = MakePanel(PATH + "GameModePanel", Canvas);
-  CharTypePanel = MakePanel(PATH + "CharTypePanel", Canvas);
-  SelectPanel = MakePanel(PATH + "SelectPanel", Canvas);
-  GameModePanel->Start();
-  CharTypePanel->Start();
-  SelectPanel->Start();
-}
-
-void SelectSystem::Update() {
-  UsePanel(GameModePanel).Update();
-  UsePanel(CharTypePanel).Update();
-  UsePanel(SelectPanel).Update();
-}
-
-void SelectSystem::End() {
-  UsePanel(GameModePanel).End();
-  UsePanel(CharTypePanel).End();
-  UsePanel(SelectPanel).End();
-}
-
 }  // namespace burrow::shell

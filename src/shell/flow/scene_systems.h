@@ -1,9 +1,8 @@
-// The UI systems of the start and select scenes: which panels exist, from which template, and
-// the order in which they are built, started, updated and ended; and the panel makers.
+// The panel makers: which class wraps each panel template, and the one door every scene's UI
+// system builds its panels through.
 #pragma once
 
 #include "platform/engine/error.h"
-#include "shell/flow/base_system.h"
 #include "shell/panels/base_panel.h"
 
 #include <functional>
@@ -29,28 +28,5 @@ Panel& UsePanel(const std::unique_ptr<Panel>& panel) {
   if (!panel) throw EngineError("panel not built: the scene's start failed before it");
   return *panel;
 }
-
-class StartSystem : public BaseSystem {
- public:
-  void Start() override;
-  void Update() override;
-  void End() override;
-
-  std::unique_ptr<BasePanel> StartPanel;
-};
-
-class SelectSystem : public BaseSystem {
- public:
-  void Start() override;
-  void Update() override;
-  void End() override;
-
-  BasePanel* P_CharTypePanel() const { return CharTypePanel.get(); }
-  BasePanel* P_SelectPanel() const { return SelectPanel.get(); }
-
-  std::unique_ptr<BasePanel> GameModePanel;
-  std::unique_ptr<BasePanel> CharTypePanel;
-  std::unique_ptr<BasePanel> SelectPanel;
-};
 
 }  // namespace burrow::shell

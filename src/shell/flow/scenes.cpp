@@ -4,32 +4,15 @@
 
 namespace burrow::shell {
 
-void StartScene::Start() {
-  StartFacade::GetInstance().P_SceneController(SceneController);
-  IScene::Start();
-  StartFacade::GetInstance().Start();
-}
-void StartScene::Update() { StartFacade::GetInstance().Update(); }
-void StartScene::End() { StartFacade::GetInstance().End(); }
-
-void SelectScene::Start() {
-  SelectFacade::GetInstance().P_SceneController(SceneController);
-  IScene::Start();
-  SelectFacade::GetInstance().Start();
-}
-void SelectScene::Update() { SelectFacade::GetInstance().Update(); }
-void SelectScene::End() { SelectFacade::GetInstance().End(); }
-
-// The battle (the match module's facade) finds its canvas before it takes the controller.
-void BattleScene::Start() {
+void FacadeScene::Start() {
   IScene::Start();
   Facade().P_SceneController(SceneController);
   Facade().Start();
 }
-void BattleScene::Update() { Facade().Update(); }
-void BattleScene::End() { Facade().End(); }
+void FacadeScene::Update() { Facade().Update(); }
+void FacadeScene::End() { Facade().End(); }
 
-IFacade& BattleScene::Facade() {
+IFacade& FacadeScene::Facade() {
   if (!facade_) facade_ = &SceneFacadeFor(SceneName);
   return *facade_;
 }

@@ -40,13 +40,13 @@ class CharSystemTest : public shell::testing::GameTest {
     // The select scene's end stops the menu music.
     shell::AudioManager::GetInstance()->StopMusic();
     shell::SceneController& controller = Controller();
-    controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+    controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
     FramesUntil([&] { return ActiveScene() == "BattleScene"; });
     return *BattleFacade::GetInstance().CharSystem;
   }
   void LeaveBattle() {
     shell::SceneController& controller = Controller();
-    controller.SetScene(std::make_shared<shell::SelectScene>(controller), true);
+    controller.SetScene(std::make_shared<shell::FacadeScene>("SelectScene", controller), true);
   }
   bool Active(std::string_view name) { return static_cast<bool>(engine_.world().Find(name)); }
   match::MatchState& Match() { return *BattleFacade::GetInstance().Match; }

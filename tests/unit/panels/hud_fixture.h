@@ -40,7 +40,7 @@ class HudTest : public shell::testing::GameTest {
   // Into the battle: its first frame (Start and the first Update) has run.
   void EnterBattle() {
     shell::SceneController& controller = Controller();
-    controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+    controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
     FramesUntil([&] { return ActiveScene() == "BattleScene" && Controller().StartCount == 1; });
     // As the battle flow fills them at its start (again: each fill replaces the same entries).
     Battle().Match->Tips.AddTipMsgs();
