@@ -11,7 +11,6 @@
 namespace burrow {
 class Node;
 class Text;
-class Button;
 }  // namespace burrow
 
 namespace burrow::shell {
@@ -61,20 +60,12 @@ class BattleFacade : public shell::SceneFacade<BattleFacade> {
   panels::MainPanel& GetMainPanel() const;
   shell::BasePanel& GetGameOverPanel() const;
   shell::BasePanel& GetGameWinPanel() const;
-  Handle<Text> GetCountDown() const;
-  Handle<Button> GetOpenDoorBtn() const;
-  Handle<Button> GetCloseDoorBtn() const;
   void SetDoorName(const std::string& name) const;
   std::string GetDoorName() const;
   Handle<Text> GetTipMessage() const;
-  Handle<Node> GetBecomeObj() const;
   Handle<Node> GetTipLight() const;
   player::IMainChar& GetMainChar() const;
   player::FsmManager& GetFsmManager() const;
-  Handle<Node> GetCalPos() const;
-  std::string GetShiftingObjName() const;
-  void SetCurrentShiftObj(Handle<Node> obj) const;
-  void GetGameWin() const;
   opponent::IEnemy& GetEnemy() const;
   Handle<Node> GetEnemyCalPos() const;
 

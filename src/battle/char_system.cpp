@@ -13,20 +13,17 @@
 #include "platform/ui/text.h"
 #include "player/i_main_char.h"
 #include "player/player_controls.h"
+#include "shell/flow/existing.h"
 #include "shell/panels/find_tool.h"
 #include "shell/services/audio_manager.h"
 
 namespace burrow::battle {
 namespace {
 
+using shell::Existing;
+
 using frontend::GameModeType;
 using frontend::WeatherType;
-
-template <class T>
-T& Existing(const std::shared_ptr<T>& object, const char* what) {
-  if (!object) throw EngineError(std::string(what) + " does not exist");
-  return *object;
-}
 
 Handle<Node> FindActive(const World& world, std::string_view name) {
   Handle<Node> node = world.Find(name);

@@ -35,9 +35,6 @@ class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this
   void Win_HideCallBack();
   void GameOver_CatchCallBack();
 
-  const std::shared_ptr<IMainChar>& P_MainChar() const { return MainChar; }
-  const std::shared_ptr<IEnemy>& P_Enemy() const { return Enemy; }
-
   std::shared_ptr<IMainChar> MainChar;
   std::shared_ptr<IEnemy> Enemy;  // none in a Hide match until it enters
   std::unique_ptr<match::IPlayerControls> Controls;  // the player's, which the HUD presses

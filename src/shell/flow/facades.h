@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/engine/error.h"
+#include "shell/flow/existing.h"
 #include "platform/engine/handle.h"
 #include "shell/services/instance_base.h"
 
@@ -20,14 +21,6 @@ class Button;
 namespace burrow::shell {
 
 class SceneController;
-
-// What a facade's accessor reads, or EngineError naming it when it does not exist yet: the
-// caller's step fails cleanly instead of following a null.
-template <class T>
-T& Existing(T* object, const char* what) {
-  if (!object) throw EngineError(std::string(what) + " does not exist yet");
-  return *object;
-}
 
 class IFacade {
  public:

@@ -32,10 +32,6 @@ class BasePanel {
   // The engine the panel's node lives in.
   Engine& engine() const;
 
-  virtual void OnEnter() {}
-  virtual void OnPause() {}
-  virtual void OnResume() {}
-  virtual void OnExit() {}
   // Registers every active "_Inter" descendant in the UI registry. Overrides call it first.
   virtual void Start();
   virtual void Update() {}
