@@ -3,6 +3,7 @@
 #include "battle/battle_ui_system.h"
 #include "battle/char_system.h"
 #include "match/match_state.h"
+#include "shell/flow/scene_controller.h"
 #include "opponent/i_enemy.h"
 #include "panels/main_panel.h"
 #include "platform/engine/error.h"
@@ -13,11 +14,12 @@ namespace burrow::battle {
 
 using shell::Existing;
 void BattleFacade::Start() {
+  Engine& engine = Existing(SceneController, "the scene controller").engine();
   Match = std::make_shared<match::MatchState>();
   // The characters first: the HUD's start takes the player's controls.
-  CharSystem = std::make_shared<battle::CharSystem>(*Match);
+  CharSystem = std::make_shared<battle::CharSystem>(engine, *Match);
   CharSystem->Start();
-  UISystem = std::make_shared<battle::UISystem>(*Match, SceneController);
+  UISystem = std::make_shared<battle::UISystem>(engine, *Match, SceneController);
   UISystem->Start();
 }
 

@@ -39,7 +39,7 @@ void SetTip(const std::string& text) {
 
 }  // namespace
 
-CharSystem::CharSystem(match::MatchState& match) : match_(match) {}
+CharSystem::CharSystem(Engine& engine, match::MatchState& match) : BaseSystem(engine), match_(match) {}
 CharSystem::~CharSystem() = default;
 
 // ---------------------------------------------------------------- set-up

@@ -22,7 +22,7 @@ namespace burrow::battle {
 class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this<CharSystem> {
  public:
   // The characters it builds play in `match`, which outlives this system.
-  explicit CharSystem(match::MatchState& match);
+  CharSystem(Engine& engine, match::MatchState& match);
   ~CharSystem() override;
 
   void Start() override;

@@ -1,6 +1,7 @@
 #include "frontend/facades.h"
 
 #include "frontend/scene_systems.h"
+#include "shell/flow/scene_controller.h"
 
 namespace burrow::frontend {
 
@@ -10,7 +11,7 @@ using shell::Existing;
 // ---------------------------------------------------------------- start
 
 void StartFacade::Start() {
-  StartSystem = std::make_shared<frontend::StartSystem>();
+  StartSystem = std::make_shared<frontend::StartSystem>(Existing(SceneController, "the scene controller").engine());
   StartSystem->Start();
 }
 void StartFacade::Update() { Existing(StartSystem.get(), "the start system").Update(); }
@@ -19,7 +20,7 @@ void StartFacade::End() { Existing(StartSystem.get(), "the start system").End();
 // ---------------------------------------------------------------- select
 
 void SelectFacade::Start() {
-  SelectSystem = std::make_shared<frontend::SelectSystem>();
+  SelectSystem = std::make_shared<frontend::SelectSystem>(Existing(SceneController, "the scene controller").engine());
   SelectSystem->Start();
 }
 void SelectFacade::Update() { Existing(SelectSystem.get(), "the select system").Update(); }

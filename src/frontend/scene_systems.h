@@ -11,6 +11,7 @@ namespace burrow::frontend {
 
 class StartSystem : public shell::BaseSystem {
  public:
+  using BaseSystem::BaseSystem;
   void Start() override;
   void Update() override;
   void End() override;
@@ -20,6 +21,7 @@ class StartSystem : public shell::BaseSystem {
 
 class SelectSystem : public shell::BaseSystem {
  public:
+  using BaseSystem::BaseSystem;
   void Start() override;
   void Update() override;
   void End() override;

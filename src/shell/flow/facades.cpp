@@ -11,12 +11,12 @@ struct SceneFacades {
 };
 }  // namespace
 
-void RegisterSceneFacade(const std::string& sceneName, FacadeGetter getter) {
-  Engine::Current().State<SceneFacades>().byScene[sceneName] = std::move(getter);
+void RegisterSceneFacade(Engine& engine, const std::string& sceneName, FacadeGetter getter) {
+  engine.State<SceneFacades>().byScene[sceneName] = std::move(getter);
 }
 
-IFacade& SceneFacadeFor(const std::string& sceneName) {
-  const auto& byScene = Engine::Current().State<SceneFacades>().byScene;
+IFacade& SceneFacadeFor(Engine& engine, const std::string& sceneName) {
+  const auto& byScene = engine.State<SceneFacades>().byScene;
   const auto it = byScene.find(sceneName);
   if (it == byScene.end() || !it->second) throw EngineError("no facade is registered for " + sceneName);
   return it->second();

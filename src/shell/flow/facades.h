@@ -13,6 +13,7 @@
 #include <string>
 
 namespace burrow {
+class Engine;
 class Node;
 class Text;
 class Button;
@@ -45,7 +46,7 @@ class SceneFacade : public InstanceBase<T>, public IFacade {
 // The facade of a scene, registered by the module that owns the scene at install; the scene
 // state of that name forwards to it. EngineError when none is registered.
 using FacadeGetter = std::function<IFacade&()>;
-void RegisterSceneFacade(const std::string& sceneName, FacadeGetter getter);
-IFacade& SceneFacadeFor(const std::string& sceneName);
+void RegisterSceneFacade(Engine& engine, const std::string& sceneName, FacadeGetter getter);
+IFacade& SceneFacadeFor(Engine& engine, const std::string& sceneName);
 
 }  // namespace burrow::shell

@@ -30,7 +30,7 @@ void GameMain::Awake() {
 
 void GameMain::Start() {
   if (IsExist() || duplicate_) return;
-  SceneController = std::make_unique<shell::SceneController>();
+  SceneController = std::make_unique<shell::SceneController>(world().engine());
   AudioManager = Handle<shell::AudioManager>(&node().AddComponent<shell::AudioManager>());
   node().AddComponent<UIWidgetTool>();
   node().AddComponent<TimerCallBackSystem>();

@@ -9,14 +9,18 @@
 #include <memory>
 #include <string>
 
+namespace burrow {
+class Engine;
+}
+
 namespace burrow::shell {
 
 // Which class wraps each panel template. The module that owns a panel registers a maker for
 // its template path ("SelectScenePanel/SelectPanel"); a template without one is wrapped in a
 // plain BasePanel (shown as the template leaves it, no buttons wired).
 using PanelMaker = std::function<std::unique_ptr<BasePanel>(Handle<Node> node)>;
-// Replaces an earlier maker of the same path; the running engine keeps them.
-void RegisterPanelMaker(const std::string& templatePath, PanelMaker maker);
+// Replaces an earlier maker of the same path; `engine` keeps them.
+void RegisterPanelMaker(Engine& engine, const std::string& templatePath, PanelMaker maker);
 
 // The template `path` under `canvas`, in its registered class (a plain BasePanel without one).
 // Raises EngineError when the template cannot be built: the scene's start stops at that panel.

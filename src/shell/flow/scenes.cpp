@@ -13,7 +13,7 @@ void FacadeScene::Update() { Facade().Update(); }
 void FacadeScene::End() { Facade().End(); }
 
 IFacade& FacadeScene::Facade() {
-  if (!facade_) facade_ = &SceneFacadeFor(SceneName);
+  if (!facade_) facade_ = &SceneFacadeFor(SceneController->engine(), SceneName);
   return *facade_;
 }
 
