@@ -39,7 +39,8 @@ void SetTip(const std::string& text) {
 
 }  // namespace
 
-CharSystem::CharSystem(Engine& engine, match::MatchState& match) : BaseSystem(engine), match_(match) {}
+CharSystem::CharSystem(Engine& engine, match::MatchState& match)
+    : BaseSystem(engine), match_(match), builders_(BuilderManager::GetInstance()) {}
 CharSystem::~CharSystem() = default;
 
 // ---------------------------------------------------------------- set-up
@@ -55,7 +56,7 @@ void CharSystem::Start() {
   AddSSONames();
   match_.PropPoses.AddSSOBirthMsgs();
   match_.Tips.AddTipMsgs();
-  BuilderManager::GetInstance().AddPro();
+  builders_.AddPro();
   match_.Waypoints.AddRandomPosMsgs();
   const GameModeType mode = frontend::GameModePanel::GameModeType();
   if (mode == GameModeType::Catch) Start_Catch();
@@ -76,7 +77,7 @@ void CharSystem::Start_Catch() {
   StartTipTime = 5;
   IsShowTip = false;
   GetMC();
-  BuilderManager::GetInstance().MainCharInit(Existing(MainChar, "the player character"));
+  builders_.MainCharInit(Existing(MainChar, "the player character"));
   InstallTimeOverCallBack(&CharSystem::GameOver_CatchCallBack);
 }
 
@@ -87,7 +88,7 @@ void CharSystem::Start_Hide() {
   StartTipTime = 10;
   IsShowTip = false;
   GetMC();
-  BuilderManager::GetInstance().MainCharInit(Existing(MainChar, "the player character"));
+  builders_.MainCharInit(Existing(MainChar, "the player character"));
   InstallTimeOverCallBack(&CharSystem::Win_HideCallBack);
 }
 
@@ -100,11 +101,10 @@ void CharSystem::InstallTimeOverCallBack(void (CharSystem::*handler)()) {
 }
 
 void CharSystem::GetMC() {
-  BuilderManager& builders = BuilderManager::GetInstance();
   const auto build = [&](const std::string& name) {
     const auto type = ParseMainCharType(name);
     if (!type) throw EngineError("\"" + name + "\" is not a character");
-    MainChar = builders.GetMainChar<IMainChar>(*type);
+    MainChar = builders_.GetMainChar<IMainChar>(*type);
     if (!MainChar) return;
     MainChar->Match = &match_;
     match_.Player = MainChar.get();
@@ -120,20 +120,19 @@ void CharSystem::GetMC() {
 }
 
 void CharSystem::RandomGetEnemy() {
-  BuilderManager& builders = BuilderManager::GetInstance();
   const auto join = [&] {
     if (!Enemy) return;
     Enemy->Match = &match_;
     match_.Opponent = Enemy.get();
   };
   if (engine().random().Range(0, 2) == 1) {
-    Enemy = builders.GetEnemy<opponent::AI2>(EnemyType::AI2);
+    Enemy = builders_.GetEnemy<opponent::AI2>(EnemyType::AI2);
     join();
-    builders.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI2);
+    builders_.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI2);
   } else {
-    Enemy = builders.GetEnemy<opponent::AI1>(EnemyType::AI1);
+    Enemy = builders_.GetEnemy<opponent::AI1>(EnemyType::AI1);
     join();
-    builders.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI1);
+    builders_.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI1);
   }
 }
 
@@ -186,24 +185,24 @@ void CharSystem::TipLightDisappear() {
 }
 
 void CharSystem::MainCharBecomingBehaviour_Hide() {
-  BuilderManager::GetInstance().MainCharUpdate_Hide(Existing(MainChar, "the player character"), ShiftingObjs);
+  builders_.MainCharUpdate_Hide(Existing(MainChar, "the player character"), ShiftingObjs);
 }
 
 void CharSystem::MainCharBehaviour_Catch() {
   IMainChar& mc = Existing(MainChar, "the player character");
   if (IsShowTip)
-    BuilderManager::GetInstance().MainCharUpdate_Catch(mc, Existing(Enemy, "the opponent").CalPos);
+    builders_.MainCharUpdate_Catch(mc, Existing(Enemy, "the opponent").CalPos);
   else
-    BuilderManager::GetInstance().StopMovingUpdate(mc, ShiftingObjs);
+    builders_.StopMovingUpdate(mc, ShiftingObjs);
 }
 
 void CharSystem::AIBehaviour_Hide() {
-  BuilderManager::GetInstance().EnemyUpdate_Hide(Existing(Enemy, "the opponent"), SSONames);
+  builders_.EnemyUpdate_Hide(Existing(Enemy, "the opponent"), SSONames);
 }
 
 void CharSystem::AIBehaviour_Catch() {
   if (!IsShowAI) return;
-  BuilderManager::GetInstance().EnemyUpdate_Catch(Existing(Enemy, "the opponent"),
+  builders_.EnemyUpdate_Catch(Existing(Enemy, "the opponent"),
                                                   Existing(MainChar, "the player character"), ShiftingObjs);
 }
 

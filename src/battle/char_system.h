@@ -77,6 +77,7 @@ class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this
   void InstallTimeOverCallBack(void (CharSystem::*handler)());
 
   match::MatchState& match_;
+  BuilderManager& builders_;  // the engine's, which outlives every match
 };
 
 }  // namespace burrow::battle
