@@ -47,7 +47,14 @@ IMainChar::IMainChar(std::string name, Handle<burrow::Node> node, float speed, V
   IsCatchAI = false;
 }
 
-IMainChar::~IMainChar() = default;
+// The rabbit's components can outlive this object (its node goes with the scene): they let go
+// of it here.
+IMainChar::~IMainChar() {
+  if (Heart)
+    if (const Handle<HeartLight> heart = Heart->GetComponent<HeartLight>()) heart->Owner = nullptr;
+  if (Node)
+    if (const Handle<MainCharAniEvent> events = Node->GetComponent<MainCharAniEvent>()) events->Owner = nullptr;
+}
 
 player::FsmManager& IMainChar::P_FsmManager() const {
   if (!FsmManager) throw EngineError("the player's state machine is not built yet");

@@ -10,12 +10,23 @@
 
 namespace burrow::player {
 
+PlayerControls::~PlayerControls() {
+  if (stick_) {
+    stick_->Match = nullptr;
+    stick_->FsmManager = nullptr;
+  }
+  if (keys_) keys_->Owner = nullptr;
+}
+
 void PlayerControls::AttachControls(Node& touchArea, Node& hud) {
   EasyTouch& stick = touchArea.AddComponent<EasyTouch>();
   stick.Match = mc_.Match;
   stick.FsmManager = mc_.FsmManager.get();
+  stick_ = Handle<EasyTouch>(&stick);
   // Keyboard and pad play press the HUD's buttons.
-  hud.AddComponent<DesktopControls>().Owner = &mc_;
+  DesktopControls& keys = hud.AddComponent<DesktopControls>();
+  keys.Owner = &mc_;
+  keys_ = Handle<DesktopControls>(&keys);
 }
 
 void PlayerControls::OpenDoorPressed() { player::OpenDoorPressed(mc_.match().hud(), mc_.FsmManager.get()); }

@@ -6,11 +6,17 @@
 
 namespace burrow::player {
 
+class DesktopControls;
+class EasyTouch;
 class IMainChar;
 
 class PlayerControls : public match::IPlayerControls {
  public:
   explicit PlayerControls(IMainChar& mc) : mc_(mc) {}
+  // The controls on the HUD outlive these when the match's systems go first: they let go here.
+  ~PlayerControls() override;
+  PlayerControls(const PlayerControls&) = delete;
+  PlayerControls& operator=(const PlayerControls&) = delete;
   void AttachControls(Node& touchArea, Node& hud) override;
   void OpenDoorPressed() override;
   void CloseDoorPressed() override;
@@ -18,6 +24,8 @@ class PlayerControls : public match::IPlayerControls {
 
  private:
   IMainChar& mc_;
+  Handle<EasyTouch> stick_;
+  Handle<DesktopControls> keys_;
 };
 
 }  // namespace burrow::player
