@@ -6,6 +6,7 @@
 #include "battle/battle_facade.h"
 #include "battle/char_system.h"
 #include "frontend/select_panels.h"
+#include "match/match_state.h"
 #include "opponent/i_enemy.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -74,7 +75,7 @@ class Autoplay {
     bot_ = hide ? MakeHider(record_.player, rng()) : MakeCatcher();
 
     // The road a player takes: the select scene (which resets the choices), then the battle.
-    Go(std::make_shared<shell::SelectScene>(*Controller()), "SelectScene");
+    Go(std::make_shared<shell::FacadeScene>("SelectScene", *Controller()), "SelectScene");
     frontend::GameModePanel::GameModeType() = hide ? frontend::GameModeType::Hide : frontend::GameModeType::Catch;
     frontend::GameModePanel::WeatherType() = frontend::WeatherType::Sunny;
     const bool normal = !record_.rabbit.starts_with("Rabbit_Ab");
@@ -82,7 +83,7 @@ class Autoplay {
     frontend::SelectPanel::AbNorMC() = normal ? "null" : record_.rabbit;
     seeded_ = false;
     inBattle_ = true;
-    Go(std::make_shared<shell::BattleScene>(*Controller()), "BattleScene");
+    Go(std::make_shared<shell::FacadeScene>("BattleScene", *Controller()), "BattleScene");
 
     lines_.Clear();
     const float start = engine_.time().time();
@@ -161,7 +162,7 @@ class Autoplay {
       return;
     }
     battle::CharSystem* chars = Chars();
-    if (!bot_ || !chars || !chars->MainChar || record_.outcome != "undecided") return StandStill();
+    if (!bot_ || !chars || !chars->MainChar || record_.outcome != "undecided") return StandStill(battle::BattleFacade::GetInstance().Match.get());
     World::Guard("autoplay player", nullptr, [&] {
       bot_->Step(MatchView{engine_, *chars->MainChar, chars->Enemy.get(), chars->ShiftingObjs,
                            engine_.time().time() - matchStart_});

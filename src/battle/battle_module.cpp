@@ -1,10 +1,10 @@
 #include "battle/battle_module.h"
 
 #include "battle/battle_facade.h"
+#include "battle/battle_script_commands.h"
 #include "battle/builders.h"
 #include "battle/roster.h"
 #include "frontend/select_panels.h"
-#include "opponent/hint_marker_pulse.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/module_context.h"
 
@@ -21,11 +21,11 @@ std::vector<std::string> ChosenCharacterTemplates() {
 }
 
 void InstallBattle(ModuleContext& context) {
-  context.engine.registry().Register<opponent::HintMarkerPulse>();
   // The loading hold reads the chosen character with the scene's own preloads: the select
   // scene's copy of it goes with that scene, before the battle's start builds it.
   context.engine.scenes().AddPreloadList("BattleScene", ChosenCharacterTemplates);
-  shell::RegisterSceneFacade("BattleScene", []() -> shell::IFacade& { return BattleFacade::GetInstance(); });
+  if (context.script) AddBattleScriptCommands(*context.script, context.engine);
+  shell::RegisterSceneFacade(context.engine, "BattleScene", []() -> shell::IFacade& { return BattleFacade::GetInstance(); });
 }
 
 }  // namespace burrow::battle

@@ -12,29 +12,32 @@
 namespace burrow::timeline {
 class PlayableDirector;
 }
+namespace burrow::match {
+class MatchState;
+class IPlayerControls;
+}
 
 namespace burrow::battle {
 
 class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this<CharSystem> {
  public:
+  // The characters it builds play in `match`, which outlives this system.
+  CharSystem(Engine& engine, match::MatchState& match);
+  ~CharSystem() override;
+
   void Start() override;
   // Runs the mode's routine: Update_Catch or Update_Hide, nothing for another mode.
   void Update() override;
   // Empties the level tables and the hand-off statics, so the next match starts clean.
   void End() override;
 
-  // The player is shape-shifted; cleared at the start of a Hide match.
-  static bool& IsBecoming();
-
   // What the countdown's end means in each mode.
   void Win_HideCallBack();
   void GameOver_CatchCallBack();
 
-  const std::shared_ptr<IMainChar>& P_MainChar() const { return MainChar; }
-  const std::shared_ptr<IEnemy>& P_Enemy() const { return Enemy; }
-
   std::shared_ptr<IMainChar> MainChar;
   std::shared_ptr<IEnemy> Enemy;  // none in a Hide match until it enters
+  std::unique_ptr<match::IPlayerControls> Controls;  // the player's, which the HUD presses
   NodeList ShiftingObjs;          // every node tagged "ShapeShifting"
   std::vector<std::string> SSONames;
   Handle<timeline::PlayableDirector> Director;
@@ -72,6 +75,9 @@ class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this
   void StartTips(std::string_view key);
   // The countdown's end calls `handler` on this match's system, if it is still alive.
   void InstallTimeOverCallBack(void (CharSystem::*handler)());
+
+  match::MatchState& match_;
+  BuilderManager& builders_;  // the engine's, which outlives every match
 };
 
 }  // namespace burrow::battle

@@ -1,11 +1,10 @@
 #include "panels/main_panel.h"
 
-#include "battle/battle_facade.h"
-#include "battle/char_system.h"
-#include "battle/level_tables.h"
+#include "match/level_tables.h"
+#include "match/match_offers.h"
+#include "match/match_state.h"
 #include "bridge/android_tool.h"
 #include "panels/count_down.h"
-#include "panels/overlay_panels.h"
 #include "panels/skill_cooling.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -13,18 +12,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "player/desktop_controls.h"
-#include "player/door_buttons.h"
-#include "player/easy_touch.h"
-#include "player/i_main_char.h"
-#include "player/shape_shift.h"
 
 namespace burrow::panels {
 namespace {
-
-struct MainPanelStatics {
-  std::function<void()> tipMsgCallBack;
-};
 
 template <class T>
 Handle<T> ComponentOf(const Handle<burrow::Node>& node) {
@@ -37,27 +27,24 @@ T& Existing(const Handle<T>& handle, const char* what) {
   return *handle;
 }
 
-// The player's machine when the match built a player; the HUD of a battle without one still
-// runs its clock and buttons.
-player::FsmManager* PlayerMachine() {
-  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
-  if (!battle.CharSystem || !battle.CharSystem->MainChar || !battle.CharSystem->MainChar->FsmManager) {
-    log::Error("MainPanel: the battle has no player yet; the door buttons have no animation to play");
-    return nullptr;
-  }
-  return battle.CharSystem->MainChar->FsmManager.get();
-}
-
 }  // namespace
 
-std::function<void()>& MainPanel::TipMsgCallBack() { return Engine::Current().State<MainPanelStatics>().tipMsgCallBack; }
+match::MatchState& MainPanel::Shown() const {
+  if (!Match) throw EngineError("MainPanel: no match to show");
+  return *Match;
+}
+
+match::IPlayerControls& MainPanel::Controls() const {
+  if (!Shown().Controls) throw EngineError("MainPanel: the battle has no player to control");
+  return *Shown().Controls;
+}
 
 void MainPanel::Start() {
   BasePanel::Start();
   tipPanel = Node->FindChild("TipPanel");
   if (!tipPanel) log::Error("MainPanel: no direct child \"TipPanel\" (the hint's overlay)");
-  ShiftCount = 0;
-  FsmManager = PlayerMachine();
+  // The HUD of a battle without a player still runs its clock and buttons.
+  if (!Shown().Controls) log::Error("MainPanel: the battle has no player yet; the door buttons have no animation to play");
   CountDown = ComponentOf<burrow::Text>(GetChild("CountDown_Inter"));
   EasyTouchRange = GetChild("EasyTouch_Inter");
   BecomeObj = GetChild("Become_Inter");
@@ -65,29 +52,28 @@ void MainPanel::Start() {
   TipLight = GetChild("Tips_Inter");
   TipLight_Inter = GetChild("TipsBtn_Inter");
   Existing(BecomeObj, "no shape-shift prompt \"Become_Inter\"").SetActive(false);
-  Existing(EasyTouchRange, "no touch area \"EasyTouch_Inter\"").AddComponent<player::EasyTouch>();
-  // Keyboard and pad play press this HUD's buttons.
-  Node->AddComponent<player::DesktopControls>();
+  burrow::Node& touchArea = Existing(EasyTouchRange, "no touch area \"EasyTouch_Inter\"");
+  if (Shown().Controls) Shown().Controls->AttachControls(touchArea, *Node);
   OpenDoorBtn = ComponentOf<burrow::Button>(GetChild("OpenDoorBtn_Inter"));
   CloseDoorBtn = ComponentOf<burrow::Button>(GetChild("CloseDoorBtn_Inter"));
   Existing(OpenDoorBtn, "no open-door button \"OpenDoorBtn_Inter\"").node().SetActive(false);
   Existing(CloseDoorBtn, "no close-door button \"CloseDoorBtn_Inter\"").node().SetActive(false);
-  AddBtnOnClick("OpenDoorBtn_Inter", [this] { player::OpenDoorPressed(*this); });
-  AddBtnOnClick("CloseDoorBtn_Inter", [this] { player::CloseDoorPressed(*this); });
+  AddBtnOnClick("OpenDoorBtn_Inter", [this] { Controls().OpenDoorPressed(); });
+  AddBtnOnClick("CloseDoorBtn_Inter", [this] { Controls().CloseDoorPressed(); });
   Skills[0] = {false, 5, 5, ComponentOf<burrow::Image>(TipLight_Inter)};
   Skills[1] = {false, 5, 5, ComponentOf<burrow::Image>(GetChild("BecomeBtn_Inter"))};
-  AddBtnOnClick("PauseBtn_Inter", [] {
+  AddBtnOnClick("PauseBtn_Inter", [this] {
     bridge::AndroidTool::single().Ad2Func();
-    FadeInAndFreeze(battle::BattleFacade::GetInstance().GetPausePanel());
+    Shown().hud().ShowPause();
   });
   AddBtnOnClick("BecomeBtn_Inter", [this] {
     Skills[1].isStart = true;
-    player::ShapeShiftPressed(*this);
+    Controls().ShapeShiftPressed();
   });
   // The match starts with the hint cooling down.
   Skills[0].isStart = true;
   AddBtnOnClick("TipsBtn_Inter", [this] { LightTipCallBack(); });
-  Existing(CountDown, "no countdown text \"CountDown_Inter\"").node().AddComponent<panels::CountDown>();
+  Existing(CountDown, "no countdown text \"CountDown_Inter\"").node().AddComponent<panels::CountDown>().Match = Match;
 }
 
 void MainPanel::Update() {
@@ -97,17 +83,19 @@ void MainPanel::Update() {
   LightFlash();
 }
 
-void MainPanel::End() { TipMsgCallBack() = nullptr; }
+void MainPanel::End() {
+  if (Match) Match->TipMsgCallBack() = nullptr;
+}
 
 void MainPanel::LightTipCallBack() {
   Light().SetActive(true);
   Skills[0].isStart = true;
   IsTipShow = true;
-  if (const std::function<void()> callback = TipMsgCallBack()) callback();
+  if (const std::function<void()> callback = Shown().TipMsgCallBack()) callback();
 }
 
 void MainPanel::SkillCooling(bool& isStart, float& coolingTime, float notChangeTime, const Handle<burrow::Image>& image) {
-  const auto frame = panels::SkillCooling(isStart, coolingTime, notChangeTime, Engine::Current().time().deltaTime());
+  const auto frame = panels::SkillCooling(isStart, coolingTime, notChangeTime, engine().time().deltaTime());
   if (!frame) return;
   burrow::Image& fill = Existing(image, "a skill button without an image");
   fill.SetRaycastTarget(frame->receivesInput);
@@ -115,10 +103,10 @@ void MainPanel::SkillCooling(bool& isStart, float& coolingTime, float notChangeT
 }
 
 void MainPanel::LightMsgTip(bool& isStart) {
-  const auto frame = HintText.Advance(isStart, Engine::Current().time().deltaTime());
+  const auto frame = HintText.Advance(isStart, engine().time().deltaTime());
   if (!frame) return;
   burrow::Text& line = Existing(TipMessage, "no tip line \"TipMessage_Inter\"");
-  line.SetText(battle::TipMainCharMsgs::TipMsg("LightTip"));
+  line.SetText(Shown().Tips.TipMsg("LightTip"));
   if (frame->openOverlay) {
     bridge::AndroidTool::single().Ad2Func();
     Existing(tipPanel, "no hint overlay \"TipPanel\"").SetActive(true);
@@ -129,7 +117,7 @@ void MainPanel::LightMsgTip(bool& isStart) {
 void MainPanel::LightFlash() {
   // The hint button's image is its cool-down fill: exactly 0 once the hint is ready.
   const burrow::Image& button = Existing(Skills[0].image, "no hint button image \"TipsBtn_Inter\"");
-  const auto on = Flash.Advance(button.fillAmount() == 0.0f, Engine::Current().time().deltaTime());
+  const auto on = Flash.Advance(button.fillAmount() == 0.0f, engine().time().deltaTime());
   if (on) Light().SetActive(*on);
 }
 

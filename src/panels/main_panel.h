@@ -16,8 +16,9 @@ class Button;
 class Image;
 }  // namespace burrow
 
-namespace burrow::player {
-class FsmManager;
+namespace burrow::match {
+class MatchState;
+class IPlayerControls;
 }
 
 namespace burrow::panels {
@@ -38,9 +39,6 @@ class MainPanel : public shell::BasePanel {
   void Update() override;
   void End() override;
 
-  // Pressed hint button: filled by the opponent when it is made, emptied by End.
-  static std::function<void()>& TipMsgCallBack();
-
   // The hint button's press: the light on, the cool-down, five seconds of hint text.
   void LightTipCallBack();
   // One frame of a skill's cool-down on its button's image.
@@ -49,19 +47,6 @@ class MainPanel : public shell::BasePanel {
   void LightMsgTip(bool& isStart);
   // The light flashes while the hint is ready.
   void LightFlash();
-
-  // Shape-shifting through the HUD's button (implemented with the shape-shift code).
-  void ShapeShift();
-  void RecoverShape();
-
-  Handle<burrow::Text> P_CountDown() const { return CountDown; }
-  Handle<burrow::Button> P_OpenDoorBtn() const { return OpenDoorBtn; }
-  Handle<burrow::Button> P_CloseDoorBtn() const { return CloseDoorBtn; }
-  Handle<burrow::Node> P_BecomeObj() const { return BecomeObj; }
-  Handle<burrow::Text> P_TipMessage() const { return TipMessage; }
-  Handle<burrow::Node> P_TipLight() const { return TipLight; }
-  const std::string& P_DoorName() const { return DoorName; }
-  void P_DoorName(std::string name) { DoorName = std::move(name); }
 
   Handle<burrow::Node> EasyTouchRange;   // "EasyTouch_Inter": the joystick's touch area
   Handle<burrow::Text> CountDown;        // "CountDown_Inter"
@@ -73,9 +58,9 @@ class MainPanel : public shell::BasePanel {
   Handle<burrow::Node> TipLight_Inter;   // "TipsBtn_Inter": the hint button, its image the fill
   std::string DoorName;                  // the door faced, with its state suffix
   std::array<SkillEntry, 2> Skills;      // 0: the hint button, 1: the shape-shift button
-  player::FsmManager* FsmManager = nullptr;
-  int ShiftCount = 0;
-  Handle<burrow::Node> ShiftedObj;
+  // The match it shows, given by the battle before the HUD starts; its hint handler (the
+  // match's TipMsgCallBack) is emptied by End.
+  match::MatchState* Match = nullptr;
   Handle<burrow::Node> tipPanel;         // the direct child "TipPanel": the hint's overlay
   bool IsTipShow = false;
   LightFlashPhase Flash;                 // LightFlashTimer and its two phase ends
@@ -84,6 +69,9 @@ class MainPanel : public shell::BasePanel {
  private:
   // The first child of the hint's light node; EngineError when the template has none.
   burrow::Node& Light() const;
+  // The player's controls the HUD's buttons press; EngineError without them.
+  match::IPlayerControls& Controls() const;
+  match::MatchState& Shown() const;  // EngineError without a match
 };
 
 }  // namespace burrow::panels

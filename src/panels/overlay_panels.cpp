@@ -1,6 +1,5 @@
 #include "panels/overlay_panels.h"
 
-#include "battle/battle_facade.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween.h"
 #include "shell/services/audio_manager.h"
@@ -20,12 +19,10 @@ CanvasGroup& Group(const shell::BasePanel& panel) {
 
 // An overlay still fading in would freeze the game when its fade completes, over the loading
 // screen or the menus: a close tapped during the fade ends those fades without completion.
-void StopOverlayFades() {
-  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
-  tween::TweenSystem& tweens = tween::TweenSystem::Of(Engine::Current());
-  for (const shell::BasePanel* overlay : {&battle.GetPausePanel(), &battle.GetGameOverPanel(), &battle.GetGameWinPanel(),
-                                          &battle.GetVictoryPanel(), &battle.GetTipsPanel()})
-    if (overlay->CanvasGroup) tweens.Kill(*overlay->CanvasGroup);
+void StopOverlayFades(Engine& engine, const std::vector<shell::BasePanel*>& overlays) {
+  tween::TweenSystem& tweens = tween::TweenSystem::Of(engine);
+  for (const shell::BasePanel* overlay : overlays)
+    if (overlay && overlay->CanvasGroup) tweens.Kill(*overlay->CanvasGroup);
 }
 
 }  // namespace
@@ -33,12 +30,11 @@ void StopOverlayFades() {
 void FadeInAndFreeze(shell::BasePanel& panel) {
   burrow::CanvasGroup& group = Group(panel);
   group.SetBlocksRaycasts(true);
-  tween::Fade(group, 1.0f, kFadeSeconds, [] { Engine::Current().time().SetTimeScale(0.0f); });
+  tween::Fade(group, 1.0f, kFadeSeconds, [&engine = panel.engine()] { engine.time().SetTimeScale(0.0f); });
 }
 
 void MenuReturnPanel::StartHidden() {
   BasePanel::Start();
-  SceneController = battle::BattleFacade::GetInstance().P_SceneController();
   Hide();
 }
 
@@ -51,10 +47,10 @@ void MenuReturnPanel::LeaveToMenus() {
   if (!SceneController) throw EngineError("battle panel without a scene controller");
   // A second tap while the select scene loads: that switch is already on its way.
   if (SceneController->StartCount == 0) return;
-  StopOverlayFades();
-  Engine::Current().time().SetTimeScale(1.0f);
+  StopOverlayFades(engine(), Overlays);
+  engine().time().SetTimeScale(1.0f);
   shell::AudioManager::GetInstance()->StopMusic();
-  SceneController->SetScene(std::make_shared<shell::SelectScene>(*SceneController), true);
+  SceneController->SetScene(std::make_shared<shell::FacadeScene>("SelectScene", *SceneController), true);
 }
 
 void PausePanel::Start() {
@@ -65,7 +61,7 @@ void PausePanel::Start() {
 
 void PausePanel::Resume() {
   // First: the fade runs on game time.
-  Engine::Current().time().SetTimeScale(1.0f);
+  engine().time().SetTimeScale(1.0f);
   burrow::CanvasGroup& group = Group(*this);
   group.SetBlocksRaycasts(false);
   // Replaces a fade-in still running, whose completion would freeze the match again.

@@ -1,7 +1,8 @@
 #include "player/desktop_controls.h"
 
-#include "battle/battle_facade.h"
-#include "panels/main_panel.h"
+#include "match/match_offers.h"
+#include "match/match_state.h"
+#include "platform/engine/error.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/engine/world.h"
@@ -14,7 +15,6 @@
 #include "player/easy_touch.h"
 #include "player/fsm.h"
 #include "player/i_main_char.h"
-#include "shell/panels/base_panel.h"
 
 #include <array>
 #include <initializer_list>
@@ -43,14 +43,9 @@ const std::array<Shortcut, 4>& Shortcuts() {
   return shortcuts;
 }
 
-const shell::BasePanel& PanelOf(bool onPausePanel) {
-  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
-  return onPausePanel ? battle.GetPausePanel() : static_cast<const shell::BasePanel&>(battle.GetMainPanel());
-}
-
 // A small label in the button's top-right corner; it takes no taps.
 Handle<Node> MakeHint(Node& button, std::string_view key) {
-  Node& hint = Engine::Current().world().CreateNode("KeyHint", &button);
+  Node& hint = button.world().CreateNode("KeyHint", &button);
   RectTransform& rect = hint.AddComponent<RectTransform>();
   rect.SetAnchors(Vec2(1), Vec2(1));
   rect.SetPivot(Vec2(1));
@@ -59,7 +54,7 @@ Handle<Node> MakeHint(Node& button, std::string_view key) {
   Image& back = hint.AddComponent<Image>();
   back.SetColor(Vec4(0, 0, 0, 0.7f));
   back.SetRaycastTarget(false);
-  Node& label = Engine::Current().world().CreateNode("KeyHintText", &hint);
+  Node& label = button.world().CreateNode("KeyHintText", &hint);
   RectTransform& labelRect = label.AddComponent<RectTransform>();
   labelRect.SetAnchors(Vec2(0), Vec2(1));
   labelRect.SetSizeDelta(Vec2(0));
@@ -97,15 +92,21 @@ Vec2 DesktopSteering(const Input& input) {
   return StickDirection({input.padAxis("leftx"), input.padAxis("lefty")});
 }
 
+IMainChar& DesktopControls::Rabbit() const {
+  if (!Owner) throw EngineError("DesktopControls: no rabbit to steer");
+  return *Owner;
+}
+
 void DesktopControls::Start() {
+  const match::IHud& hud = Rabbit().match().hud();
   for (const Shortcut& shortcut : Shortcuts())
     for (const auto& [onPausePanel, name] : shortcut.buttons)
-      if (const Handle<Node> button = PanelOf(onPausePanel).GetChild(std::string(name)))
+      if (const Handle<Node> button = hud.Button(onPausePanel, std::string(name)))
         hints_.push_back(MakeHint(*button, shortcut.hint));
 }
 
 void DesktopControls::Update() {
-  const Input* input = Engine::Current().TryService<Input>();
+  const Input* input = world().engine().TryService<Input>();
   if (!input) return;
   PressShortcuts(*input);
   Steer(*input);
@@ -121,12 +122,12 @@ void DesktopControls::ShowHints(bool shown) {
 
 void DesktopControls::Steer(const Input& input) {
   const Vec2 direct = DesktopSteering(input);
+  match::MatchState& match = Rabbit().match();
   if (direct != Vec2(0)) {
-    IMainChar::Direct() = direct;
-    IMainChar::IsMove() = true;
+    match.Direct() = direct;
+    match.IsMove() = true;
     steering_ = true;
-    if (const auto state = WalkSwitch(direct.y, isForward_, isBack_))
-      battle::BattleFacade::GetInstance().GetFsmManager().StateSwitch(*state);
+    if (const auto state = WalkSwitch(direct.y, isForward_, isBack_)) Rabbit().P_FsmManager().StateSwitch(*state);
     return;
   }
   // Untouched keys leave the joystick alone; letting go of them stops the rabbit as its release does.
@@ -134,23 +135,23 @@ void DesktopControls::Steer(const Input& input) {
   steering_ = false;
   isForward_ = false;
   isBack_ = false;
-  IMainChar::Direct() = Vec2(0);
-  IMainChar::IsMove() = false;
-  battle::BattleFacade::GetInstance().GetFsmManager().StateSwitch(FsmState::Idle);
+  match.Direct() = Vec2(0);
+  match.IsMove() = false;
+  Rabbit().P_FsmManager().StateSwitch(FsmState::Idle);
 }
 
 void DesktopControls::PressShortcuts(const Input& input) {
-  const UiSystem* ui = Engine::Current().TryService<UiSystem>();
+  const UiSystem* ui = world().engine().TryService<UiSystem>();
   if (!ui) return;
-  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
+  const match::IHud& hud = Rabbit().match().hud();
   // Focus lost mid-match pauses as the pause button would (covered, so nothing, when a panel
   // is already up).
   if (input.focusLost())
-    if (const Handle<Node> pause = battle.GetMainPanel().GetChild("PauseBtn_Inter")) PressLikeTap(*ui, *pause);
+    if (const Handle<Node> pause = hud.Button(false, "PauseBtn_Inter")) PressLikeTap(*ui, *pause);
   for (const Shortcut& shortcut : Shortcuts()) {
     if (!input.GetKeyDown(shortcut.key) && !input.GetPadButtonDown(shortcut.padButton)) continue;
     for (const auto& [onPausePanel, name] : shortcut.buttons) {
-      const Handle<Node> button = PanelOf(onPausePanel).GetChild(std::string(name));
+      const Handle<Node> button = hud.Button(onPausePanel, std::string(name));
       if (button && PressLikeTap(*ui, *button)) break;
     }
   }

@@ -1,7 +1,7 @@
 #include "player/heart_light.h"
 
-#include "battle/battle_facade.h"
-#include "battle/char_system.h"
+#include "match/match_offers.h"
+#include "match/match_state.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr float kGlowLimit = 0.35f;
 constexpr float kRimLimit = 10;
 
-float DeltaTime() { return Engine::Current().time().deltaTime(); }
+float DeltaTime(const Component& component) { return component.world().engine().time().deltaTime(); }
 
 }  // namespace
 
@@ -51,23 +51,22 @@ void HeartLight::Update() {
 }
 
 void HeartLight::UseLightEffect() {
-  const float dt = DeltaTime();
+  const float dt = DeltaTime(*this);
   const float rim = SawToothStep(RimStrength, lightSpeed, kRimLimit, dt);
   const float glow = SawToothStep(GlowStrength, GlowlightSpeed, kGlowLimit, dt);
   for (int i = 0; i < MaterialCount; ++i) Materials[i].Get().SetFloat(i == 0 ? "_GlowRange" : "_RimStrength", i == 0 ? glow : rim);
 }
 
 void HeartLight::ControlScale() {
-  const bool beat = BeatStep(ScaleTimer, ScaleSpeed, DeltaTime());
+  const bool beat = BeatStep(ScaleTimer, ScaleSpeed, DeltaTime(*this));
   const float xy = beat ? MaxScale : StartScale;
   transform().SetLocalScale({xy, xy, StartScaleZ});
 }
 
 void HeartLight::CalDisAlpha() {
-  const battle::BattleFacade& facade = battle::BattleFacade::GetInstance();
-  const auto& system = facade.CharSystem;
-  if (!system || !system->MainChar || !system->Enemy) return;  // the volume keeps its last value
-  const float alpha = HeartAlpha(facade.GetEnemyCalPos()->transform().position(), facade.GetCalPos()->transform().position(),
+  const match::MatchState* match = Owner ? Owner->Match : nullptr;
+  if (!match || !match->Opponent) return;  // the volume keeps its last value
+  const float alpha = HeartAlpha(match->Opponent->CalPos->transform().position(), Owner->CalPos->transform().position(),
                                  lightMaxDis_Y, lightMaxDis_XZ);
   // Both: the heart's two materials are two shells of one mesh, and an opaque outer shell
   // would hide how near the opponent is.

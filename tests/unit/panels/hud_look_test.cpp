@@ -3,7 +3,7 @@
 // panels. A few pixels are checked (the countdown's plate, the cards, the result emblems);
 // the frames are kept as PNGs under the build's screenshots/hud folder.
 #include "battle/battle_facade.h"
-#include "battle/level_tables.h"
+#include "match/level_tables.h"
 #include "frontend/select_panels.h"
 #include "panels/count_down.h"
 #include "panels/main_panel.h"
@@ -72,7 +72,7 @@ class HudLookTest : public ::testing::TestWithParam<Screen> {
     frontend::SelectPanel::NorMC() = "Rabbit1";
     shell::SceneController& controller =
         *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
-    controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+    controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
     for (int i = 0; i < 600 && !(engine_.scenes().activeSceneName() == "BattleScene" && controller.StartCount == 1); ++i)
       engine_.Frame();
     ASSERT_EQ(engine_.scenes().activeSceneName(), "BattleScene");

@@ -7,6 +7,7 @@
 #include "battle/battle_facade.h"
 #include "battle/char_system.h"
 #include "frontend/select_panels.h"
+#include "match/match_state.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/node.h"
 #include "platform/nav/nav.h"
@@ -38,13 +39,15 @@ class MatchTest : public shell::testing::GameTest {
     SelectPanel::NorMC() = name;
     shell::SceneController& controller =
         *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
-    controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+    controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
     FramesUntil([&] { return ActiveScene() == "BattleScene"; });
     const auto& chars = battle::BattleFacade::GetInstance().CharSystem;
     if (!chars || !chars->MainChar) throw std::runtime_error("the match built no player");
     return *chars->MainChar;
   }
   player::FsmManager& Machine() { return battle::BattleFacade::GetInstance().GetFsmManager(); }
+  // The match's movement input, which the joystick, the keys and the rabbit share.
+  match::MatchState& Steering() { return *battle::BattleFacade::GetInstance().Match; }
   Input& input() { return engine_.Service<Input>(); }
 
   // Stands the rabbit at `at` facing world yaw `yaw` (its agent follows), then runs a frame.

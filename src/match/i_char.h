@@ -10,10 +10,13 @@
 
 namespace burrow {
 class Animator;
+class Engine;
 class NavMeshAgent;
 }  // namespace burrow
 
-namespace burrow::battle {
+namespace burrow::match {
+
+class MatchState;
 
 class IChar {
  public:
@@ -32,9 +35,12 @@ class IChar {
   static bool IsLocateTriggerArea_Rec(const burrow::Node& user, const burrow::Node& otherObj, float length,
                                       float width, float height, float dropHeight);
 
-  Handle<burrow::Node> P_Node() const { return Node; }
-  Handle<burrow::Node> P_CalPos() const { return CalPos; }
+  // The match this character plays in; the battle sets it as it builds the character.
+  MatchState& match() const;
+  // The engine its node lives in.
+  Engine& engine() const;
 
+  MatchState* Match = nullptr;
   std::string Name;
   Handle<burrow::Node> Node;
   float Speed = 0;
@@ -51,4 +57,4 @@ class IChar {
   float CloseDoorTime = 0;
 };
 
-}  // namespace burrow::battle
+}  // namespace burrow::match
