@@ -1,5 +1,6 @@
 #include "battle/battle_ui_system.h"
 
+#include "battle/play_again.h"
 #include "match/match_state.h"
 #include "panels/main_panel.h"
 #include "panels/overlay_panels.h"
@@ -40,6 +41,11 @@ void UISystem::Start() {
 void UISystem::Prepare(shell::BasePanel& panel) {
   if (auto* hud = dynamic_cast<panels::MainPanel*>(&panel)) hud->Match = &match_;
   if (auto* menuReturn = dynamic_cast<panels::MenuReturnPanel*>(&panel)) menuReturn->SceneController = controller_;
+  if (auto* result = dynamic_cast<panels::ResultPanel*>(&panel))
+    result->PlayAgainCallBack = [controller = controller_] {
+      if (!controller) throw EngineError("the battle has no scene controller to play again with");
+      PlayAgain(*controller);
+    };
 }
 
 void UISystem::Update() {
