@@ -141,8 +141,9 @@ struct HouseTargets {
 
 HouseTargets ReadHouseTargets() {
   HouseTargets targets;
-  match::AIFindRandomPosMsg::AddRandomPosMsgs();
-  const auto& slots = match::AIFindRandomPosMsg::RandomPosMsgs();
+  match::AIFindRandomPosMsg tables;
+  tables.AddRandomPosMsgs();
+  const auto& slots = tables.RandomPosMsgs();
   targets.waypoints.assign(slots.begin(), slots.begin() + match::AIFindRandomPosMsg::kFilledSlots);
   battle::CharPros rows{};
   for (const auto fill : {&battle::FillMainCharPros, &battle::FillEnemyPros}) {

@@ -75,7 +75,7 @@ class Autoplay {
     bot_ = hide ? MakeHider(record_.player, rng()) : MakeCatcher();
 
     // The road a player takes: the select scene (which resets the choices), then the battle.
-    Go(std::make_shared<shell::SelectScene>(*Controller()), "SelectScene");
+    Go(std::make_shared<shell::FacadeScene>("SelectScene", *Controller()), "SelectScene");
     frontend::GameModePanel::GameModeType() = hide ? frontend::GameModeType::Hide : frontend::GameModeType::Catch;
     frontend::GameModePanel::WeatherType() = frontend::WeatherType::Sunny;
     const bool normal = !record_.rabbit.starts_with("Rabbit_Ab");
@@ -83,7 +83,7 @@ class Autoplay {
     frontend::SelectPanel::AbNorMC() = normal ? "null" : record_.rabbit;
     seeded_ = false;
     inBattle_ = true;
-    Go(std::make_shared<shell::BattleScene>(*Controller()), "BattleScene");
+    Go(std::make_shared<shell::FacadeScene>("BattleScene", *Controller()), "BattleScene");
 
     lines_.Clear();
     const float start = engine_.time().time();

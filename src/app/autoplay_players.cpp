@@ -31,8 +31,8 @@ void Face(player::IMainChar& player, const Vec3& point) {
   body.SetRotation(EulerToQuat(Vec3(0, glm::degrees(std::atan2(d.x, d.z)), 0)));
 }
 
-const Vec3& Waypoint(int index) {
-  return match::AIFindRandomPosMsg::RandomPosMsgs().at(static_cast<std::size_t>(index));
+const Vec3& Waypoint(const player::IMainChar& player, int index) {
+  return player.match().Waypoints.RandomPosMsgs().at(static_cast<std::size_t>(index));
 }
 
 class Stay : public BotPlayer {
@@ -46,16 +46,16 @@ class WaypointRunner : public BotPlayer {
   WaypointRunner(std::uint64_t seed, bool keepMoving) : rng_(seed), keepMoving_(keepMoving) {}
 
   void Step(const MatchView& match) override {
-    if (target_ < 0) target_ = Pick();
-    if (WalkTowards(match, Waypoint(target_), 0.6f)) return;
-    if (keepMoving_) target_ = Pick();
+    if (target_ < 0) target_ = Pick(match);
+    if (WalkTowards(match, Waypoint(match.player, target_), 0.6f)) return;
+    if (keepMoving_) target_ = Pick(match);
   }
 
  private:
-  int Pick() {
+  int Pick(const MatchView& match) {
     std::vector<int> choices;
     for (int i = 0; i < match::AIFindRandomPosMsg::kFilledSlots; ++i)
-      if (i != target_ && (keepMoving_ || glm::distance(Waypoint(i), kSpawn) > 20)) choices.push_back(i);
+      if (i != target_ && (keepMoving_ || glm::distance(Waypoint(match.player, i), kSpawn) > 20)) choices.push_back(i);
     return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(rng_)];
   }
 

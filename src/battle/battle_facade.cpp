@@ -3,6 +3,7 @@
 #include "battle/battle_ui_system.h"
 #include "battle/char_system.h"
 #include "match/match_state.h"
+#include "shell/flow/scene_controller.h"
 #include "opponent/i_enemy.h"
 #include "panels/main_panel.h"
 #include "platform/engine/error.h"
@@ -13,11 +14,12 @@ namespace burrow::battle {
 
 using shell::Existing;
 void BattleFacade::Start() {
+  Engine& engine = Existing(SceneController, "the scene controller").engine();
   Match = std::make_shared<match::MatchState>();
   // The characters first: the HUD's start takes the player's controls.
-  CharSystem = std::make_shared<battle::CharSystem>(*Match);
+  CharSystem = std::make_shared<battle::CharSystem>(engine, *Match);
   CharSystem->Start();
-  UISystem = std::make_shared<battle::UISystem>(*Match, SceneController);
+  UISystem = std::make_shared<battle::UISystem>(engine, *Match, SceneController);
   UISystem->Start();
 }
 
@@ -40,23 +42,15 @@ shell::BasePanel& BattleFacade::GetTipsPanel() const { return Existing(Ui().Game
 panels::MainPanel& BattleFacade::GetMainPanel() const { return Ui().Hud(); }
 shell::BasePanel& BattleFacade::GetGameOverPanel() const { return Existing(Ui().GameOverPanel.get(), "the game-over panel"); }
 shell::BasePanel& BattleFacade::GetGameWinPanel() const { return Existing(Ui().GameWinPanel.get(), "the win panel"); }
-Handle<Text> BattleFacade::GetCountDown() const { return GetMainPanel().CountDown; }
-Handle<Button> BattleFacade::GetOpenDoorBtn() const { return GetMainPanel().OpenDoorBtn; }
-Handle<Button> BattleFacade::GetCloseDoorBtn() const { return GetMainPanel().CloseDoorBtn; }
 void BattleFacade::SetDoorName(const std::string& name) const { GetMainPanel().DoorName = name; }
 std::string BattleFacade::GetDoorName() const { return GetMainPanel().DoorName; }
 Handle<Text> BattleFacade::GetTipMessage() const { return GetMainPanel().TipMessage; }
-Handle<Node> BattleFacade::GetBecomeObj() const { return GetMainPanel().BecomeObj; }
 Handle<Node> BattleFacade::GetTipLight() const { return GetMainPanel().TipLight; }
 
 player::IMainChar& BattleFacade::GetMainChar() const { return Existing(Chars().MainChar.get(), "the player character"); }
 player::FsmManager& BattleFacade::GetFsmManager() const {
   return Existing(GetMainChar().FsmManager.get(), "the player's state machine");
 }
-Handle<Node> BattleFacade::GetCalPos() const { return GetMainChar().CalPos; }
-std::string BattleFacade::GetShiftingObjName() const { return GetMainChar().ShiftingObjName; }
-void BattleFacade::SetCurrentShiftObj(Handle<Node> obj) const { GetMainChar().CurrentShiftObj = std::move(obj); }
-void BattleFacade::GetGameWin() const { GetMainChar().GameWin(); }
 opponent::IEnemy& BattleFacade::GetEnemy() const { return Existing(Chars().Enemy.get(), "the opponent"); }
 Handle<Node> BattleFacade::GetEnemyCalPos() const { return GetEnemy().CalPos; }
 

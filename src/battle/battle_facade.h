@@ -11,7 +11,6 @@
 namespace burrow {
 class Node;
 class Text;
-class Button;
 }  // namespace burrow
 
 namespace burrow::shell {
@@ -37,6 +36,18 @@ namespace burrow::battle {
 class CharSystem;
 class UISystem;
 
+// The battle's director. A match starts with a fresh match state, then the characters
+// (CharSystem.Start builds the player and, in Catch, the opponent), then the panels
+// (UISystem.Start: the HUD takes the player's controls). Every frame runs, in this order:
+//   1. CharSystem: the mode's routine, the player's and the opponent's steps in it.
+//      Hide:  the hint light goes (once); the player walks, turns the camera, works the doors
+//             and is offered props; the opening tip; the opponent enters at 20 s; it seeks.
+//      Catch: the player walks, turns, works the doors and may catch (while the opening tip
+//             shows: all but walking, doors slower); the opponent hides, then minds its
+//             marker; the opening tip.
+//   2. UISystem: the HUD (the cool-downs, the hint's text, which overrides a tip written
+//      above, the hint light), then the overlays.
+// The end runs CharSystem's End, then UISystem's.
 class BattleFacade : public shell::SceneFacade<BattleFacade> {
  public:
   void Start() override;
@@ -49,20 +60,12 @@ class BattleFacade : public shell::SceneFacade<BattleFacade> {
   panels::MainPanel& GetMainPanel() const;
   shell::BasePanel& GetGameOverPanel() const;
   shell::BasePanel& GetGameWinPanel() const;
-  Handle<Text> GetCountDown() const;
-  Handle<Button> GetOpenDoorBtn() const;
-  Handle<Button> GetCloseDoorBtn() const;
   void SetDoorName(const std::string& name) const;
   std::string GetDoorName() const;
   Handle<Text> GetTipMessage() const;
-  Handle<Node> GetBecomeObj() const;
   Handle<Node> GetTipLight() const;
   player::IMainChar& GetMainChar() const;
   player::FsmManager& GetFsmManager() const;
-  Handle<Node> GetCalPos() const;
-  std::string GetShiftingObjName() const;
-  void SetCurrentShiftObj(Handle<Node> obj) const;
-  void GetGameWin() const;
   opponent::IEnemy& GetEnemy() const;
   Handle<Node> GetEnemyCalPos() const;
 

@@ -25,7 +25,7 @@ void InstallBattle(ModuleContext& context) {
   // scene's copy of it goes with that scene, before the battle's start builds it.
   context.engine.scenes().AddPreloadList("BattleScene", ChosenCharacterTemplates);
   if (context.script) AddBattleScriptCommands(*context.script, context.engine);
-  shell::RegisterSceneFacade("BattleScene", []() -> shell::IFacade& { return BattleFacade::GetInstance(); });
+  shell::RegisterSceneFacade(context.engine, "BattleScene", []() -> shell::IFacade& { return BattleFacade::GetInstance(); });
 }
 
 }  // namespace burrow::battle

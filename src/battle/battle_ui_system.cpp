@@ -17,8 +17,8 @@ namespace burrow::battle {
 using shell::Existing;
 using shell::UsePanel;
 
-UISystem::UISystem(match::MatchState& match, shell::SceneController* controller)
-    : match_(match), controller_(controller) {}
+UISystem::UISystem(Engine& engine, match::MatchState& match, shell::SceneController* controller)
+    : BaseSystem(engine), match_(match), controller_(controller) {}
 
 void UISystem::Start() {
   PATH = "BattleScenePanel/";

@@ -25,7 +25,7 @@ namespace burrow::battle {
 class UISystem : public shell::BaseSystem, public match::IHud {
  public:
   // `controller` is the entry node's, which the overlays lead back to the menus with.
-  UISystem(match::MatchState& match, shell::SceneController* controller);
+  UISystem(Engine& engine, match::MatchState& match, shell::SceneController* controller);
 
   void Start() override;
   void Update() override;

@@ -1,6 +1,6 @@
-// What each builder step calls on its character, in order. Written over the character type
-// so the order is checked against a recording stand-in; the builders run them on the real
-// player and opponent.
+// What each step of a character calls on it, in order. Written over the character type so the
+// order is checked against a recording stand-in; the builders run the first steps and the
+// builder manager the per-frame ones on the real player and opponent.
 #pragma once
 
 namespace burrow::battle::steps {

@@ -16,21 +16,10 @@ Handle<Node> SpawnCharacter(const std::string& path, const CharPro& row) {
 
 void MainBuilder::AddMainCharPro() { FillMainCharPros(MainCharPros); }
 void MainBuilder::MainCharInit(IMainChar& mc) { steps::MainCharInit(mc); }
-void MainBuilder::MainCharUpdate_Hide(IMainChar& mc, const NodeList& props) { steps::MainCharUpdate_Hide(mc, props); }
-void MainBuilder::MainCharUpdate_Catch(IMainChar& mc, const Handle<Node>& enemyPos) {
-  steps::MainCharUpdate_Catch(mc, enemyPos);
-}
-void MainBuilder::StopMovingUpdate(IMainChar& mc, const NodeList& props) { steps::StopMovingUpdate(mc, props); }
 
 void EnemyBuilder::AddEnemyPro() { FillEnemyPros(EnemyPros); }
 void EnemyBuilder::EnemyInit(IEnemy& e, EnemyType type) {
   steps::EnemyInit(e, EnemyPros.at(static_cast<std::size_t>(type)).Speed);
-}
-void EnemyBuilder::EnemyUpdate_Catch(IEnemy& e, IMainChar& mc, const NodeList& props) {
-  steps::EnemyUpdate_Catch(e, mc, props);
-}
-void EnemyBuilder::EnemyUpdate_Hide(IEnemy& e, const std::vector<std::string>& names) {
-  steps::EnemyUpdate_Hide(e, names);
 }
 
 void BuilderManager::AddPro() {
@@ -44,22 +33,22 @@ void BuilderManager::MainCharInit(IMainChar& mc) {
   if (MainBuilder) MainBuilder->MainCharInit(mc);
 }
 void BuilderManager::MainCharUpdate_Hide(IMainChar& mc, const NodeList& props) {
-  if (MainBuilder) MainBuilder->MainCharUpdate_Hide(mc, props);
+  if (MainBuilder) steps::MainCharUpdate_Hide(mc, props);
 }
 void BuilderManager::MainCharUpdate_Catch(IMainChar& mc, const Handle<Node>& enemyPos) {
-  if (MainBuilder) MainBuilder->MainCharUpdate_Catch(mc, enemyPos);
+  if (MainBuilder) steps::MainCharUpdate_Catch(mc, enemyPos);
 }
 void BuilderManager::StopMovingUpdate(IMainChar& mc, const NodeList& props) {
-  if (MainBuilder) MainBuilder->StopMovingUpdate(mc, props);
+  if (MainBuilder) steps::StopMovingUpdate(mc, props);
 }
 void BuilderManager::EnemyInit(IEnemy& e, EnemyType type) {
   if (EnemyBuilder) EnemyBuilder->EnemyInit(e, type);
 }
 void BuilderManager::EnemyUpdate_Catch(IEnemy& e, IMainChar& mc, const NodeList& props) {
-  if (EnemyBuilder) EnemyBuilder->EnemyUpdate_Catch(e, mc, props);
+  if (EnemyBuilder) steps::EnemyUpdate_Catch(e, mc, props);
 }
 void BuilderManager::EnemyUpdate_Hide(IEnemy& e, const std::vector<std::string>& names) {
-  if (EnemyBuilder) EnemyBuilder->EnemyUpdate_Hide(e, names);
+  if (EnemyBuilder) steps::EnemyUpdate_Hide(e, names);
 }
 
 }  // namespace burrow::battle

@@ -1,5 +1,6 @@
-// The builders turn a roster row into a live character and forward the battle flow's per-frame
-// steps to it; BuilderManager holds one builder of each kind, replaced at every match start.
+// The builders turn a roster row into a live character and give it its first steps;
+// BuilderManager holds one builder of each kind, replaced at every match start, and runs the
+// battle flow's per-frame steps on the characters (builder_steps.h) itself.
 #pragma once
 
 #include "battle/roster.h"
@@ -36,9 +37,6 @@ class IMainBuilder {
   virtual ~IMainBuilder() = default;
   virtual void AddMainCharPro() = 0;
   virtual void MainCharInit(IMainChar& mc) = 0;
-  virtual void MainCharUpdate_Hide(IMainChar& mc, const NodeList& props) = 0;
-  virtual void MainCharUpdate_Catch(IMainChar& mc, const Handle<Node>& enemyPos) = 0;
-  virtual void StopMovingUpdate(IMainChar& mc, const NodeList& props) = 0;
 
   std::string Path;
 };
@@ -48,8 +46,6 @@ class IEnemyBuilder {
   virtual ~IEnemyBuilder() = default;
   virtual void AddEnemyPro() = 0;
   virtual void EnemyInit(IEnemy& e, EnemyType type) = 0;
-  virtual void EnemyUpdate_Catch(IEnemy& e, IMainChar& mc, const NodeList& props) = 0;
-  virtual void EnemyUpdate_Hide(IEnemy& e, const std::vector<std::string>& names) = 0;
 
   std::string Path;
 };
@@ -64,9 +60,6 @@ class MainBuilder : public IMainBuilder {
   template <class T>
   std::shared_ptr<T> GetMainChar(MainCharType type);
   void MainCharInit(IMainChar& mc) override;
-  void MainCharUpdate_Hide(IMainChar& mc, const NodeList& props) override;
-  void MainCharUpdate_Catch(IMainChar& mc, const Handle<Node>& enemyPos) override;
-  void StopMovingUpdate(IMainChar& mc, const NodeList& props) override;
 
   CharPros MainCharPros;
 };
@@ -77,13 +70,11 @@ class EnemyBuilder : public IEnemyBuilder {
   template <class T>
   std::shared_ptr<T> GetEnemy(EnemyType type);
   void EnemyInit(IEnemy& e, EnemyType type) override;
-  void EnemyUpdate_Catch(IEnemy& e, IMainChar& mc, const NodeList& props) override;
-  void EnemyUpdate_Hide(IEnemy& e, const std::vector<std::string>& names) override;
 
   CharPros EnemyPros;  // rows 2 to 9 stay empty
 };
 
-// Every forwarder does nothing (the Get operations return nothing) before AddPro.
+// Before AddPro every operation does nothing (the Get operations return nothing).
 class BuilderManager : public shell::InstanceBase<BuilderManager> {
  public:
   void AddPro();
@@ -95,11 +86,13 @@ class BuilderManager : public shell::InstanceBase<BuilderManager> {
   std::shared_ptr<T> GetEnemy(EnemyType type) {
     return EnemyBuilder ? EnemyBuilder->GetEnemy<T>(type) : nullptr;
   }
+  // The new character's first steps, by its builder.
   void MainCharInit(IMainChar& mc);
+  void EnemyInit(IEnemy& e, EnemyType type);
+  // One frame of a character, in the order of builder_steps.h.
   void MainCharUpdate_Hide(IMainChar& mc, const NodeList& props);
   void MainCharUpdate_Catch(IMainChar& mc, const Handle<Node>& enemyPos);
   void StopMovingUpdate(IMainChar& mc, const NodeList& props);
-  void EnemyInit(IEnemy& e, EnemyType type);
   void EnemyUpdate_Catch(IEnemy& e, IMainChar& mc, const NodeList& props);
   void EnemyUpdate_Hide(IEnemy& e, const std::vector<std::string>& names);
 

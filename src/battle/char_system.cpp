@@ -13,23 +13,20 @@
 #include "platform/ui/text.h"
 #include "player/i_main_char.h"
 #include "player/player_controls.h"
+#include "shell/flow/existing.h"
 #include "shell/panels/find_tool.h"
 #include "shell/services/audio_manager.h"
 
 namespace burrow::battle {
 namespace {
 
+using shell::Existing;
+
 using frontend::GameModeType;
 using frontend::WeatherType;
 
-template <class T>
-T& Existing(const std::shared_ptr<T>& object, const char* what) {
-  if (!object) throw EngineError(std::string(what) + " does not exist");
-  return *object;
-}
-
-Handle<Node> FindActive(std::string_view name) {
-  Handle<Node> node = Engine::Current().world().Find(name);
+Handle<Node> FindActive(const World& world, std::string_view name) {
+  Handle<Node> node = world.Find(name);
   if (!node) log::Error("场景中没有激活的节点 {}", name);
   return node;
 }
@@ -40,35 +37,34 @@ void SetTip(const std::string& text) {
   if (const Handle<Text> tip = BattleFacade::GetInstance().GetTipMessage()) tip->SetText(text);
 }
 
-float FrameTime() { return Engine::Current().time().deltaTime(); }
-
 }  // namespace
 
-CharSystem::CharSystem(match::MatchState& match) : match_(match) {}
+CharSystem::CharSystem(Engine& engine, match::MatchState& match)
+    : BaseSystem(engine), match_(match), builders_(BuilderManager::GetInstance()) {}
 CharSystem::~CharSystem() = default;
 
 // ---------------------------------------------------------------- set-up
 
 void CharSystem::Start() {
-  const Handle<Node> timeline = Engine::Current().world().FindWithTag("TimeLine");
+  const Handle<Node> timeline = engine().world().FindWithTag("TimeLine");
   if (timeline) Director = timeline->GetComponent<timeline::PlayableDirector>();
   StartTimer = shell::FindTool::ToFindChild(Canvas.Get(), "StartTimer");
   // Searches by name see active nodes only: the scene keeps both weathers on until here.
-  RainyDay = FindActive("Rain");
-  SnowDay = FindActive("Snow");
+  RainyDay = FindActive(engine().world(), "Rain");
+  SnowDay = FindActive(engine().world(), "Snow");
   AddShiftingObjs();
   AddSSONames();
-  match::ShapeShiftObjectsBirthMsg::AddSSOBirthMsgs();
-  match::TipMainCharMsgs::AddTipMsgs();
-  BuilderManager::GetInstance().AddPro();
-  match::AIFindRandomPosMsg::AddRandomPosMsgs();
+  match_.PropPoses.AddSSOBirthMsgs();
+  match_.Tips.AddTipMsgs();
+  builders_.AddPro();
+  match_.Waypoints.AddRandomPosMsgs();
   const GameModeType mode = frontend::GameModePanel::GameModeType();
   if (mode == GameModeType::Catch) Start_Catch();
   if (mode == GameModeType::Hide) Start_Hide();
   WeatherChange(static_cast<std::int32_t>(frontend::GameModePanel::WeatherType()));
 }
 
-void CharSystem::AddShiftingObjs() { ShiftingObjs = Engine::Current().world().FindAllWithTag("ShapeShifting"); }
+void CharSystem::AddShiftingObjs() { ShiftingObjs = engine().world().FindAllWithTag("ShapeShifting"); }
 
 void CharSystem::AddSSONames() { SSONames.assign(match::kShapeShiftPropNames.begin(), match::kShapeShiftPropNames.end()); }
 
@@ -81,7 +77,7 @@ void CharSystem::Start_Catch() {
   StartTipTime = 5;
   IsShowTip = false;
   GetMC();
-  BuilderManager::GetInstance().MainCharInit(Existing(MainChar, "the player character"));
+  builders_.MainCharInit(Existing(MainChar, "the player character"));
   InstallTimeOverCallBack(&CharSystem::GameOver_CatchCallBack);
 }
 
@@ -92,7 +88,7 @@ void CharSystem::Start_Hide() {
   StartTipTime = 10;
   IsShowTip = false;
   GetMC();
-  BuilderManager::GetInstance().MainCharInit(Existing(MainChar, "the player character"));
+  builders_.MainCharInit(Existing(MainChar, "the player character"));
   InstallTimeOverCallBack(&CharSystem::Win_HideCallBack);
 }
 
@@ -105,11 +101,10 @@ void CharSystem::InstallTimeOverCallBack(void (CharSystem::*handler)()) {
 }
 
 void CharSystem::GetMC() {
-  BuilderManager& builders = BuilderManager::GetInstance();
   const auto build = [&](const std::string& name) {
     const auto type = ParseMainCharType(name);
     if (!type) throw EngineError("\"" + name + "\" is not a character");
-    MainChar = builders.GetMainChar<IMainChar>(*type);
+    MainChar = builders_.GetMainChar<IMainChar>(*type);
     if (!MainChar) return;
     MainChar->Match = &match_;
     match_.Player = MainChar.get();
@@ -125,20 +120,19 @@ void CharSystem::GetMC() {
 }
 
 void CharSystem::RandomGetEnemy() {
-  BuilderManager& builders = BuilderManager::GetInstance();
   const auto join = [&] {
     if (!Enemy) return;
     Enemy->Match = &match_;
     match_.Opponent = Enemy.get();
   };
-  if (Engine::Current().random().Range(0, 2) == 1) {
-    Enemy = builders.GetEnemy<opponent::AI2>(EnemyType::AI2);
+  if (engine().random().Range(0, 2) == 1) {
+    Enemy = builders_.GetEnemy<opponent::AI2>(EnemyType::AI2);
     join();
-    builders.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI2);
+    builders_.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI2);
   } else {
-    Enemy = builders.GetEnemy<opponent::AI1>(EnemyType::AI1);
+    Enemy = builders_.GetEnemy<opponent::AI1>(EnemyType::AI1);
     join();
-    builders.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI1);
+    builders_.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI1);
   }
 }
 
@@ -191,24 +185,24 @@ void CharSystem::TipLightDisappear() {
 }
 
 void CharSystem::MainCharBecomingBehaviour_Hide() {
-  BuilderManager::GetInstance().MainCharUpdate_Hide(Existing(MainChar, "the player character"), ShiftingObjs);
+  builders_.MainCharUpdate_Hide(Existing(MainChar, "the player character"), ShiftingObjs);
 }
 
 void CharSystem::MainCharBehaviour_Catch() {
   IMainChar& mc = Existing(MainChar, "the player character");
   if (IsShowTip)
-    BuilderManager::GetInstance().MainCharUpdate_Catch(mc, Existing(Enemy, "the opponent").CalPos);
+    builders_.MainCharUpdate_Catch(mc, Existing(Enemy, "the opponent").CalPos);
   else
-    BuilderManager::GetInstance().StopMovingUpdate(mc, ShiftingObjs);
+    builders_.StopMovingUpdate(mc, ShiftingObjs);
 }
 
 void CharSystem::AIBehaviour_Hide() {
-  BuilderManager::GetInstance().EnemyUpdate_Hide(Existing(Enemy, "the opponent"), SSONames);
+  builders_.EnemyUpdate_Hide(Existing(Enemy, "the opponent"), SSONames);
 }
 
 void CharSystem::AIBehaviour_Catch() {
   if (!IsShowAI) return;
-  BuilderManager::GetInstance().EnemyUpdate_Catch(Existing(Enemy, "the opponent"),
+  builders_.EnemyUpdate_Catch(Existing(Enemy, "the opponent"),
                                                   Existing(MainChar, "the player character"), ShiftingObjs);
 }
 
@@ -217,8 +211,8 @@ void CharSystem::StartTips_Catch() { StartTips("AIStartDodge"); }
 
 void CharSystem::StartTips(std::string_view key) {
   if (IsShowTip) return;
-  SetTip(match::TipMainCharMsgs::TipMsg(key));
-  StartTipTimer += FrameTime();
+  SetTip(match_.Tips.TipMsg(key));
+  StartTipTimer += engine().time().deltaTime();
   if (StartTipTimer >= StartTipTime) {
     SetTip("");
     IsShowTip = true;
@@ -228,7 +222,7 @@ void CharSystem::StartTips(std::string_view key) {
 
 void CharSystem::ShowAI() {
   if (IsShowAI) return;
-  AIShowTimer += FrameTime();
+  AIShowTimer += engine().time().deltaTime();
   if (AIShowTimer < AIShowTime) return;
   // Once, even when a step below fails: a second opponent must never be built.
   IsShowAI = true;
@@ -247,9 +241,9 @@ void CharSystem::GameOver_CatchCallBack() { Existing(MainChar, "the player chara
 
 void CharSystem::End() {
   ShiftingObjs.clear();
-  match::ShapeShiftObjectsBirthMsg::SSOBirthMsgs().clear();
-  match::TipMainCharMsgs::TipMsgs().clear();
-  match::AIFindRandomPosMsg::ClearRandomPosMsgs();
+  match_.PropPoses.SSOBirthMsgs().clear();
+  match_.Tips.TipMsgs().clear();
+  match_.Waypoints.ClearRandomPosMsgs();
   match_.TimeOverCallBack() = nullptr;
   frontend::SelectPanel::NorMC() = frontend::SelectPanel::kNone;
   frontend::SelectPanel::AbNorMC() = frontend::SelectPanel::kNone;

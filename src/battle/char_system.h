@@ -22,7 +22,7 @@ namespace burrow::battle {
 class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this<CharSystem> {
  public:
   // The characters it builds play in `match`, which outlives this system.
-  explicit CharSystem(match::MatchState& match);
+  CharSystem(Engine& engine, match::MatchState& match);
   ~CharSystem() override;
 
   void Start() override;
@@ -34,9 +34,6 @@ class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this
   // What the countdown's end means in each mode.
   void Win_HideCallBack();
   void GameOver_CatchCallBack();
-
-  const std::shared_ptr<IMainChar>& P_MainChar() const { return MainChar; }
-  const std::shared_ptr<IEnemy>& P_Enemy() const { return Enemy; }
 
   std::shared_ptr<IMainChar> MainChar;
   std::shared_ptr<IEnemy> Enemy;  // none in a Hide match until it enters
@@ -80,6 +77,7 @@ class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this
   void InstallTimeOverCallBack(void (CharSystem::*handler)());
 
   match::MatchState& match_;
+  BuilderManager& builders_;  // the engine's, which outlives every match
 };
 
 }  // namespace burrow::battle

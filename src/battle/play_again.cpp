@@ -17,7 +17,7 @@ void PlayAgain(shell::SceneController& controller) {
   const frontend::WeatherType weather = GameModePanel::WeatherType();
   const frontend::SelectCharType type = CharTypePanel::SelectCharType();
   const std::string normal = SelectPanel::NorMC(), abnormal = SelectPanel::AbNorMC();
-  controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+  controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
   GameModePanel::GameModeType() = mode;
   GameModePanel::WeatherType() = weather;
   CharTypePanel::SelectCharType() = type;

@@ -1,5 +1,6 @@
 #include "frontend/frontend_module.h"
 
+#include "frontend/facades.h"
 #include "platform/engine/module_context.h"
 #include "frontend/select_panels.h"
 #include "frontend/start_components.h"
@@ -12,8 +13,8 @@ namespace burrow::frontend {
 namespace {
 
 template <class Panel>
-void Maker(const char* path) {
-  shell::RegisterPanelMaker(path, [](Handle<Node> node) { return std::make_unique<Panel>(std::move(node)); });
+void Maker(Engine& engine, const char* path) {
+  shell::RegisterPanelMaker(engine, path, [](Handle<Node> node) { return std::make_unique<Panel>(std::move(node)); });
 }
 
 }  // namespace
@@ -27,10 +28,12 @@ void RegisterFrontendComponents(ComponentRegistry& registry) {
 
 void InstallFrontend(ModuleContext& context) {
   RegisterFrontendComponents(context.engine.registry());
-  Maker<StartPanel>("StartScenePanel/StartPanel");
-  Maker<GameModePanel>("SelectScenePanel/GameModePanel");
-  Maker<CharTypePanel>("SelectScenePanel/CharTypePanel");
-  Maker<SelectPanel>("SelectScenePanel/SelectPanel");
+  Maker<StartPanel>(context.engine, "StartScenePanel/StartPanel");
+  Maker<GameModePanel>(context.engine, "SelectScenePanel/GameModePanel");
+  Maker<CharTypePanel>(context.engine, "SelectScenePanel/CharTypePanel");
+  Maker<SelectPanel>(context.engine, "SelectScenePanel/SelectPanel");
+  shell::RegisterSceneFacade(context.engine, "StartScene", []() -> shell::IFacade& { return StartFacade::GetInstance(); });
+  shell::RegisterSceneFacade(context.engine, "SelectScene", []() -> shell::IFacade& { return SelectFacade::GetInstance(); });
 }
 
 }  // namespace burrow::frontend

@@ -1,5 +1,6 @@
 #include "frontend/select_panels.h"
 
+#include "frontend/facades.h"
 #include "frontend/native_calls.h"
 #include "frontend/panel_access.h"
 #include "platform/engine/engine.h"
@@ -83,7 +84,7 @@ void GameModePanel::Start() {
 void GameModePanel::ChooseMode(frontend::GameModeType mode) {
   GameModeType() = mode;
   Hide();
-  shell::SelectFacade::GetInstance().GetCharTypePanel().Show();
+  frontend::SelectFacade::GetInstance().GetCharTypePanel().Show();
 }
 
 void GameModePanel::WeatherChangeEvent(std::int32_t value) {
@@ -104,7 +105,7 @@ void CharTypePanel::ChooseType(frontend::SelectCharType type) {
   SelectCharType() = type;
   Hide();
   // The character panel arranges its line-up on its next frame.
-  shell::SelectFacade::GetInstance().GetSelectPanel().Show();
+  frontend::SelectFacade::GetInstance().GetSelectPanel().Show();
 }
 
 // ---------------------------------------------------------------- SelectPanel
@@ -114,7 +115,7 @@ std::string SelectPanel::LockKey(bool normal, std::string_view name) {
 }
 
 void SelectPanel::Start() {
-  SceneController = shell::SelectFacade::GetInstance().P_SceneController();
+  SceneController = frontend::SelectFacade::GetInstance().P_SceneController();
   BasePanel::Start();
   Hide();
   const Handle<burrow::Node> selectBtn = GetChild("SelectBtn_Inter");
@@ -134,7 +135,7 @@ void SelectPanel::MC_Add(std::int32_t norMCCount, const std::vector<std::string>
   AddBtnOnClick("LeftBtn_Inter", [this, norMCCount, abNorMCCount] { LeftSlider(norMCCount, abNorMCCount); });
   AddBtnOnClick("ReturnBtn_Inter", [this] {
     shell::SceneController& controller = Controller(SceneController);
-    controller.SetScene(std::make_shared<shell::StartScene>(controller), true);
+    controller.SetScene(std::make_shared<shell::FacadeScene>("StartScene", controller), true);
   });
   InitMCLock(norMCCount, abNorMCCount);
 }
@@ -251,7 +252,7 @@ void SelectPanel::SelectMC(std::int32_t norMCCount, std::int32_t abNorMCCount) {
     (normal ? NorMC() : AbNorMC()) = shown->name();
     log::Info("SelectPanel.{} = {}", normal ? "NorMC" : "AbNorMC", shown->name());
     shell::SceneController& controller = Controller(SceneController);
-    controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+    controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
     return;
   }
   // Unlocked for good before, and whatever comes of, the advert.

@@ -1,5 +1,6 @@
 #include "frontend/start_panel.h"
 
+#include "frontend/facades.h"
 #include "frontend/native_calls.h"
 #include "frontend/panel_access.h"
 #include "platform/engine/node.h"
@@ -15,11 +16,11 @@ namespace burrow::frontend {
 
 void StartPanel::Start() {
   BasePanel::Start();
-  SceneController = shell::StartFacade::GetInstance().P_SceneController();
+  SceneController = frontend::StartFacade::GetInstance().P_SceneController();
   LogoBg_Inter = GetChild("LogoBg_Inter");
   AddBtnOnClick("StartBtn_Inter", [this] {
     shell::SceneController& controller = Controller(SceneController);
-    controller.SetScene(std::make_shared<shell::SelectScene>(controller), true);
+    controller.SetScene(std::make_shared<shell::FacadeScene>("SelectScene", controller), true);
   });
   // An exit button that does nothing surprises players: it quits through the native layer,
   // as the privacy panel's quit does.

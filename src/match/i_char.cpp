@@ -4,6 +4,7 @@
 #include "match/trigger_box.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/error.h"
+#include "platform/engine/world.h"
 #include "platform/nav/nav.h"
 #include "shell/panels/find_tool.h"
 
@@ -36,6 +37,8 @@ bool IChar::IsLocateTriggerArea_Rec(const burrow::Node& user, const burrow::Node
   return IsInTriggerBox(user.transform().position(), user.transform().rotation(), otherObj.transform().position(),
                         TriggerBox{length, width, height, dropHeight});
 }
+
+Engine& IChar::engine() const { return Node->world().engine(); }
 
 MatchState& IChar::match() const {
   if (!Match) throw EngineError("\"" + Name + "\" plays in no match");

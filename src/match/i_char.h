@@ -10,6 +10,7 @@
 
 namespace burrow {
 class Animator;
+class Engine;
 class NavMeshAgent;
 }  // namespace burrow
 
@@ -34,11 +35,10 @@ class IChar {
   static bool IsLocateTriggerArea_Rec(const burrow::Node& user, const burrow::Node& otherObj, float length,
                                       float width, float height, float dropHeight);
 
-  Handle<burrow::Node> P_Node() const { return Node; }
-  Handle<burrow::Node> P_CalPos() const { return CalPos; }
-
   // The match this character plays in; the battle sets it as it builds the character.
   MatchState& match() const;
+  // The engine its node lives in.
+  Engine& engine() const;
 
   MatchState* Match = nullptr;
   std::string Name;

@@ -1,18 +1,9 @@
 #include "match/level_tables.h"
 
-#include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 
 namespace burrow::match {
 namespace {
-
-struct LevelTablesState {
-  AIFindRandomPosMsg::Slots randomPosMsgs{};
-  ShapeShiftObjectsBirthMsg::Table ssoBirthMsgs;
-  TipMainCharMsgs::Table tipMsgs;
-};
-
-LevelTablesState& Tables() { return Engine::Current().State<LevelTablesState>(); }
 
 // Floor level on the house's three walkable heights (0, 4.75, 9.3), then the garden.
 constexpr std::array<Vec3, AIFindRandomPosMsg::kFilledSlots> kWaypoints = {{
@@ -27,8 +18,6 @@ constexpr SSOBirthMsg kPropPose{0, Vec3(-90, 0, 0)};
 
 }  // namespace
 
-AIFindRandomPosMsg::Slots& AIFindRandomPosMsg::RandomPosMsgs() { return Tables().randomPosMsgs; }
-
 void AIFindRandomPosMsg::AddRandomPosMsgs() {
   Slots& slots = RandomPosMsgs();
   for (int i = 0; i < kFilledSlots; ++i) slots[i] = kWaypoints[i];
@@ -36,14 +25,10 @@ void AIFindRandomPosMsg::AddRandomPosMsgs() {
 
 void AIFindRandomPosMsg::ClearRandomPosMsgs() { RandomPosMsgs().fill(Vec3(0, 0, 0)); }
 
-ShapeShiftObjectsBirthMsg::Table& ShapeShiftObjectsBirthMsg::SSOBirthMsgs() { return Tables().ssoBirthMsgs; }
-
 void ShapeShiftObjectsBirthMsg::AddSSOBirthMsgs() {
   Table& table = SSOBirthMsgs();
   for (const std::string_view name : kShapeShiftPropNames) table.insert_or_assign(std::string(name), kPropPose);
 }
-
-TipMainCharMsgs::Table& TipMainCharMsgs::TipMsgs() { return Tables().tipMsgs; }
 
 void TipMainCharMsgs::AddTipMsgs() {
   Table& table = TipMsgs();
@@ -58,8 +43,8 @@ void TipMainCharMsgs::AddTipMsgs() {
   table.insert_or_assign("LightTip", "寻找发光的<size=30><color=#DB7093>红色箭头</color></size>(时间有限)");
 }
 
-const std::string& TipMainCharMsgs::TipMsg(std::string_view key) {
-  const Table& table = TipMsgs();
+const std::string& TipMainCharMsgs::TipMsg(std::string_view key) const {
+  const Table& table = tipMsgs_;
   const auto found = table.find(key);
   if (found == table.end()) throw EngineError("no tip \"" + std::string(key) + "\"");
   return found->second;

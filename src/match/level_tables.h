@@ -1,7 +1,7 @@
 // The three tables of the house and the match texts: the opponent's waypoints, the props a
 // character can turn into, and the HUD's tips. Filled in code at every match start, emptied
-// at its end; between matches nothing reads them. Each lives in the running engine's state,
-// so a new engine starts with them empty as a fresh process does.
+// at its end; each is a field of the match state (match_state.h), so a match never reads
+// another's.
 #pragma once
 
 #include "platform/engine/math.h"
@@ -29,10 +29,14 @@ class AIFindRandomPosMsg {
   using Slots = std::array<Vec3, kSlots>;
 
   // All zero until filled.
-  static Slots& RandomPosMsgs();
-  static void AddRandomPosMsgs();
+  Slots& RandomPosMsgs() { return randomPosMsgs_; }
+  const Slots& RandomPosMsgs() const { return randomPosMsgs_; }
+  void AddRandomPosMsgs();
   // Every slot back to (0, 0, 0).
-  static void ClearRandomPosMsgs();
+  void ClearRandomPosMsgs();
+
+ private:
+  Slots randomPosMsgs_{};
 };
 
 // How a copy of a prop sits: at local (0, HeightOffset, 0) under its owner, turned by
@@ -46,20 +50,27 @@ class ShapeShiftObjectsBirthMsg {
  public:
   // Keyed by prop name, which is also the template name under "ShapeShiftObjects/".
   using Table = std::map<std::string, SSOBirthMsg, std::less<>>;
-  static Table& SSOBirthMsgs();
+  Table& SSOBirthMsgs() { return ssoBirthMsgs_; }
+  const Table& SSOBirthMsgs() const { return ssoBirthMsgs_; }
   // Insert-or-replace: filling twice leaves the same twelve entries.
-  static void AddSSOBirthMsgs();
+  void AddSSOBirthMsgs();
+
+ private:
+  Table ssoBirthMsgs_;
 };
 
 class TipMainCharMsgs {
  public:
   using Table = std::map<std::string, std::string, std::less<>>;
-  static Table& TipMsgs();
+  Table& TipMsgs() { return tipMsgs_; }
   // Insert-or-replace of the five tips.
-  static void AddTipMsgs();
+  void AddTipMsgs();
   // The tip of `key`; a key that is not filled raises EngineError (a programming error:
   // only the five keys exist).
-  static const std::string& TipMsg(std::string_view key);
+  const std::string& TipMsg(std::string_view key) const;
+
+ private:
+  Table tipMsgs_;
 };
 
 }  // namespace burrow::match

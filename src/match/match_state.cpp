@@ -1,20 +1,11 @@
 #include "match/match_state.h"
 
 #include "match/match_offers.h"
-#include "platform/engine/error.h"
-
-#include <string>
+#include "shell/flow/existing.h"
 
 namespace burrow::match {
-namespace {
 
-template <class T>
-T& Existing(T* side, const char* what) {
-  if (!side) throw EngineError(std::string(what) + " does not exist");
-  return *side;
-}
-
-}  // namespace
+using shell::Existing;
 
 IHud& MatchState::hud() const { return Existing(Hud, "the battle HUD"); }
 IPlayerControls& MatchState::controls() const { return Existing(Controls, "the player's controls"); }

@@ -4,6 +4,7 @@
 // the hint's handlers) under the names the game uses, and the sides' offers to one another.
 #pragma once
 
+#include "match/level_tables.h"
 #include "platform/engine/math.h"
 
 #include <functional>
@@ -27,6 +28,11 @@ class MatchState {
   std::function<void()>& TimeOverCallBack() { return timeOverCallBack_; }
   // The hint button's press; set by the opponent when it is made.
   std::function<void()>& TipMsgCallBack() { return tipMsgCallBack_; }
+
+  // The house's tables and the match's texts, filled as the match starts.
+  AIFindRandomPosMsg Waypoints;
+  ShapeShiftObjectsBirthMsg PropPoses;
+  TipMainCharMsgs Tips;
 
   // The sides, as the battle builds them; each raises EngineError while its side is missing.
   IHud& hud() const;

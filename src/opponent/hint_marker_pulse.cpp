@@ -30,7 +30,7 @@ void HintMarkerPulse::Start() {
 }
 
 void HintMarkerPulse::LateUpdate() {
-  clock_ += Engine::Current().time().deltaTime();
+  clock_ += world().engine().time().deltaTime();
   Transform& sign = sign_->transform();
   const float scale = HintPulseScale(clock_, period_, swell_);
   sign.SetLocalScale(Vec3(scale));

@@ -18,10 +18,7 @@ namespace burrow::opponent {
 
 namespace {
 
-float DeltaTime() { return Engine::Current().time().deltaTime(); }
-int Draw(int min, int max) { return Engine::Current().random().Range(min, max); }
 
-const Vec3& Waypoint(int index) { return match::AIFindRandomPosMsg::RandomPosMsgs().at(static_cast<std::size_t>(index)); }
 
 void PlaySound(const char* path) { shell::AudioManager::GetInstance()->PlaySound(path); }
 
@@ -35,7 +32,7 @@ constexpr int kStartIndexMoving = 1, kStartIndexCatching = 2;
 IEnemy::IEnemy(std::string name, Handle<burrow::Node> node, float speed, Vec3 birPos)
     : match::IChar(std::move(name), std::move(node), speed, birPos) {
   IsAddName = false;
-  Doors = Engine::Current().world().FindAllWithTag("Door");
+  Doors = Node->world().FindAllWithTag("Door");
   EnemyEntity = shell::FindTool::ToFindChild(*Node, "Entity");
 }
 
@@ -67,8 +64,12 @@ void IEnemy::TransmitCallBack() {
   };
 }
 
+const Vec3& IEnemy::Waypoint(int index) const {
+  return match().Waypoints.RandomPosMsgs().at(static_cast<std::size_t>(index));
+}
+
 void IEnemy::PickFreshWaypoint(std::string_view text) {
-  const int r = FreshIndex(Draw(0, RandomLength));
+  const int r = FreshIndex(engine().random().Range(0, RandomLength));
   Aim(r, Waypoint(r));
   log::Info("{}{}", text, r);
   Head(tempPos);
@@ -81,7 +82,7 @@ void IEnemy::ToTargetPos() {
 }
 
 void IEnemy::AIJamming() {
-  const StuckDetector::Verdict verdict = Sample(Position(), DeltaTime());
+  const StuckDetector::Verdict verdict = Sample(Position(), engine().time().deltaTime());
   if (verdict == StuckDetector::Verdict::Moving) return;
   log::Info("卡死");
   if (verdict == StuckDetector::Verdict::SendOn) PickFreshWaypoint("卡死后的随机值");
@@ -104,7 +105,7 @@ void IEnemy::RangeControlDoor(float doorSpeed) {
 
 void IEnemy::OpenDoorLogic(float doorSpeed) {
   if (!IsOpenDoor) return;
-  if (!match::StepDoorSwing(Door_Inter->transform(), match::kDoorOpenY, OpenDoorTime, DeltaTime(), doorSpeed))
+  if (!match::StepDoorSwing(Door_Inter->transform(), match::kDoorOpenY, OpenDoorTime, engine().time().deltaTime(), doorSpeed))
     return;
   IsOpenDoor = false;
   PlaySound("Audios/OpenDoor");
@@ -113,7 +114,7 @@ void IEnemy::OpenDoorLogic(float doorSpeed) {
 void IEnemy::CloseDoorLogic(float doorSpeed) {
   if (!IsCloseDoor) return;
   log::Info("去关门{}", Door_Inter->transform().eulerAngles().y);
-  if (match::StepDoorSwing(Door_Inter->transform(), match::kDoorShutY, CloseDoorTime, DeltaTime(), doorSpeed))
+  if (match::StepDoorSwing(Door_Inter->transform(), match::kDoorShutY, CloseDoorTime, engine().time().deltaTime(), doorSpeed))
     IsCloseDoor = false;
 }
 
@@ -132,13 +133,13 @@ void IEnemy::AIToCatch_NotBecome(match::IPlayerChar& mc) {
 }
 
 void IEnemy::AutoRingDown(match::IPlayerChar& mc) {
-  if (!RingsPeriodically(DeltaTime())) return;
+  if (!RingsPeriodically(engine().time().deltaTime())) return;
   PlaySound("Audios/RingDown");
   Head(PositionOf(mc));
 }
 
 void IEnemy::NotMoveRingDown(match::IPlayerChar& mc) {
-  if (!RingsForStillness(DeltaTime(), match().IsMove())) return;
+  if (!RingsForStillness(engine().time().deltaTime(), match().IsMove())) return;
   PlaySound("Audios/RingDown");
   Head(PositionOf(mc));
 }
@@ -163,7 +164,7 @@ void IEnemy::NotEnterAIRange() {
   if (IsRandomPos) {
     log::Info("没有发现主角");
     // Any waypoint, the last one included: the player has just been lost.
-    const int r = Draw(0, RandomLength);
+    const int r = engine().random().Range(0, RandomLength);
     Aim(r, Waypoint(r));
     Head(tempPos);
     log::Info("丢失主角后的随机值{}", r);
@@ -243,11 +244,11 @@ void IEnemy::AIToHide(const std::vector<std::string>& ssoNames) {
   // One attempt: a step that fails leaves the hiding as far as it got, not retried every frame.
   IsGetTargetPos = true;
   if (ssoNames.empty()) throw EngineError("the opponent has no prop to hide as");
-  const Vec3 place = Waypoint(Draw(0, RandomLength));
+  const Vec3 place = Waypoint(engine().random().Range(0, RandomLength));
   if (!Agent->Warp(place)) Node->transform().SetPosition(place);
 
-  const std::string& name = ssoNames[static_cast<std::size_t>(Draw(0, static_cast<int>(ssoNames.size())))];
-  const auto& table = match::ShapeShiftObjectsBirthMsg::SSOBirthMsgs();
+  const std::string& name = ssoNames[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(ssoNames.size())))];
+  const auto& table = match().PropPoses.SSOBirthMsgs();
   const auto entry = table.find(name);
   if (entry == table.end()) throw EngineError("no prop entry for \"" + name + "\"");
   const Handle<burrow::Node> prop =
@@ -257,7 +258,7 @@ void IEnemy::AIToHide(const std::vector<std::string>& ssoNames) {
   prop->transform().SetPosition(place);
   // A template without its body has said so when the opponent was made; the rest still hides.
   if (EnemyEntity) EnemyEntity->SetActive(false);
-  Engine::Current().world().Destroy(*Agent);
+  Node->world().Destroy(*Agent);
 }
 
 void IEnemy::TipCallBack() {
@@ -268,9 +269,9 @@ void IEnemy::TipCallBack() {
 }
 
 void IEnemy::TipTiming() {
-  if (!Expired(DeltaTime())) return;
+  if (!Expired(engine().time().deltaTime())) return;
   // The newest marker goes; one an earlier hint made stays.
-  if (ArrowHead) Engine::Current().world().Destroy(*ArrowHead);
+  if (ArrowHead) Node->world().Destroy(*ArrowHead);
 }
 
 }  // namespace burrow::opponent

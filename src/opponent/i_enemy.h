@@ -82,6 +82,8 @@ class IEnemy : public match::IChar,
 
  private:
   Vec3 Position() const;
+  // The match's waypoint of that index.
+  const Vec3& Waypoint(int index) const;
   static Vec3 PositionOf(const match::IPlayerChar& mc);
   bool PlayerInRange(const match::IPlayerChar& mc) const;
   // A fresh waypoint (never the current one), logged as `text` followed by its index.

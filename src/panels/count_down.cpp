@@ -14,7 +14,7 @@ void CountDown::Awake() {
 void CountDown::Start() { Label().SetText(CountdownClock::Label(Clock.Totaltime)); }
 
 void CountDown::Update() {
-  const CountdownTick tick = Clock.Tick(Engine::Current().time().deltaTime());
+  const CountdownTick tick = Clock.Tick(world().engine().time().deltaTime());
   if (tick.label) Label().SetText(*tick.label);
   if (tick.timeOver) TimeOver();
 }

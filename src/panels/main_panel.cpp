@@ -95,7 +95,7 @@ void MainPanel::LightTipCallBack() {
 }
 
 void MainPanel::SkillCooling(bool& isStart, float& coolingTime, float notChangeTime, const Handle<burrow::Image>& image) {
-  const auto frame = panels::SkillCooling(isStart, coolingTime, notChangeTime, Engine::Current().time().deltaTime());
+  const auto frame = panels::SkillCooling(isStart, coolingTime, notChangeTime, engine().time().deltaTime());
   if (!frame) return;
   burrow::Image& fill = Existing(image, "a skill button without an image");
   fill.SetRaycastTarget(frame->receivesInput);
@@ -103,10 +103,10 @@ void MainPanel::SkillCooling(bool& isStart, float& coolingTime, float notChangeT
 }
 
 void MainPanel::LightMsgTip(bool& isStart) {
-  const auto frame = HintText.Advance(isStart, Engine::Current().time().deltaTime());
+  const auto frame = HintText.Advance(isStart, engine().time().deltaTime());
   if (!frame) return;
   burrow::Text& line = Existing(TipMessage, "no tip line \"TipMessage_Inter\"");
-  line.SetText(match::TipMainCharMsgs::TipMsg("LightTip"));
+  line.SetText(Shown().Tips.TipMsg("LightTip"));
   if (frame->openOverlay) {
     bridge::AndroidTool::single().Ad2Func();
     Existing(tipPanel, "no hint overlay \"TipPanel\"").SetActive(true);
@@ -117,7 +117,7 @@ void MainPanel::LightMsgTip(bool& isStart) {
 void MainPanel::LightFlash() {
   // The hint button's image is its cool-down fill: exactly 0 once the hint is ready.
   const burrow::Image& button = Existing(Skills[0].image, "no hint button image \"TipsBtn_Inter\"");
-  const auto on = Flash.Advance(button.fillAmount() == 0.0f, Engine::Current().time().deltaTime());
+  const auto on = Flash.Advance(button.fillAmount() == 0.0f, engine().time().deltaTime());
   if (on) Light().SetActive(*on);
 }
 

@@ -48,15 +48,6 @@ class MainPanel : public shell::BasePanel {
   // The light flashes while the hint is ready.
   void LightFlash();
 
-  Handle<burrow::Text> P_CountDown() const { return CountDown; }
-  Handle<burrow::Button> P_OpenDoorBtn() const { return OpenDoorBtn; }
-  Handle<burrow::Button> P_CloseDoorBtn() const { return CloseDoorBtn; }
-  Handle<burrow::Node> P_BecomeObj() const { return BecomeObj; }
-  Handle<burrow::Text> P_TipMessage() const { return TipMessage; }
-  Handle<burrow::Node> P_TipLight() const { return TipLight; }
-  const std::string& P_DoorName() const { return DoorName; }
-  void P_DoorName(std::string name) { DoorName = std::move(name); }
-
   Handle<burrow::Node> EasyTouchRange;   // "EasyTouch_Inter": the joystick's touch area
   Handle<burrow::Text> CountDown;        // "CountDown_Inter"
   Handle<burrow::Button> OpenDoorBtn;    // "OpenDoorBtn_Inter"

@@ -19,8 +19,8 @@ CanvasGroup& Group(const shell::BasePanel& panel) {
 
 // An overlay still fading in would freeze the game when its fade completes, over the loading
 // screen or the menus: a close tapped during the fade ends those fades without completion.
-void StopOverlayFades(const std::vector<shell::BasePanel*>& overlays) {
-  tween::TweenSystem& tweens = tween::TweenSystem::Of(Engine::Current());
+void StopOverlayFades(Engine& engine, const std::vector<shell::BasePanel*>& overlays) {
+  tween::TweenSystem& tweens = tween::TweenSystem::Of(engine);
   for (const shell::BasePanel* overlay : overlays)
     if (overlay && overlay->CanvasGroup) tweens.Kill(*overlay->CanvasGroup);
 }
@@ -30,7 +30,7 @@ void StopOverlayFades(const std::vector<shell::BasePanel*>& overlays) {
 void FadeInAndFreeze(shell::BasePanel& panel) {
   burrow::CanvasGroup& group = Group(panel);
   group.SetBlocksRaycasts(true);
-  tween::Fade(group, 1.0f, kFadeSeconds, [] { Engine::Current().time().SetTimeScale(0.0f); });
+  tween::Fade(group, 1.0f, kFadeSeconds, [&engine = panel.engine()] { engine.time().SetTimeScale(0.0f); });
 }
 
 void MenuReturnPanel::StartHidden() {
@@ -45,16 +45,17 @@ void MenuReturnPanel::Start() {
 
 bool MenuReturnPanel::LeaveMatch() {
   if (!SceneController) throw EngineError("battle panel without a scene controller");
+  // A second tap while the next scene loads: that switch is already on its way.
   if (SceneController->StartCount == 0) return false;
-  StopOverlayFades(Overlays);
-  Engine::Current().time().SetTimeScale(1.0f);
+  StopOverlayFades(engine(), Overlays);
+  engine().time().SetTimeScale(1.0f);
   shell::AudioManager::GetInstance()->StopMusic();
   return true;
 }
 
 void MenuReturnPanel::LeaveToMenus() {
   if (!LeaveMatch()) return;
-  SceneController->SetScene(std::make_shared<shell::SelectScene>(*SceneController), true);
+  SceneController->SetScene(std::make_shared<shell::FacadeScene>("SelectScene", *SceneController), true);
 }
 
 void ResultPanel::Start() {
@@ -75,7 +76,7 @@ void PausePanel::Start() {
 
 void PausePanel::Resume() {
   // First: the fade runs on game time.
-  Engine::Current().time().SetTimeScale(1.0f);
+  engine().time().SetTimeScale(1.0f);
   burrow::CanvasGroup& group = Group(*this);
   group.SetBlocksRaycasts(false);
   // Replaces a fade-in still running, whose completion would freeze the match again.

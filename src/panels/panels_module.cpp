@@ -14,8 +14,8 @@ namespace burrow::panels {
 namespace {
 
 template <class Panel>
-void Maker(const char* name) {
-  shell::RegisterPanelMaker(std::string("BattleScenePanel/") + name,
+void Maker(Engine& engine, const char* name) {
+  shell::RegisterPanelMaker(engine, std::string("BattleScenePanel/") + name,
                             [](Handle<Node> node) { return std::make_unique<Panel>(std::move(node)); });
 }
 
@@ -30,12 +30,12 @@ void RegisterPanelsComponents(ComponentRegistry& registry) {
 
 void InstallPanels(ModuleContext& context) {
   RegisterPanelsComponents(context.engine.registry());
-  Maker<MainPanel>("MainPanel");
-  Maker<PausePanel>("PausePanel");
-  Maker<GameOverPanel>("GameOverPanel");
-  Maker<GameWinPanel>("GameWinPanel");
-  Maker<GameTipsPanel>("GameTipsPanel");
-  Maker<VictoryPanel>("VictoryPanel");
+  Maker<MainPanel>(context.engine, "MainPanel");
+  Maker<PausePanel>(context.engine, "PausePanel");
+  Maker<GameOverPanel>(context.engine, "GameOverPanel");
+  Maker<GameWinPanel>(context.engine, "GameWinPanel");
+  Maker<GameTipsPanel>(context.engine, "GameTipsPanel");
+  Maker<VictoryPanel>(context.engine, "VictoryPanel");
 }
 
 }  // namespace burrow::panels

@@ -64,7 +64,7 @@ void CameraSlider::GetTargetAngles(const Touch& touch) {
 
 float CameraSlider::TurnStep() const {
   // The player's setting scales the turn; a game without a preferences store keeps the swipe's own.
-  const float factor = Engine::Current().TryService<PrefsStore>() ? shell::Settings().current().cameraSensitivity : 1.f;
+  const float factor = world().engine().TryService<PrefsStore>() ? shell::Settings().current().cameraSensitivity : 1.f;
   return mouseSettings.pointerSensitivity * factor;
 }
 
@@ -81,13 +81,13 @@ bool CameraSlider::TurnByStick(const Input& input) {
 bool CameraSlider::OverUi(const Input& input, int index) const {
   const int finger = input.GetTouch(index).fingerId;
   if (uiFingers_.contains(finger)) return true;
-  const EventSystem* events = Engine::Current().TryService<EventSystem>();
+  const EventSystem* events = world().engine().TryService<EventSystem>();
   return events && events->IsPointerOverUI(finger);
 }
 
 void CameraSlider::TrackUiFingers(const Input& input) {
   std::erase_if(uiFingers_, [&](int finger) { return input.FindTouch(finger) == nullptr; });
-  const EventSystem* events = Engine::Current().TryService<EventSystem>();
+  const EventSystem* events = world().engine().TryService<EventSystem>();
   // A finger id comes back for the next press, which decides afresh.
   for (const Touch& touch : input.touches()) {
     if (touch.phase != TouchPhase::Began) continue;
@@ -100,7 +100,7 @@ void CameraSlider::TrackUiFingers(const Input& input) {
 }
 
 void CameraSlider::AroundByMobileInput() {
-  Engine& engine = Engine::Current();
+  Engine& engine = world().engine();
   const Input* input = engine.TryService<Input>();
   if (!input) return;
   TrackUiFingers(*input);

@@ -45,7 +45,7 @@ const std::array<Shortcut, 4>& Shortcuts() {
 
 // A small label in the button's top-right corner; it takes no taps.
 Handle<Node> MakeHint(Node& button, std::string_view key) {
-  Node& hint = Engine::Current().world().CreateNode("KeyHint", &button);
+  Node& hint = button.world().CreateNode("KeyHint", &button);
   RectTransform& rect = hint.AddComponent<RectTransform>();
   rect.SetAnchors(Vec2(1), Vec2(1));
   rect.SetPivot(Vec2(1));
@@ -54,7 +54,7 @@ Handle<Node> MakeHint(Node& button, std::string_view key) {
   Image& back = hint.AddComponent<Image>();
   back.SetColor(Vec4(0, 0, 0, 0.7f));
   back.SetRaycastTarget(false);
-  Node& label = Engine::Current().world().CreateNode("KeyHintText", &hint);
+  Node& label = button.world().CreateNode("KeyHintText", &hint);
   RectTransform& labelRect = label.AddComponent<RectTransform>();
   labelRect.SetAnchors(Vec2(0), Vec2(1));
   labelRect.SetSizeDelta(Vec2(0));
@@ -106,7 +106,7 @@ void DesktopControls::Start() {
 }
 
 void DesktopControls::Update() {
-  const Input* input = Engine::Current().TryService<Input>();
+  const Input* input = world().engine().TryService<Input>();
   if (!input) return;
   PressShortcuts(*input);
   Steer(*input);
@@ -141,7 +141,7 @@ void DesktopControls::Steer(const Input& input) {
 }
 
 void DesktopControls::PressShortcuts(const Input& input) {
-  const UiSystem* ui = Engine::Current().TryService<UiSystem>();
+  const UiSystem* ui = world().engine().TryService<UiSystem>();
   if (!ui) return;
   const match::IHud& hud = Rabbit().match().hud();
   // Focus lost mid-match pauses as the pause button would (covered, so nothing, when a panel

@@ -17,7 +17,7 @@ namespace {
 constexpr float kGlowLimit = 0.35f;
 constexpr float kRimLimit = 10;
 
-float DeltaTime() { return Engine::Current().time().deltaTime(); }
+float DeltaTime(const Component& component) { return component.world().engine().time().deltaTime(); }
 
 }  // namespace
 
@@ -51,14 +51,14 @@ void HeartLight::Update() {
 }
 
 void HeartLight::UseLightEffect() {
-  const float dt = DeltaTime();
+  const float dt = DeltaTime(*this);
   const float rim = SawToothStep(RimStrength, lightSpeed, kRimLimit, dt);
   const float glow = SawToothStep(GlowStrength, GlowlightSpeed, kGlowLimit, dt);
   for (int i = 0; i < MaterialCount; ++i) Materials[i].Get().SetFloat(i == 0 ? "_GlowRange" : "_RimStrength", i == 0 ? glow : rim);
 }
 
 void HeartLight::ControlScale() {
-  const bool beat = BeatStep(ScaleTimer, ScaleSpeed, DeltaTime());
+  const bool beat = BeatStep(ScaleTimer, ScaleSpeed, DeltaTime(*this));
   const float xy = beat ? MaxScale : StartScale;
   transform().SetLocalScale({xy, xy, StartScaleZ});
 }

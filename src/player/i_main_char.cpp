@@ -93,7 +93,7 @@ void IMainChar::CameraFollow() {
 }
 
 void IMainChar::Move() {
-  const float dt = Engine::Current().time().deltaTime();
+  const float dt = engine().time().deltaTime();
   const Transform& body = Node->transform();
   const Vec2 direct = match().Direct();
   Agent->Move(body.forward() * Speed * direct.y * dt);

@@ -43,13 +43,7 @@ class IMainChar : public match::IPlayerChar {
   // Shape-shifting: the props in range.
   void JudgeTrigger(const std::vector<Handle<burrow::Node>>& props);
 
-  Handle<burrow::Node> P_MainCharCamera() const { return MainCharCamera; }
-  Handle<burrow::Node> P_MainCharEntity() const { return MainCharEntity; }
   player::FsmManager& P_FsmManager() const;
-  const std::string& P_ShiftingObjName() const { return ShiftingObjName; }
-  Handle<burrow::Node> P_Heart() const { return Heart; }
-  Handle<burrow::Node> P_CurrentShiftObj() const { return CurrentShiftObj; }
-  void P_CurrentShiftObj(Handle<burrow::Node> obj) { CurrentShiftObj = std::move(obj); }
 
   Handle<burrow::Node> MainCharCamera;
   Vec3 RayStartPos{0, 0, 0};

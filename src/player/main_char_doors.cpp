@@ -50,7 +50,7 @@ void IMainChar::ShootRayControlDoor(float doorSpeed) {
 
 void IMainChar::OpenDoorLogic(float doorSpeed) {
   if (!IsOpenDoor) return;
-  const float dt = Engine::Current().time().deltaTime();
+  const float dt = engine().time().deltaTime();
   if (match::StepDoorSwing(Door_Inter->transform(), match::kDoorOpenY, OpenDoorTime, dt, doorSpeed))
     IsOpenDoor = false;
 }
@@ -58,7 +58,7 @@ void IMainChar::OpenDoorLogic(float doorSpeed) {
 void IMainChar::CloseDoorLogic(float doorSpeed) {
   if (!IsCloseDoor) return;
   log::Info("去关门{}", Door_Inter->transform().eulerAngles().y);
-  const float dt = Engine::Current().time().deltaTime();
+  const float dt = engine().time().deltaTime();
   if (match::StepDoorSwing(Door_Inter->transform(), match::kDoorShutY, CloseDoorTime, dt, doorSpeed))
     IsCloseDoor = false;
 }

@@ -4,7 +4,6 @@
 #include "platform/engine/error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
-#include "player/shape_shift_state.h"
 #include "shell/services/audio_manager.h"
 
 namespace burrow::player {
@@ -12,18 +11,22 @@ namespace {
 
 constexpr const char* kMeltThreshold = "_MeltThreshold";
 
-MeltStatics& Statics() { return Engine::Current().State<MeltStatics>(); }
-float DeltaTime() { return Engine::Current().time().deltaTime(); }
+float DeltaTime(const Component& component) { return component.world().engine().time().deltaTime(); }
 
 }  // namespace
 
-bool& Melt::UseEffect() { return Statics().UseEffect; }
-bool& Melt::IsDisappear() { return Statics().IsDisappear; }
-bool& Melt::RecoverEffect() { return Statics().RecoverEffect; }
-bool& Melt::IsAppear() { return Statics().IsAppear; }
+void Melt::Dissolve() {
+  UseEffect = true;
+  IsDisappear = false;
+}
+
+void Melt::Reappear() {
+  RecoverEffect = true;
+  IsAppear = false;
+}
 
 void Melt::Start() {
-  UseEffect() = IsDisappear() = RecoverEffect() = IsAppear() = false;
+  UseEffect = IsDisappear = RecoverEffect = IsAppear = false;
   Materials = {};
   MaterialCount = FillMaterialSlots(Materials, AllMaterials<SkinnedMeshRenderer>(node()), node().name(), "蒙皮网格材质");
   // Whole at first; the stored threshold stays 0.3, where a dissolve starts.
@@ -36,14 +39,14 @@ void Melt::Update() {
 }
 
 void Melt::UseMeltEffect() {
-  if (!UseEffect()) return;
-  meltThreshold += DeltaTime() * meltSpeed;
+  if (!UseEffect) return;
+  meltThreshold += DeltaTime(*this) * meltSpeed;
   SetFloatOnSlots(Materials, MaterialCount, kMeltThreshold, meltThreshold);
-  if (meltThreshold >= 1 && !IsDisappear()) {
+  if (meltThreshold >= 1 && !IsDisappear) {
     meltThreshold = 1;
     // Settled before the steps that can fail, so a failure is reported once, not every frame.
-    IsDisappear() = true;
-    UseEffect() = false;
+    IsDisappear = true;
+    UseEffect = false;
     Entity().SetActive(false);
     shell::AudioManager::GetInstance()->StopMusic();
     log::Info("主角消失,停止音乐");
@@ -51,14 +54,14 @@ void Melt::UseMeltEffect() {
 }
 
 void Melt::RecoverMeltEffect() {
-  if (!RecoverEffect()) return;
+  if (!RecoverEffect) return;
   Entity().SetActive(true);
-  meltThreshold -= DeltaTime() * meltSpeed;
+  meltThreshold -= DeltaTime(*this) * meltSpeed;
   SetFloatOnSlots(Materials, MaterialCount, kMeltThreshold, meltThreshold);
-  if (meltThreshold <= 0 && !IsAppear()) {
+  if (meltThreshold <= 0 && !IsAppear) {
     meltThreshold = 0.3f;
-    IsAppear() = true;
-    RecoverEffect() = false;
+    IsAppear = true;
+    RecoverEffect = false;
     Entity().SetActive(true);
     shell::AudioManager::GetInstance()->PlayMusic("Audios/Breathe");
     log::Info("播放心跳声");
@@ -81,7 +84,7 @@ void ShapeShiftObjMelt::Start() {
 }
 
 void ShapeShiftObjMelt::UseMeltEffect() {
-  meltThreshold -= DeltaTime() * meltSpeed;
+  meltThreshold -= DeltaTime(*this) * meltSpeed;
   SetFloatOnSlots(Materials, MaterialCount, kMeltThreshold, meltThreshold);
   if (meltThreshold <= 0) meltThreshold = 0;
 }

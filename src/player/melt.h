@@ -10,16 +10,20 @@
 
 namespace burrow::player {
 
-// On the player's node. The shape-shift button starts a dissolve or a reappearance through
-// the four statics; this component runs it on the materials of the rabbit's skinned meshes.
+// On the player's node. The shape-shift button starts a dissolve or a reappearance; this
+// component runs it, frame by frame, on the materials of the rabbit's skinned meshes.
 class Melt : public Behaviour {
   BURROW_COMPONENT(Melt)
  public:
+  // The shape-shift button's two presses.
+  void Dissolve();
+  void Reappear();
+
   // The dissolve is running / has completed; the reappearance is running / has completed.
-  static bool& UseEffect();
-  static bool& IsDisappear();
-  static bool& RecoverEffect();
-  static bool& IsAppear();
+  bool UseEffect = false;
+  bool IsDisappear = false;
+  bool RecoverEffect = false;
+  bool IsAppear = false;
 
   std::array<MaterialRef, 10> Materials;
   int MaterialCount = 0;

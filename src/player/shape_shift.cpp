@@ -12,26 +12,24 @@
 #include "shell/services/resources_factory.h"
 
 namespace burrow::player {
-
 void ShapeShiftPressed(IMainChar& mc) {
   if (CountShiftPress(mc.ShiftCount) == ShiftPress::Become) {
     mc.match().IsBecoming() = true;
     ShapeShift(mc);
     shell::AudioManager::GetInstance()->PlaySound("Audios/DisAppear");
-    Melt::UseEffect() = true;
-    Melt::IsDisappear() = false;
+    // The match's end takes the effect away; a press after it changes no look.
+    if (const Handle<Melt> melt = mc.Node->GetComponent<Melt>()) melt->Dissolve();
   } else {
     mc.match().IsBecoming() = false;
     RecoverShape(mc);
     shell::AudioManager::GetInstance()->PlaySound("Audios/Appear");
-    Melt::RecoverEffect() = true;
-    Melt::IsAppear() = false;
+    if (const Handle<Melt> melt = mc.Node->GetComponent<Melt>()) melt->Reappear();
   }
 }
 
 void ShapeShift(IMainChar& mc) {
   const std::string name = mc.ShiftingObjName;
-  const auto& table = match::ShapeShiftObjectsBirthMsg::SSOBirthMsgs();
+  const auto& table = mc.match().PropPoses.SSOBirthMsgs();
   const auto entry = table.find(name);
   if (entry == table.end()) {
     // No copy; the press still dissolves the rabbit.

@@ -17,7 +17,7 @@ void IMainChar::JudgeTrigger(const std::vector<Handle<burrow::Node>>& props) {
     hud.ShowShapeShiftPrompt(false);
     return;
   }
-  hud.ShowTip(match::TipMainCharMsgs::TipMsg(MainCharEntity->activeSelf() ? "StartBecome" : "RecoverBecome"));
+  hud.ShowTip(match().Tips.TipMsg(MainCharEntity->activeSelf() ? "StartBecome" : "RecoverBecome"));
   hud.ShowShapeShiftPrompt(true);
   // Kept when the player walks away: a later press still turns into the last prop offered.
   ShiftingObjName = prop->name();

@@ -19,6 +19,7 @@ Engine::Engine(EngineConfig config)
   if (g_current) throw EngineError("only one engine may run at a time");
   g_current = this;
   world_.SetRoutineScheduler(&routines_);
+  world_.SetEngine(this);
   scenes_.SetReadsFinishNextFrame(config_.fixedStep.has_value());
   RegisterEngineComponents(registry_);
 }
@@ -27,6 +28,7 @@ Engine::~Engine() {
   // Background loads use the services (their caches): they end first.
   scenes_.FinishBackgroundWork();
   world_.SetRoutineScheduler(nullptr);
+  world_.SetEngine(nullptr);
   g_current = nullptr;
   // Services end in the order they always have: a map by type, filled as they were added.
   std::map<std::type_index, std::shared_ptr<void>> ending;

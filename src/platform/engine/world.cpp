@@ -28,6 +28,11 @@ World::~World() {
   nodes_.clear();
 }
 
+Engine& World::engine() const {
+  if (!engine_) throw EngineError("this world runs in no engine");
+  return *engine_;
+}
+
 RoutineScheduler& World::routines() const {
   if (!routines_) throw EngineError("routines need an engine clock");
   return *routines_;

@@ -21,6 +21,7 @@
 namespace burrow {
 
 class Behaviour;
+class Engine;
 class RoutineScheduler;
 
 class World {
@@ -84,6 +85,10 @@ class World {
   // Routines of behaviours; set by the Engine (a bare World runs none).
   RoutineScheduler& routines() const;
   void SetRoutineScheduler(RoutineScheduler* scheduler) { routines_ = scheduler; }
+  // The engine this world runs in, so a component reaches its clock, random and services
+  // through its node; EngineError for a bare World.
+  Engine& engine() const;
+  void SetEngine(Engine* engine) { engine_ = engine; }
 
  private:
   friend class Node;
@@ -117,6 +122,7 @@ class World {
 
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<std::unique_ptr<Scene>> scenes_;
+  Engine* engine_ = nullptr;
   Scene* activeScene_ = nullptr;
   Scene* persistentScene_ = nullptr;
 

@@ -4,6 +4,6 @@
 
 namespace burrow::shell {
 
-BaseSystem::BaseSystem() : Canvas(FindSceneCanvas()) {}
+BaseSystem::BaseSystem(Engine& engine) : Canvas(FindSceneCanvas(engine)), engine_(&engine) {}
 
 }  // namespace burrow::shell

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace burrow {
+class Engine;
 class Node;
 }
 
@@ -13,17 +14,22 @@ namespace burrow::shell {
 
 class BaseSystem {
  public:
-  // Takes the canvas of the scene that is current now: systems are made in their facade's
-  // Start, when their scene has just become active.
-  BaseSystem();
+  // Takes the canvas of `engine`'s current scene: systems are made in their facade's Start,
+  // when their scene has just become active.
+  explicit BaseSystem(Engine& engine);
   virtual ~BaseSystem() = default;
 
   virtual void Start() = 0;
   virtual void Update() = 0;
   virtual void End() = 0;
 
+  Engine& engine() const { return *engine_; }
+
   Handle<Node> Canvas;  // the scene's "Canvas" node; its transform is the panels' parent
   std::string PATH;     // folder of this system's panel templates
+
+ private:
+  Engine* engine_;
 };
 
 }  // namespace burrow::shell

@@ -1,9 +1,10 @@
-// One facade per scene: a process-wide singleton that makes the scene's systems at each
-// visit and forwards the lifecycle to them. A second visit reuses the facade and replaces
-// its systems.
+// One facade per scene: a singleton of the module that owns the scene, which makes the
+// scene's systems at each visit and forwards the lifecycle to them. A second visit reuses the
+// facade and replaces its systems.
 #pragma once
 
 #include "platform/engine/error.h"
+#include "shell/flow/existing.h"
 #include "platform/engine/handle.h"
 #include "shell/services/instance_base.h"
 
@@ -12,6 +13,7 @@
 #include <string>
 
 namespace burrow {
+class Engine;
 class Node;
 class Text;
 class Button;
@@ -20,17 +22,6 @@ class Button;
 namespace burrow::shell {
 
 class SceneController;
-class StartSystem;
-class SelectSystem;
-class BasePanel;
-
-// What a facade's accessor reads, or EngineError naming it when it does not exist yet: the
-// caller's step fails cleanly instead of following a null.
-template <class T>
-T& Existing(T* object, const char* what) {
-  if (!object) throw EngineError(std::string(what) + " does not exist yet");
-  return *object;
-}
 
 class IFacade {
  public:
@@ -52,33 +43,10 @@ class SceneFacade : public InstanceBase<T>, public IFacade {
   shell::SceneController* SceneController = nullptr;  // the entry node's, which lives as long as the engine
 };
 
-class StartFacade : public SceneFacade<StartFacade> {
- public:
-  void Start() override;
-  void Update() override;
-  void End() override;
-
-  std::shared_ptr<shell::StartSystem> StartSystem;
-};
-
-class SelectFacade : public SceneFacade<SelectFacade> {
- public:
-  void Start() override;
-  void Update() override;
-  void End() override;
-
-  // Raise EngineError before the first select visit.
-  // The front end's panel classes: it casts them back to its own types.
-  BasePanel& GetSelectPanel() const;
-  BasePanel& GetCharTypePanel() const;
-
-  std::shared_ptr<shell::SelectSystem> SelectSystem;
-};
-
-// The facade of a scene that a game module owns (the battle's), registered by the module at
-// install; the scene state of that name forwards to it. EngineError when none is registered.
+// The facade of a scene, registered by the module that owns the scene at install; the scene
+// state of that name forwards to it. EngineError when none is registered.
 using FacadeGetter = std::function<IFacade&()>;
-void RegisterSceneFacade(const std::string& sceneName, FacadeGetter getter);
-IFacade& SceneFacadeFor(const std::string& sceneName);
+void RegisterSceneFacade(Engine& engine, const std::string& sceneName, FacadeGetter getter);
+IFacade& SceneFacadeFor(Engine& engine, const std::string& sceneName);
 
 }  // namespace burrow::shell

@@ -30,7 +30,7 @@ void GameMain::Awake() {
 
 void GameMain::Start() {
   if (IsExist() || duplicate_) return;
-  SceneController = std::make_unique<shell::SceneController>();
+  SceneController = std::make_unique<shell::SceneController>(world().engine());
   AudioManager = Handle<shell::AudioManager>(&node().AddComponent<shell::AudioManager>());
   node().AddComponent<UIWidgetTool>();
   node().AddComponent<TimerCallBackSystem>();
@@ -39,7 +39,8 @@ void GameMain::Start() {
   AudioManager->MusicAudio = sources[0];
   AudioManager->SoundAudio = sources[1];
   AudioManager->ApplyVolumeSettings();  // the player's stored volumes from the first note on
-  SceneController->SetScene(std::make_shared<StartScene>(*SceneController), false);
+  // The game opens on the start scene, whose facade the front end registered.
+  SceneController->SetScene(std::make_shared<FacadeScene>("StartScene", *SceneController), false);
   IsExist() = true;
 }
 

@@ -7,7 +7,7 @@
 
 namespace burrow::shell {
 
-void IScene::Start() { Canvas = FindSceneCanvas(); }
+void IScene::Start() { Canvas = FindSceneCanvas(SceneController->engine()); }
 
 void SceneController::SetScene(std::shared_ptr<IScene> scene, bool isLoad) {
   if (!scene) throw EngineError("SetScene needs a scene state");
@@ -22,8 +22,8 @@ void SceneController::SetScene(std::shared_ptr<IScene> scene, bool isLoad) {
     return;
   }
   log::Info("loading scene {}", scene->SceneName);
-  Node& canvas = FindSceneCanvas().Get();
-  Handle<Node> panel = Engine::Current().resources().Instantiate("LoadingTool/BgPanel", &canvas, false);
+  Node& canvas = FindSceneCanvas(engine_).Get();
+  Handle<Node> panel = engine_.resources().Instantiate("LoadingTool/BgPanel", &canvas, false);
   if (!panel) throw EngineError("the loading screen \"LoadingTool/BgPanel\" could not be built");
   loadPanel = panel;
   const Handle<AsyncProgressBar> progress = panel->GetComponent<AsyncProgressBar>();
@@ -37,13 +37,13 @@ void SceneController::UpdateLogic() {
   if (!scene) return;
   // The loading screen goes with the scene it covers: while it stands, the scene of that name
   // is still the old one (a battle played again loads the scene it leaves).
-  if (scene->SceneName == ActiveSceneName() && StartCount == 0 && !loadPanel) {
+  if (scene->SceneName == ActiveSceneName(engine_) && StartCount == 0 && !loadPanel) {
     StartCount = 1;
     log::Info("scene {} started", scene->SceneName);
     scene->Start();
   }
   // Read again: Start may have made another state current.
-  if (const std::shared_ptr<IScene> current = Scene; current && current->SceneName == ActiveSceneName())
+  if (const std::shared_ptr<IScene> current = Scene; current && current->SceneName == ActiveSceneName(engine_))
     current->Update();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 namespace burrow {
+class Engine;
 class Node;
 }
 
@@ -38,6 +39,11 @@ class IScene {
 
 class SceneController {
  public:
+  // Switches the scenes of `engine`, which outlives it.
+  explicit SceneController(Engine& engine) : engine_(engine) {}
+
+  Engine& engine() const { return engine_; }
+
   // Makes `scene` current. Without loading, its Start runs at once and the engine scene stays;
   // with loading, the loading screen goes over the old canvas and loads `scene`'s engine scene.
   void SetScene(std::shared_ptr<IScene> scene, bool isLoad);
@@ -47,6 +53,9 @@ class SceneController {
   std::shared_ptr<IScene> Scene;
   Handle<Node> loadPanel;
   std::int32_t StartCount = 0;
+
+ private:
+  Engine& engine_;
 };
 
 }  // namespace burrow::shell

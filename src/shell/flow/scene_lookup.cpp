@@ -5,16 +5,16 @@
 
 namespace burrow::shell {
 
-Handle<Node> FindSceneCanvas() {
-  World& world = Engine::Current().world();
+Handle<Node> FindSceneCanvas(Engine& engine) {
+  World& world = engine.world();
   const auto canvases = world.FindAllWithTag("Canvas");
   for (const auto& canvas : canvases)
     if (canvas->scene() == world.activeScene()) return canvas;
   if (!canvases.empty()) return canvases.front();
-  log::Error("no node tagged \"Canvas\" in scene \"{}\"", ActiveSceneName());
+  log::Error("no node tagged \"Canvas\" in scene \"{}\"", ActiveSceneName(engine));
   return {};
 }
 
-std::string ActiveSceneName() { return Engine::Current().scenes().activeSceneName(); }
+std::string ActiveSceneName(Engine& engine) { return engine.scenes().activeSceneName(); }
 
 }  // namespace burrow::shell

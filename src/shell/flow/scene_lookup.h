@@ -6,6 +6,7 @@
 #include <string>
 
 namespace burrow {
+class Engine;
 class Node;
 }
 
@@ -13,9 +14,9 @@ namespace burrow::shell {
 
 // The node tagged "Canvas" of the engine's active scene (any loaded scene's as a fallback);
 // empty, with an error line, when there is none.
-Handle<Node> FindSceneCanvas();
+Handle<Node> FindSceneCanvas(Engine& engine);
 
 // The engine's active scene name, "" before the first load.
-std::string ActiveSceneName();
+std::string ActiveSceneName(Engine& engine);
 
 }  // namespace burrow::shell

@@ -4,29 +4,17 @@
 
 namespace burrow::shell {
 
-void StartScene::Start() {
-  StartFacade::GetInstance().P_SceneController(SceneController);
+void FacadeScene::Start() {
   IScene::Start();
-  StartFacade::GetInstance().Start();
+  Facade().P_SceneController(SceneController);
+  Facade().Start();
 }
-void StartScene::Update() { StartFacade::GetInstance().Update(); }
-void StartScene::End() { StartFacade::GetInstance().End(); }
+void FacadeScene::Update() { Facade().Update(); }
+void FacadeScene::End() { Facade().End(); }
 
-void SelectScene::Start() {
-  SelectFacade::GetInstance().P_SceneController(SceneController);
-  IScene::Start();
-  SelectFacade::GetInstance().Start();
+IFacade& FacadeScene::Facade() {
+  if (!facade_) facade_ = &SceneFacadeFor(SceneController->engine(), SceneName);
+  return *facade_;
 }
-void SelectScene::Update() { SelectFacade::GetInstance().Update(); }
-void SelectScene::End() { SelectFacade::GetInstance().End(); }
-
-// The battle (the match module's facade) finds its canvas before it takes the controller.
-void BattleScene::Start() {
-  IScene::Start();
-  SceneFacadeFor(SceneName).P_SceneController(SceneController);
-  SceneFacadeFor(SceneName).Start();
-}
-void BattleScene::Update() { SceneFacadeFor(SceneName).Update(); }
-void BattleScene::End() { SceneFacadeFor(SceneName).End(); }
 
 }  // namespace burrow::shell

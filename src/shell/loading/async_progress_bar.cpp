@@ -72,7 +72,7 @@ void AsyncProgressBar::Update() {
 
 void AsyncProgressBar::ShowLoadBar() {
   if (!operation) return;
-  const Time& time = Engine::Current().time();
+  const Time& time = world().engine().time();
   const float hold = holdStart_ < 0 ? 0.0f : (time.realtimeSinceStartup() - holdStart_) / kHoldSeconds;
   barShown_ = EaseLoadBar(barShown_, LoadBarTarget(operation->workDone(), hold), time.unscaledDeltaTime());
   loadingBar->SetFillAmount(barShown_);
@@ -87,7 +87,7 @@ Routine AsyncProgressBar::AsyncLoading() {
     loadingText->SetText(ProgressLabel(progress));
     if (progress >= 0.9f) {
       loadingText->SetText("100%");
-      if (holdStart_ < 0) holdStart_ = Engine::Current().time().realtimeSinceStartup();
+      if (holdStart_ < 0) holdStart_ = world().engine().time().realtimeSinceStartup();
       co_await WaitRealSeconds{kHoldSeconds};
       operation->SetAllowSceneActivation(true);
     }

@@ -1,6 +1,7 @@
 #include "shell/panels/base_panel.h"
 
 #include "platform/engine/node.h"
+#include "platform/engine/world.h"
 #include "shell/panels/ui_behaviours.h"
 #include "shell/panels/find_tool.h"
 #include "shell/panels/ui_widget_tool.h"
@@ -59,5 +60,7 @@ void BasePanel::Hide() const {
   CanvasGroup->SetAlpha(0);
   CanvasGroup->SetBlocksRaycasts(false);
 }
+
+Engine& BasePanel::engine() const { return Node->world().engine(); }
 
 }  // namespace burrow::shell

@@ -11,6 +11,7 @@
 #include <string>
 
 namespace burrow {
+class Engine;
 class Node;
 }
 
@@ -28,11 +29,9 @@ class BasePanel {
 
   const Handle<burrow::Node>& P_Node() const { return Node; }
   const Handle<burrow::CanvasGroup>& P_CanvasGroup() const { return CanvasGroup; }
+  // The engine the panel's node lives in.
+  Engine& engine() const;
 
-  virtual void OnEnter() {}
-  virtual void OnPause() {}
-  virtual void OnResume() {}
-  virtual void OnExit() {}
   // Registers every active "_Inter" descendant in the UI registry. Overrides call it first.
   virtual void Start();
   virtual void Update() {}

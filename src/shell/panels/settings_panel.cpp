@@ -36,9 +36,10 @@ void ApplyVolumes() {
 }  // namespace
 
 void OpenSettingsPanel() {
-  Handle<Node>& panel = Engine::Current().State<SettingsPanelState>().panel;
+  Engine& engine = Engine::Current();
+  Handle<Node>& panel = engine.State<SettingsPanelState>().panel;
   if (!panel) {
-    const Handle<Node> canvas = FindSceneCanvas();
+    const Handle<Node> canvas = FindSceneCanvas(engine);
     if (!canvas) return;
     panel = ResourcesFactory::GetInstance().GetUIPanel("UI/SettingsPanel", canvas.Get());
     if (!panel) return;
@@ -72,7 +73,7 @@ void SettingsPanel::OnEnable() {
 }
 
 void SettingsPanel::LateUpdate() {
-  const Input* input = Engine::Current().TryService<Input>();
+  const Input* input = world().engine().TryService<Input>();
   if (input && input->GetKeyDown("escape")) Close();
 }
 

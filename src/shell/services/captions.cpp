@@ -28,9 +28,10 @@ struct CaptionState {
 };
 
 Handle<CaptionBar> CurrentBar() {
-  Handle<Node>& bar = Engine::Current().State<CaptionState>().bar;
+  Engine& engine = Engine::Current();
+  Handle<Node>& bar = engine.State<CaptionState>().bar;
   if (!bar) {
-    const Handle<Node> canvas = FindSceneCanvas();
+    const Handle<Node> canvas = FindSceneCanvas(engine);
     if (!canvas) return {};
     bar = ResourcesFactory::GetInstance().GetUIPanel("UI/CaptionBar", canvas.Get());
     if (!bar) return {};

@@ -29,7 +29,7 @@ class BattleFacadeTest : public shell::testing::GameTest {
 TEST_F(BattleFacadeTest, BuildsThePanelsInOrderAndItsEndChainClearsTheRegistry) {
   Frames(1);
   shell::SceneController& controller = Controller();
-  controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+  controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
   FramesUntil([&] { return ActiveScene() == "BattleScene"; });
 
   BattleFacade& battle = BattleFacade::GetInstance();
@@ -51,7 +51,7 @@ TEST_F(BattleFacadeTest, BuildsThePanelsInOrderAndItsEndChainClearsTheRegistry) 
 
   const std::shared_ptr<match::MatchState> match = battle.Match;
   match->TipMsgCallBack() = [] {};
-  controller.SetScene(std::make_shared<shell::SelectScene>(controller), true);
+  controller.SetScene(std::make_shared<shell::FacadeScene>("SelectScene", controller), true);
   // The HUD dropped its handler and the loss panel the registry.
   EXPECT_FALSE(match->TipMsgCallBack());
   EXPECT_TRUE(shell::UIWidgetTool::GetInstance()->AllChild.empty());

@@ -40,21 +40,18 @@ class CharSystemTest : public shell::testing::GameTest {
     // The select scene's end stops the menu music.
     shell::AudioManager::GetInstance()->StopMusic();
     shell::SceneController& controller = Controller();
-    controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+    controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
     FramesUntil([&] { return ActiveScene() == "BattleScene"; });
     return *BattleFacade::GetInstance().CharSystem;
   }
   void LeaveBattle() {
     shell::SceneController& controller = Controller();
-    controller.SetScene(std::make_shared<shell::SelectScene>(controller), true);
+    controller.SetScene(std::make_shared<shell::FacadeScene>("SelectScene", controller), true);
   }
   bool Active(std::string_view name) { return static_cast<bool>(engine_.world().Find(name)); }
   match::MatchState& Match() { return *BattleFacade::GetInstance().Match; }
 };
 
-using match::AIFindRandomPosMsg;
-using match::ShapeShiftObjectsBirthMsg;
-using match::TipMainCharMsgs;
 
 // The battle's loading hold reads the chosen character's template, as its start builds it.
 TEST_F(CharSystemTest, TheChosenCharactersTemplatesArePreloadedWithTheBattle) {
@@ -87,7 +84,7 @@ TEST_F(CharSystemTest, CatchBuildsTheOpponentAndThePlayerAndTheLoss) {
   EXPECT_EQ(match.SSONames.front(), "FirFloorCup1");
   EXPECT_EQ(match.StartTipTime, 5);
   EXPECT_TRUE(Match().TimeOverCallBack());
-  EXPECT_EQ(AIFindRandomPosMsg::RandomPosMsgs()[0], Vec3(4, 0, -9));
+  EXPECT_EQ(Match().Waypoints.RandomPosMsgs()[0], Vec3(4, 0, -9));
   // The abnormal list's choice builds without the class name line of the normal one.
   EXPECT_FALSE(log_.Contains("[info] IMainChar"));
 }
@@ -144,9 +141,9 @@ TEST_F(CharSystemTest, TheEndLeavesTheNextMatchAFreshStart) {
   EXPECT_EQ(SelectPanel::NorMC(), "null");
   EXPECT_EQ(SelectPanel::AbNorMC(), "null");
   EXPECT_FALSE(state->TimeOverCallBack());
-  EXPECT_TRUE(ShapeShiftObjectsBirthMsg::SSOBirthMsgs().empty());
-  EXPECT_TRUE(TipMainCharMsgs::TipMsgs().empty());
-  for (const Vec3& slot : AIFindRandomPosMsg::RandomPosMsgs()) EXPECT_EQ(slot, Vec3(0, 0, 0));
+  EXPECT_TRUE(state->PropPoses.SSOBirthMsgs().empty());
+  EXPECT_TRUE(state->Tips.TipMsgs().empty());
+  for (const Vec3& slot : state->Waypoints.RandomPosMsgs()) EXPECT_EQ(slot, Vec3(0, 0, 0));
 }
 
 TEST_F(CharSystemTest, ForwardersOfAManagerWithoutBuildersDoNothing) {

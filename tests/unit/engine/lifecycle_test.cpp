@@ -208,6 +208,14 @@ TEST_F(LifecycleTest, EmptyHandleRaisesAndTestsFalse) {
   EXPECT_TRUE(world().CreateNode("A").GetComponent<Recorder>() == nullptr);
 }
 
+// A component reaches the engine its node lives in through its world; a bare world has none.
+TEST_F(LifecycleTest, AComponentReachesItsEngineThroughItsWorld) {
+  Node& node = world().CreateNode("Holder");
+  EXPECT_EQ(&node.AddComponent<Recorder>().world().engine(), &engine_);
+  World bare;
+  EXPECT_THROW(bare.engine(), EngineError);
+}
+
 TEST_F(LifecycleTest, TimeScaleZeroStopsScaledTimeButNotUnscaled) {
   engine_.time().SetTimeScale(0);
   Frames(60);

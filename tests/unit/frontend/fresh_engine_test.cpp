@@ -1,5 +1,6 @@
 // The game's process state belongs to the running engine: whatever one engine left behind, the
 // next one starts as a fresh process does, with no reset by hand.
+#include "frontend/facades.h"
 #include "frontend/select_panels.h"
 #include "platform/engine/engine.h"
 #include "shell/flow/facades.h"
@@ -22,7 +23,7 @@ TEST(FreshEngineTest, ANewEngineStartsWithNoneOfTheLastOnesState) {
     shell::GameMain::IsExist() = true;
     shell::TipMsgList::AddTipMsgs();
     shell::FindTool::Count() = 3;
-    shell::StartFacade::GetInstance().P_SceneController(someController);
+    frontend::StartFacade::GetInstance().P_SceneController(someController);
     GameModePanel::GameModeType() = GameModeType::Hide;
     GameModePanel::WeatherType() = WeatherType::Snow;
     CharTypePanel::SelectCharType() = SelectCharType::AbNormal;
@@ -40,7 +41,7 @@ TEST(FreshEngineTest, ANewEngineStartsWithNoneOfTheLastOnesState) {
   EXPECT_FALSE(shell::GameMain::IsExist());
   EXPECT_TRUE(shell::TipMsgList::TipMsgs().empty());
   EXPECT_EQ(shell::FindTool::Count(), 0);
-  EXPECT_EQ(shell::StartFacade::GetInstance().P_SceneController(), nullptr);
+  EXPECT_EQ(frontend::StartFacade::GetInstance().P_SceneController(), nullptr);
   EXPECT_EQ(GameModePanel::GameModeType(), GameModeType::NotSelect);
   EXPECT_EQ(GameModePanel::WeatherType(), WeatherType::Sunny);
   EXPECT_EQ(CharTypePanel::SelectCharType(), SelectCharType::NotSelect);

@@ -5,6 +5,8 @@
 
 #include "../shell/shell_fixture.h"
 
+#include "frontend/facades.h"
+#include "frontend/scene_systems.h"
 #include "frontend/select_panels.h"
 #include "platform/engine/node.h"
 #include "platform/engine/world.h"
@@ -49,10 +51,10 @@ class FrontendTest : public shell::testing::GameTest {
   }
 
   SelectPanel& Select() {
-    return dynamic_cast<SelectPanel&>(shell::SelectFacade::GetInstance().GetSelectPanel());
+    return dynamic_cast<SelectPanel&>(frontend::SelectFacade::GetInstance().GetSelectPanel());
   }
   GameModePanel& Mode() {
-    const auto& system = shell::SelectFacade::GetInstance().SelectSystem;
+    const auto& system = frontend::SelectFacade::GetInstance().SelectSystem;
     if (!system || !system->GameModePanel) throw std::runtime_error("the select scene has not started");
     return dynamic_cast<GameModePanel&>(*system->GameModePanel);
   }

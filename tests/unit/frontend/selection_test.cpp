@@ -89,7 +89,7 @@ TEST_F(SelectionTest, WeatherFollowsTheDropdownAndIgnoresValuesOutsideTheThree) 
 
 TEST_F(SelectionTest, StagesFollowEachOtherAndTheLineUpShowsTheFirstOfTheChosenList) {
   EnterSelectScene();
-  const auto& system = *shell::SelectFacade::GetInstance().SelectSystem;
+  const auto& system = *frontend::SelectFacade::GetInstance().SelectSystem;
   EXPECT_TRUE(Shown(*system.GameModePanel));
   EXPECT_FALSE(Shown(*system.CharTypePanel));
   EXPECT_FALSE(Shown(*system.SelectPanel));

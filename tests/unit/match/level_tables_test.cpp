@@ -1,6 +1,5 @@
 #include "match/level_tables.h"
 
-#include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 
 #include <gtest/gtest.h>
@@ -8,19 +7,21 @@
 namespace burrow::match {
 namespace {
 
-// The tables live in the engine's state: each test's engine starts them as a fresh process.
+// The tables of one match, as its match state holds them: each starts empty.
 class LevelTablesTest : public ::testing::Test {
  protected:
-  Engine engine_{EngineConfig{BURROW_CONTENT_DIR, 1.0 / 60.0, 1}};
+  AIFindRandomPosMsg waypoints_;
+  ShapeShiftObjectsBirthMsg props_;
+  TipMainCharMsgs tips_;
 };
 
 TEST_F(LevelTablesTest, StartEmptyAndFillWithTheHouse) {
-  for (const Vec3& slot : AIFindRandomPosMsg::RandomPosMsgs()) EXPECT_EQ(slot, Vec3(0, 0, 0));
-  EXPECT_TRUE(ShapeShiftObjectsBirthMsg::SSOBirthMsgs().empty());
-  EXPECT_TRUE(TipMainCharMsgs::TipMsgs().empty());
+  for (const Vec3& slot : waypoints_.RandomPosMsgs()) EXPECT_EQ(slot, Vec3(0, 0, 0));
+  EXPECT_TRUE(props_.SSOBirthMsgs().empty());
+  EXPECT_TRUE(tips_.TipMsgs().empty());
 
-  AIFindRandomPosMsg::AddRandomPosMsgs();
-  const auto& slots = AIFindRandomPosMsg::RandomPosMsgs();
+  waypoints_.AddRandomPosMsgs();
+  const auto& slots = waypoints_.RandomPosMsgs();
   EXPECT_EQ(slots[0], Vec3(4, 0, -9));
   EXPECT_EQ(slots[3], Vec3(12, 4.75f, -6));
   EXPECT_EQ(slots[6], Vec3(11, 9.3f, -4));
@@ -33,10 +34,10 @@ TEST_F(LevelTablesTest, StartEmptyAndFillWithTheHouse) {
 
 TEST_F(LevelTablesTest, FillingTwiceKeepsTwelvePropsAndFiveTips) {
   for (int pass = 0; pass < 2; ++pass) {
-    ShapeShiftObjectsBirthMsg::AddSSOBirthMsgs();
-    TipMainCharMsgs::AddTipMsgs();
+    props_.AddSSOBirthMsgs();
+    tips_.AddTipMsgs();
   }
-  const auto& props = ShapeShiftObjectsBirthMsg::SSOBirthMsgs();
+  const auto& props = props_.SSOBirthMsgs();
   ASSERT_EQ(props.size(), 12u);
   for (const std::string_view name : kShapeShiftPropNames) {
     const auto entry = props.find(name);
@@ -44,35 +45,35 @@ TEST_F(LevelTablesTest, FillingTwiceKeepsTwelvePropsAndFiveTips) {
     EXPECT_EQ(entry->second.HeightOffset, 0);
     EXPECT_EQ(entry->second.Rotation, Vec3(-90, 0, 0));
   }
-  EXPECT_EQ(TipMainCharMsgs::TipMsgs().size(), 5u);
+  EXPECT_EQ(tips_.TipMsgs().size(), 5u);
 }
 
 TEST_F(LevelTablesTest, TipsCarryTheirMarkupAndFullWidthMarks) {
-  TipMainCharMsgs::AddTipMsgs();
-  EXPECT_EQ(TipMainCharMsgs::TipMsg("AIStartDodge"),
+  tips_.AddTipMsgs();
+  EXPECT_EQ(tips_.TipMsg("AIStartDodge"),
             "你需要等待<size=30><color=#7B68EE>5秒</color></size>时间,然后去寻找<size=30><color=#7B68EE>AI藏身的位置"
             "</color></size>,加油！！！");
-  EXPECT_EQ(TipMainCharMsgs::TipMsg("StartDodge"),
+  EXPECT_EQ(tips_.TipMsg("StartDodge"),
             "你有<size=30><color=#7B68EE>20秒</color></size>时间去躲藏,可以找物品<size=30><color=#7B68EE>变身</color>"
             "</size>,尽可能躲避AI的抓捕");
-  EXPECT_EQ(TipMainCharMsgs::TipMsg("StartBecome"), "<size=30><color=#7B68EE>开启变身</color></size>状态");
-  EXPECT_EQ(TipMainCharMsgs::TipMsg("RecoverBecome"), "<size=30><color=#7B68EE>解除变身</color></size>状态");
-  EXPECT_EQ(TipMainCharMsgs::TipMsg("LightTip"), "寻找发光的<size=30><color=#DB7093>红色箭头</color></size>(时间有限)");
+  EXPECT_EQ(tips_.TipMsg("StartBecome"), "<size=30><color=#7B68EE>开启变身</color></size>状态");
+  EXPECT_EQ(tips_.TipMsg("RecoverBecome"), "<size=30><color=#7B68EE>解除变身</color></size>状态");
+  EXPECT_EQ(tips_.TipMsg("LightTip"), "寻找发光的<size=30><color=#DB7093>红色箭头</color></size>(时间有限)");
   // An unknown key fails the step that asks, not the process.
-  EXPECT_THROW(TipMainCharMsgs::TipMsg("Nonsense"), EngineError);
+  EXPECT_THROW(tips_.TipMsg("Nonsense"), EngineError);
 }
 
 TEST_F(LevelTablesTest, ClearedTablesReadAsNew) {
-  AIFindRandomPosMsg::AddRandomPosMsgs();
-  ShapeShiftObjectsBirthMsg::AddSSOBirthMsgs();
-  TipMainCharMsgs::AddTipMsgs();
+  waypoints_.AddRandomPosMsgs();
+  props_.AddSSOBirthMsgs();
+  tips_.AddTipMsgs();
 
-  AIFindRandomPosMsg::ClearRandomPosMsgs();
-  ShapeShiftObjectsBirthMsg::SSOBirthMsgs().clear();
-  TipMainCharMsgs::TipMsgs().clear();
-  for (const Vec3& slot : AIFindRandomPosMsg::RandomPosMsgs()) EXPECT_EQ(slot, Vec3(0, 0, 0));
-  EXPECT_TRUE(ShapeShiftObjectsBirthMsg::SSOBirthMsgs().empty());
-  EXPECT_THROW(TipMainCharMsgs::TipMsg("LightTip"), EngineError);
+  waypoints_.ClearRandomPosMsgs();
+  props_.SSOBirthMsgs().clear();
+  tips_.TipMsgs().clear();
+  for (const Vec3& slot : waypoints_.RandomPosMsgs()) EXPECT_EQ(slot, Vec3(0, 0, 0));
+  EXPECT_TRUE(props_.SSOBirthMsgs().empty());
+  EXPECT_THROW(tips_.TipMsg("LightTip"), EngineError);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "app/modules.h"
 #include "app/options.h"
-#include "match/level_tables.h"
 #include "match/match_state.h"
 #include "opponent/i_enemy.h"
 #include "platform/audio/audio_source.h"
@@ -43,8 +42,8 @@ class EnemyTest : public ::testing::Test {
     audio.MusicAudio = Handle<AudioSource>(&entry.AddComponent<AudioSource>());
     audio.SoundAudio = Handle<AudioSource>(&entry.AddComponent<AudioSource>());
     entry.AddComponent<shell::TimerCallBackSystem>();
-    match::AIFindRandomPosMsg::AddRandomPosMsgs();
-    match::ShapeShiftObjectsBirthMsg::AddSSOBirthMsgs();
+    match_.Waypoints.AddRandomPosMsgs();
+    match_.PropPoses.AddSSOBirthMsgs();
     engine_.Frame();
   }
   ~EnemyTest() override {
@@ -68,8 +67,8 @@ class EnemyTest : public ::testing::Test {
     return enemy;
   }
   Vec3 PosOf(const IEnemy& enemy) const { return enemy.CalPos->transform().position(); }
-  static const Vec3& Waypoint(int index) {
-    return match::AIFindRandomPosMsg::RandomPosMsgs()[static_cast<std::size_t>(index)];
+  const Vec3& Waypoint(int index) const {
+    return match_.Waypoints.RandomPosMsgs()[static_cast<std::size_t>(index)];
   }
 
   log::LogCapture log_;

@@ -6,7 +6,7 @@
 #include "shell_fixture.h"
 
 #include "battle/battle_facade.h"
-#include "match/level_tables.h"
+#include "match/match_state.h"
 #include "panels/main_panel.h"
 #include "platform/engine/node.h"
 #include "platform/input/input.h"
@@ -40,10 +40,10 @@ class HudTest : public shell::testing::GameTest {
   // Into the battle: its first frame (Start and the first Update) has run.
   void EnterBattle() {
     shell::SceneController& controller = Controller();
-    controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+    controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
     FramesUntil([&] { return ActiveScene() == "BattleScene" && Controller().StartCount == 1; });
     // As the battle flow fills them at its start (again: each fill replaces the same entries).
-    match::TipMainCharMsgs::AddTipMsgs();
+    Battle().Match->Tips.AddTipMsgs();
   }
 
   battle::BattleFacade& Battle() { return battle::BattleFacade::GetInstance(); }

@@ -72,7 +72,7 @@ class HudLookTest : public ::testing::TestWithParam<Screen> {
     frontend::SelectPanel::NorMC() = "Rabbit1";
     shell::SceneController& controller =
         *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
-    controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+    controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
     for (int i = 0; i < 600 && !(engine_.scenes().activeSceneName() == "BattleScene" && controller.StartCount == 1); ++i)
       engine_.Frame();
     ASSERT_EQ(engine_.scenes().activeSceneName(), "BattleScene");

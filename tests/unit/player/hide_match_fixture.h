@@ -28,7 +28,7 @@ class HideMatchTest : public shell::testing::GameTest {
     frontend::GameModePanel::GameModeType() = frontend::GameModeType::Hide;
     frontend::SelectPanel::NorMC() = rabbit;
     shell::SceneController& controller = *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
-    controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+    controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
     // The scene loads in the background: slow builds (sanitizers) take more frames of wall time.
     FramesUntil([&] { return ActiveScene() == "BattleScene"; }, 6000);
     const auto& system = battle::BattleFacade::GetInstance().CharSystem;

@@ -39,7 +39,7 @@ class MatchTest : public shell::testing::GameTest {
     SelectPanel::NorMC() = name;
     shell::SceneController& controller =
         *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
-    controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
+    controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
     FramesUntil([&] { return ActiveScene() == "BattleScene"; });
     const auto& chars = battle::BattleFacade::GetInstance().CharSystem;
     if (!chars || !chars->MainChar) throw std::runtime_error("the match built no player");

@@ -27,19 +27,19 @@ class MeltTest : public ShapeShiftTest {
   std::vector<float> Body() { return Thresholds<SkinnedMeshRenderer>(*rabbit_); }
 
   void Dissolve() {
-    Melt::UseEffect() = true;
-    Melt::IsDisappear() = false;
-    FramesUntil([&] { return Melt::IsDisappear(); });
+    melt_->Dissolve();
+    FramesUntil([&] { return melt_->IsDisappear; });
   }
 
   Handle<Node> rabbit_;
   Handle<Melt> melt_;
 };
 
-TEST_F(MeltTest, FirstFrameShowsTheBodyWholeAndClearsTheStatics) {
-  Melt::UseEffect() = Melt::IsDisappear() = Melt::RecoverEffect() = Melt::IsAppear() = true;
-  AddMelt();
-  EXPECT_FALSE(Melt::UseEffect() || Melt::IsDisappear() || Melt::RecoverEffect() || Melt::IsAppear());
+TEST_F(MeltTest, FirstFrameShowsTheBodyWholeAndClearsTheFlags) {
+  melt_ = Handle<Melt>(&rabbit_->AddComponent<Melt>());
+  melt_->UseEffect = melt_->IsDisappear = melt_->RecoverEffect = melt_->IsAppear = true;
+  Frames(1);
+  EXPECT_FALSE(melt_->UseEffect || melt_->IsDisappear || melt_->RecoverEffect || melt_->IsAppear);
   EXPECT_EQ(melt_->MaterialCount, static_cast<int>(Body().size()));
   EXPECT_THAT(Body(), Each(0.0f));
   EXPECT_FLOAT_EQ(melt_->meltThreshold, 0.3f);
@@ -49,8 +49,7 @@ TEST_F(MeltTest, FirstFrameShowsTheBodyWholeAndClearsTheStatics) {
 TEST_F(MeltTest, DissolveStartsAtTheStoredThresholdAndHidesTheBodyAfterAbout2_33s) {
   AddMelt();
   audio_->PlayMusic("Audios/Breathe");
-  Melt::UseEffect() = true;
-  Melt::IsDisappear() = false;
+  melt_->Dissolve();
   Frames(1);
   EXPECT_THAT(Body(), Each(FloatNear(0.3f + 0.3f * Step(), 1e-5f))) << "jumps from 0 to the stored 0.3";
   const int frames = 1 + FramesUntil([&] { return !Entity().activeSelf(); });
@@ -58,8 +57,8 @@ TEST_F(MeltTest, DissolveStartsAtTheStoredThresholdAndHidesTheBodyAfterAbout2_33
   EXPECT_FALSE(audio_->MusicIsPlaying());
   EXPECT_THAT(Body(), Each(Ge(1.0f)));
   EXPECT_FLOAT_EQ(melt_->meltThreshold, 1);
-  EXPECT_FALSE(Melt::UseEffect());
-  EXPECT_TRUE(Melt::IsDisappear());
+  EXPECT_FALSE(melt_->UseEffect);
+  EXPECT_TRUE(melt_->IsDisappear);
   Frames(30);
   EXPECT_EQ(LogCount("[info] 主角消失,停止音乐"), 1u);
   EXPECT_FALSE(Entity().activeSelf());
@@ -68,17 +67,16 @@ TEST_F(MeltTest, DissolveStartsAtTheStoredThresholdAndHidesTheBodyAfterAbout2_33
 TEST_F(MeltTest, ReappearanceShowsTheBodyAtOnceAndStartsTheHeartbeatAfterAbout3_33s) {
   AddMelt();
   Dissolve();
-  Melt::RecoverEffect() = true;
-  Melt::IsAppear() = false;
+  melt_->Reappear();
   Frames(1);
   EXPECT_TRUE(Entity().activeSelf()) << "the body shows as soon as it starts coming back";
   EXPECT_THAT(Body(), Each(FloatNear(1 - 0.3f * Step(), 1e-5f)));
-  const int frames = 1 + FramesUntil([&] { return Melt::IsAppear(); });
+  const int frames = 1 + FramesUntil([&] { return melt_->IsAppear; });
   EXPECT_NEAR(frames * Step(), 1 / 0.3f, 2 * Step());
   EXPECT_EQ(audio_->MusicClipName(), "Breathe");
   EXPECT_TRUE(audio_->MusicIsPlaying());
   EXPECT_EQ(LogCount("[info] 播放心跳声"), 1u);
-  EXPECT_FALSE(Melt::RecoverEffect());
+  EXPECT_FALSE(melt_->RecoverEffect);
   // The stored threshold is back where the next dissolve starts; the materials stay whole.
   EXPECT_FLOAT_EQ(melt_->meltThreshold, 0.3f);
   EXPECT_THAT(Body(), Each(::testing::AllOf(Le(0.0f), Ge(-0.3f * Step()))));
@@ -88,7 +86,7 @@ TEST_F(MeltTest, ReappearanceShowsTheBodyAtOnceAndStartsTheHeartbeatAfterAbout3_
 
 TEST_F(MeltTest, DestroyedEffectFreezesATransitionHalfWay) {
   AddMelt();
-  Melt::UseEffect() = true;
+  melt_->UseEffect = true;
   Frames(60);
   engine_.world().Destroy(*melt_);
   Frames(1);  // destruction takes effect at the end of the frame
@@ -109,7 +107,7 @@ TEST_F(MeltTest, BodyWithMoreThanTenMaterialsDissolvesTheFirstTenAndReportsOnce)
   Frames(1);
   EXPECT_EQ(melt.MaterialCount, 10);
   EXPECT_EQ(LogCount("[error] BigRabbit下的蒙皮网格材质有12个,超过上限10个"), 1u);
-  Melt::UseEffect() = true;
+  melt.UseEffect = true;
   Frames(30);
   const std::vector<float> values = Thresholds<SkinnedMeshRenderer>(big);
   ASSERT_EQ(values.size(), 12u);

@@ -114,8 +114,7 @@ TEST_F(ShapeShiftLookTest, RabbitDissolvesWithAGlowingFrontWhileTheVaseFadesInUp
   EXPECT_EQ(Count<SkinnedMeshRenderer>(whole, *rabbit_, Glowing), 0) << "no glow on a whole body";
 
   // The press: the rabbit starts to dissolve and the vase stands in under it, invisible.
-  Melt::UseEffect() = true;
-  Melt::IsDisappear() = false;
+  melt_->Dissolve();
   const Handle<Node> vase = engine_.resources().Instantiate("ShapeShiftObjects/FirFloorVase1");
   ASSERT_TRUE(vase);
   auto& fade = vase->AddComponent<ShapeShiftObjMelt>();

@@ -31,7 +31,7 @@ class ShapeShiftMatchTest : public HideMatchTest {
   std::string Tip() { return Hud().TipMessage->text(); }
   bool Prompt() { return Hud().BecomeObj->activeSelf(); }
   Node& Entity() { return *PlayerNode().FindChild("Entity"); }
-  const std::string& TipMsg(std::string_view key) { return match::TipMainCharMsgs::TipMsg(key); }
+  const std::string& TipMsg(std::string_view key) { return Player().match().Tips.TipMsg(key); }
 
   // Stands the rabbit at `position` facing `yaw` and runs a frame.
   void Stand(const Vec3& position, float yaw = 0) {
@@ -74,8 +74,8 @@ TEST_F(ShapeShiftMatchTest, OddPressTurnsIntoTheOfferedPropAndEvenPressTurnsBack
   EXPECT_EQ(Player().ShiftCount, 1);
   EXPECT_TRUE(Player().match().IsBecoming());
   EXPECT_TRUE(Hud().Skills[1].isStart) << "the button cools down";
-  EXPECT_TRUE(Melt::UseEffect());
-  EXPECT_FALSE(Melt::IsDisappear());
+  EXPECT_TRUE(PlayerNode().GetComponent<Melt>()->UseEffect);
+  EXPECT_FALSE(PlayerNode().GetComponent<Melt>()->IsDisappear);
   EXPECT_TRUE(Audio().SoundAudio->isPlaying());
   const Handle<Node> copy = Player().ShiftedObj;
   ASSERT_TRUE(copy);
@@ -98,7 +98,7 @@ TEST_F(ShapeShiftMatchTest, OddPressTurnsIntoTheOfferedPropAndEvenPressTurnsBack
   Press();
   EXPECT_EQ(Player().ShiftCount, 2);
   EXPECT_FALSE(Player().match().IsBecoming());
-  EXPECT_TRUE(Melt::RecoverEffect());
+  EXPECT_TRUE(PlayerNode().GetComponent<Melt>()->RecoverEffect);
   Frames(1);
   EXPECT_FALSE(copy) << "destroyed at the press";
   EXPECT_TRUE(Entity().activeSelf());
@@ -114,7 +114,7 @@ TEST_F(ShapeShiftMatchTest, FourPressesLeaveTheOwnShapeWithTheCountAtFour) {
   }
   EXPECT_EQ(Player().ShiftCount, 4);
   EXPECT_FALSE(Player().match().IsBecoming());
-  EXPECT_TRUE(Melt::IsAppear());
+  EXPECT_TRUE(PlayerNode().GetComponent<Melt>()->IsAppear);
   EXPECT_EQ(LogCount("[info] 主角消失,停止音乐"), 2u);
   EXPECT_EQ(LogCount("[info] 播放心跳声"), 2u);
 }

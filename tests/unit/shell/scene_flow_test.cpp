@@ -2,6 +2,8 @@
 // reused across visits and the battle's end chain, on the game's own content.
 #include "shell_fixture.h"
 
+#include "frontend/facades.h"
+#include "frontend/scene_systems.h"
 #include "frontend/start_panel.h"
 
 #include "platform/audio/audio_source.h"
@@ -76,7 +78,7 @@ TEST_F(SceneFlowTest, FirstFrameMakesTheServicesInOrderAndRunsTheWholeStartChain
   SceneController& controller = Controller();
   EXPECT_EQ(controller.StartCount, 1);
   EXPECT_EQ(controller.Scene->P_SceneName(), "StartScene");
-  const auto& panel = dynamic_cast<const frontend::StartPanel&>(*StartFacade::GetInstance().StartSystem->StartPanel);
+  const auto& panel = dynamic_cast<const frontend::StartPanel&>(*frontend::StartFacade::GetInstance().StartSystem->StartPanel);
   EXPECT_EQ(panel.P_Node()->parent()->tag(), "Canvas");
   EXPECT_TRUE(panel.LogoBg_Inter);
   EXPECT_EQ(UIWidgetTool::GetInstance()->AllChild.at("StartPanel").size(), 3u);
@@ -124,7 +126,7 @@ TEST_F(SceneFlowTest, SetSceneWithoutLoadingStartsAtOnceAndEndsTheOldState) {
 TEST_F(SceneFlowTest, SwitchGoesThroughTheLoadingScreenAndBackReusingFacadesAndServices) {
   Frames(1);
   SceneController& controller = Controller();
-  const auto* firstStartSystem = StartFacade::GetInstance().StartSystem.get();
+  const auto* firstStartSystem = frontend::StartFacade::GetInstance().StartSystem.get();
   const Handle<TimerCallBackSystem> timers = TimerCallBackSystem::GetInstance();
 
   Click("StartPanel", "StartBtn_Inter");
@@ -186,7 +188,7 @@ TEST_F(SceneFlowTest, SwitchGoesThroughTheLoadingScreenAndBackReusingFacadesAndS
   EXPECT_EQ(CountNodes("GameMain"), 1);
   EXPECT_EQ(&Controller(), &controller);
   EXPECT_TRUE(TimerCallBackSystem::GetInstance() == timers);
-  StartFacade& facade = StartFacade::GetInstance();
+  frontend::StartFacade& facade = frontend::StartFacade::GetInstance();
   EXPECT_EQ(facade.P_SceneController(), &controller);
   EXPECT_NE(facade.StartSystem.get(), firstStartSystem);
   EXPECT_TRUE(facade.StartSystem->StartPanel->P_Node());
@@ -196,7 +198,7 @@ TEST_F(SceneFlowTest, SwitchGoesThroughTheLoadingScreenAndBackReusingFacadesAndS
 TEST_F(SceneFlowTest, LogoTaskOutlivingTheStartSceneDoesNothing) {
   Frames(1);
   const Handle<Node> logo =
-      dynamic_cast<frontend::StartPanel&>(*StartFacade::GetInstance().StartSystem->StartPanel).LogoBg_Inter;
+      dynamic_cast<frontend::StartPanel&>(*frontend::StartFacade::GetInstance().StartSystem->StartPanel).LogoBg_Inter;
   Click("StartPanel", "StartBtn_Inter");
   const int frames = FramesUntil([&] { return ActiveScene() == "SelectScene"; });
   // Left well before the 2000 ms were up; now let them pass.
@@ -210,7 +212,7 @@ TEST_F(SceneFlowTest, LogoTaskOutlivingTheStartSceneDoesNothing) {
 TEST_F(SceneFlowTest, LogoFadesAfterTwoSecondsAndIsInactiveHalfASecondLater) {
   Frames(1);
   const Handle<Node> logo =
-      dynamic_cast<frontend::StartPanel&>(*StartFacade::GetInstance().StartSystem->StartPanel).LogoBg_Inter;
+      dynamic_cast<frontend::StartPanel&>(*frontend::StartFacade::GetInstance().StartSystem->StartPanel).LogoBg_Inter;
   Frames(125);  // 2.1 s
   EXPECT_TRUE(logo->activeSelf());
   Frames(30);   // 2.6 s
