@@ -188,11 +188,12 @@ void SceneManager::Update() {
       }
     }
     const bool preloadDone = load.preloading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    if (preloadDone) {
-      const float roots = static_cast<float>(std::max<std::size_t>(load.document->roots.size(), 1));
-      load.operation->ReportWork(kReadShare + kPreloadShare + (1 - kReadShare - kPreloadShare) *
-                                                                  static_cast<float>(load.built.size()) / roots);
-    }
+    // The work done, for a bar: fixed-step runs, which must replay, count only what this thread
+    // sees (the roots built); otherwise the preload reports from its thread, then the roots.
+    const float rootsBuilt = static_cast<float>(load.built.size()) /
+                             static_cast<float>(std::max<std::size_t>(load.document->roots.size(), 1));
+    if (readsFinishNextFrame_) load.operation->ReportWork(kReadShare + (1 - kReadShare) * rootsBuilt);
+    else if (preloadDone) load.operation->ReportWork(kReadShare + kPreloadShare + (1 - kReadShare - kPreloadShare) * rootsBuilt);
     // While it waits, a root of its trees a frame: its activation then mostly attaches. Only
     // once the preload is done: a root built beside the loading thread took up to 18 ms of a
     // frame, against 1 ms after it. Fixed-step runs build regardless, to replay frame for frame.
