@@ -1,11 +1,15 @@
 #include "battle/battle_ui_system.h"
 
+#include "battle/play_again.h"
 #include "match/match_state.h"
 #include "panels/main_panel.h"
 #include "panels/overlay_panels.h"
 #include "platform/engine/node.h"
 #include "platform/ui/button.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
+#include "shell/panels/find_tool.h"
 #include "shell/flow/facades.h"
 #include "shell/flow/scene_systems.h"
 
@@ -40,6 +44,11 @@ void UISystem::Start() {
 void UISystem::Prepare(shell::BasePanel& panel) {
   if (auto* hud = dynamic_cast<panels::MainPanel*>(&panel)) hud->Match = &match_;
   if (auto* menuReturn = dynamic_cast<panels::MenuReturnPanel*>(&panel)) menuReturn->SceneController = controller_;
+  if (auto* result = dynamic_cast<panels::ResultPanel*>(&panel))
+    result->PlayAgainCallBack = [controller = controller_] {
+      if (!controller) throw EngineError("the battle has no scene controller to play again with");
+      PlayAgain(*controller);
+    };
 }
 
 void UISystem::Update() {
@@ -75,6 +84,18 @@ void UISystem::ShowPause() { panels::FadeInAndFreeze(Existing(PausePanel.get(), 
 void UISystem::ShowResult(match::MatchResult result) {
   shell::BasePanel* panel = result == match::MatchResult::Win ? GameWinPanel.get() : GameOverPanel.get();
   panels::FadeInAndFreeze(Existing(panel, result == match::MatchResult::Win ? "the win panel" : "the game-over panel"));
+}
+
+void UISystem::ShowEntryCue(const std::string& count) {
+  constexpr float kCueSeconds = 0.9f;
+  const Handle<Node> cue = shell::FindTool::ToFindChild(Hud().P_Node().Get(), "SeekerCue");
+  if (!cue) return;  // the search said so
+  for (const char* label : {"Count", "Shade"})
+    if (const Handle<Node> text = shell::FindTool::ToFindChild(cue.Get(), label)) text->GetComponent<Text>()->SetText(count);
+  const Handle<CanvasGroup> group = cue->GetComponent<CanvasGroup>();
+  if (!group) throw EngineError("the HUD's \"SeekerCue\" has no canvas group");
+  group->SetAlpha(1);
+  tween::Fade(*group, 0.0f, kCueSeconds);
 }
 
 Handle<Node> UISystem::Button(bool onPausePanel, const std::string& name) const {

@@ -41,6 +41,7 @@ class UISystem : public shell::BaseSystem, public match::IHud {
   std::string& DoorName() override;
   void ShowPause() override;
   void ShowResult(match::MatchResult result) override;
+  void ShowEntryCue(const std::string& count) override;
   Handle<Node> Button(bool onPausePanel, const std::string& name) const override;
 
   // Each made by its module's maker: the HUD and the five overlays of the battle panels.

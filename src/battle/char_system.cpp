@@ -1,6 +1,7 @@
 #include "battle/char_system.h"
 
 #include "battle/battle_facade.h"
+#include "match/entry_countdown.h"
 #include "match/level_tables.h"
 #include "frontend/select_panels.h"
 #include "match/match_state.h"
@@ -222,12 +223,18 @@ void CharSystem::StartTips(std::string_view key) {
 
 void CharSystem::ShowAI() {
   if (IsShowAI) return;
+  const float before = AIShowTime - AIShowTimer;
   AIShowTimer += engine().time().deltaTime();
+  if (const auto count = match::EntryCountdown::Reached(before, AIShowTime - AIShowTimer)) {
+    if (match_.Hud) match_.Hud->ShowEntryCue(std::to_string(*count));
+    shell::AudioManager::GetInstance()->PlaySound("Audios/Tick");
+  }
   if (AIShowTimer < AIShowTime) return;
   // Once, even when a step below fails: a second opponent must never be built.
   IsShowAI = true;
   AIShowTimer = 0;
   RandomGetEnemy();
+  shell::AudioManager::GetInstance()->PlaySound("Audios/SeekerIn");
   IMainChar& mc = Existing(MainChar, "the player character");
   mc.Heart->GetComponent<MeshRenderer>()->SetEnabled(true);
   // A player in a prop's shape hears no breathing.

@@ -43,14 +43,29 @@ void MenuReturnPanel::Start() {
   AddBtnOnClick("CloseBtn_Inter", [this] { LeaveToMenus(); });
 }
 
-void MenuReturnPanel::LeaveToMenus() {
+bool MenuReturnPanel::LeaveMatch() {
   if (!SceneController) throw EngineError("battle panel without a scene controller");
-  // A second tap while the select scene loads: that switch is already on its way.
-  if (SceneController->StartCount == 0) return;
+  // A second tap while the next scene loads: that switch is already on its way.
+  if (SceneController->StartCount == 0) return false;
   StopOverlayFades(engine(), Overlays);
   engine().time().SetTimeScale(1.0f);
   shell::AudioManager::GetInstance()->StopMusic();
+  return true;
+}
+
+void MenuReturnPanel::LeaveToMenus() {
+  if (!LeaveMatch()) return;
   SceneController->SetScene(std::make_shared<shell::FacadeScene>("SelectScene", *SceneController), true);
+}
+
+void ResultPanel::Start() {
+  MenuReturnPanel::Start();
+  AddBtnOnClick("AgainBtn_Inter", [this] { PlayAgain(); });
+}
+
+void ResultPanel::PlayAgain() {
+  if (!PlayAgainCallBack) throw EngineError("result panel without a way to play again");
+  if (LeaveMatch()) PlayAgainCallBack();
 }
 
 void PausePanel::Start() {

@@ -1,10 +1,12 @@
 // The five overlays of the battle above the HUD: pause, loss, win, victory and tips. All start
 // hidden; the pause, loss and win panels come up through FadeInAndFreeze and lead back to the
-// select scene. Nothing in the match shows the victory and tips panels.
+// select scene; the loss and win panels can also play the match again. Nothing in the match
+// shows the victory and tips panels.
 #pragma once
 
 #include "shell/panels/base_panel.h"
 
+#include <functional>
 #include <vector>
 
 namespace burrow::shell {
@@ -35,6 +37,24 @@ class MenuReturnPanel : public shell::BasePanel {
  protected:
   // The children registered, the panel hidden: before its buttons.
   void StartHidden();
+  // What every way out of the match does first: the fades that would freeze the next scene
+  // ended, time scale 1, the music stopped. False when a switch is already on its way (a
+  // second tap while the next scene loads).
+  bool LeaveMatch();
+};
+
+// The end of a match, won or lost: besides the way back to the menus, "AgainBtn_Inter" plays
+// the same match again.
+class ResultPanel : public MenuReturnPanel {
+ public:
+  using MenuReturnPanel::MenuReturnPanel;
+  void Start() override;
+
+  // Leaves the match as a close does, then the battle's PlayAgainCallBack loads it again.
+  void PlayAgain();
+
+  // Given by the battle as it builds the panel.
+  std::function<void()> PlayAgainCallBack;
 };
 
 class PausePanel : public MenuReturnPanel {
@@ -46,15 +66,15 @@ class PausePanel : public MenuReturnPanel {
   void Resume();
 };
 
-class GameOverPanel : public MenuReturnPanel {
+class GameOverPanel : public ResultPanel {
  public:
-  using MenuReturnPanel::MenuReturnPanel;
+  using ResultPanel::ResultPanel;
   void End() override;  // closes the battle scene: clears the UI registry
 };
 
-class GameWinPanel : public MenuReturnPanel {
+class GameWinPanel : public ResultPanel {
  public:
-  using MenuReturnPanel::MenuReturnPanel;
+  using ResultPanel::ResultPanel;
 };
 
 class VictoryPanel : public MenuReturnPanel {

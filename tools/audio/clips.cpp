@@ -12,6 +12,8 @@ std::vector<Clip> SynthesiseClips() {
   clips.push_back({"RingDown", RingDown()});
   clips.push_back({"DisAppear", DisAppear()});
   clips.push_back({"Appear", Appear()});
+  clips.push_back({"Tick", Tick()});
+  clips.push_back({"SeekerIn", SeekerIn()});
   return clips;
 }
 

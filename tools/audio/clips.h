@@ -19,6 +19,9 @@ Sound OpenDoor();
 Sound RingDown();
 Sound DisAppear();
 Sound Appear();
+// The seeker's entry in a Hide match: the count's tick and the alarm as it comes in.
+Sound Tick();
+Sound SeekerIn();
 
 struct Clip {
   std::string name;  // the file is Audios/<name>.wav

@@ -1,5 +1,5 @@
-// Sound effects: a creaking wooden door, an electric alarm bell and the two magic cues for
-// the rabbit turning into a prop and back.
+// Sound effects: a creaking wooden door, an electric alarm bell, the two magic cues for the
+// rabbit turning into a prop and back, and the seeker's entry.
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -136,5 +136,31 @@ Sound Appear() {
   for (int note : {84, 88, 91, 96}) Chime(magic, 0.62, MidiHz(note), 0.18f, 1.0);
   return Finish(magic, 1.0f, 0.7, 0.45f);
 }
+
+// A wood block struck once: the count before the seeker enters, soft beside the alarm.
+Sound Tick() {
+  constexpr double kLength = 0.3;
+  Track wood(kLength, false);
+  Body block{{1750, 0.09, 1.0f}, {3420, 0.05, 0.45f}, {5230, 0.03, 0.2f}};
+  wood.Render(0.0, kLength, [&, struck = false](double) mutable {
+    const float strike = struck ? 0.0f : 1.0f;
+    struck = true;
+    return block.Process(strike);
+  });
+  StereoMix mix(kLength, false);
+  mix.Add(wood, 1.0f);
+  return mix.Mono(-5.0);
+}
+
+// Two rising brass blasts: the seeker is in the house.
+Sound SeekerIn() {
+  constexpr double kLength = 1.3;
+  Track horn(kLength, false);
+  BrassNote(horn, 0.0, 0.22, MidiHz(62), 0.8f, 0.0);
+  BrassNote(horn, 0.3, 0.6, MidiHz(69), 0.9f, 0.4);
+  BrassNote(horn, 0.3, 0.6, MidiHz(74), 0.5f, 0.4);
+  return Finish(horn, 1.0f, 0.3, 0.2f);
+}
+
 
 }  // namespace burrow::audiogen

@@ -27,9 +27,15 @@ void SceneManager::AddPreloadList(std::string scene, PreloadList list) {
   preloadLists_[std::move(scene)].push_back(std::move(list));
 }
 
-SceneManager::Keep SceneManager::Preload(const ContentDocument& document, const std::vector<std::string>& alsoPreload) {
+namespace {
+// Shares of a scene load's work as its bar shows them: the read and parse, the preload, the
+// roots built during the hold.
+constexpr float kReadShare = 0.1f, kPreloadShare = 0.8f;
+}  // namespace
+
+SceneManager::Keep SceneManager::Preload(const ContentDocument& document, const std::vector<std::string>& alsoPreload,
+                                         AsyncOperation* work) {
   Keep keep;
-  for (const NodeSpec& root : document.roots) PreloadNode(root, document.file, 0, keep);
   // Templates the scene's own code instantiates as it starts.
   std::vector<std::string> templates;
   if (document.settings.is_object())
@@ -37,10 +43,20 @@ SceneManager::Keep SceneManager::Preload(const ContentDocument& document, const 
       for (const auto& path : *listed)
         if (path.is_string()) templates.push_back(path.get<std::string>());
   templates.insert(templates.end(), alsoPreload.begin(), alsoPreload.end());
+  const std::size_t items = document.roots.size() + templates.size();
+  std::size_t done = 0;
+  const auto itemDone = [&] {
+    if (work) work->ReportWork(kReadShare + kPreloadShare * static_cast<float>(++done) / static_cast<float>(items));
+  };
+  for (const NodeSpec& root : document.roots) {
+    PreloadNode(root, document.file, 0, keep);
+    itemDone();
+  }
   for (std::string& path : templates) {
     NodeSpec spec;
     spec.templatePath = std::move(path);
     PreloadNode(spec, document.file, 0, keep);
+    itemDone();
   }
   return keep;
 }
@@ -148,7 +164,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
       return {};
     }
     read->set_value(document);
-    return Preload(*document, alsoPreload);
+    if (progress) progress->ReportWork(kReadShare);
+    return Preload(*document, alsoPreload, progress);
   });
   pending_.push_back(std::move(load));
   return operation;
@@ -171,6 +188,12 @@ void SceneManager::Update() {
       }
     }
     const bool preloadDone = load.preloading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    // The work done, for a bar: fixed-step runs, which must replay, count only what this thread
+    // sees (the roots built); otherwise the preload reports from its thread, then the roots.
+    const float rootsBuilt = static_cast<float>(load.built.size()) /
+                             static_cast<float>(std::max<std::size_t>(load.document->roots.size(), 1));
+    if (readsFinishNextFrame_) load.operation->ReportWork(kReadShare + (1 - kReadShare) * rootsBuilt);
+    else if (preloadDone) load.operation->ReportWork(kReadShare + kPreloadShare + (1 - kReadShare - kPreloadShare) * rootsBuilt);
     // While it waits, a root of its trees a frame: its activation then mostly attaches. Only
     // once the preload is done: a root built beside the loading thread took up to 18 ms of a
     // frame, against 1 ms after it. Fixed-step runs build regardless, to replay frame for frame.

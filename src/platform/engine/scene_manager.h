@@ -91,7 +91,8 @@ class SceneManager {
   };
 
   ContentDocument ReadScene(const std::string& name, AsyncOperation* progress) const;
-  Keep Preload(const ContentDocument& document, const std::vector<std::string>& alsoPreload);
+  // `work` (null in fixed-step runs, which must replay) hears how far the preload got.
+  Keep Preload(const ContentDocument& document, const std::vector<std::string>& alsoPreload, AsyncOperation* work);
   void PreloadNode(const NodeSpec& spec, const std::string& file, int templateDepth, Keep& keep);
   void BuildNextRoot(PendingLoad& load);
   // Builds the roots not in `built` yet, then swaps the scenes.

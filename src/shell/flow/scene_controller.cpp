@@ -35,7 +35,9 @@ void SceneController::UpdateLogic() {
   // Held for the whole step: a handler inside may switch scenes and drop the current state.
   const std::shared_ptr<IScene> scene = Scene;
   if (!scene) return;
-  if (scene->SceneName == ActiveSceneName(engine_) && StartCount == 0) {
+  // The loading screen goes with the scene it covers: while it stands, the scene of that name
+  // is still the old one (a battle played again loads the scene it leaves).
+  if (scene->SceneName == ActiveSceneName(engine_) && StartCount == 0 && !loadPanel) {
     StartCount = 1;
     log::Info("scene {} started", scene->SceneName);
     scene->Start();

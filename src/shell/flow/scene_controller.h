@@ -1,5 +1,6 @@
 // The scene controller holds the current scene state and switches scenes; a state's Start
-// runs in the first frame in which the engine's active scene carries the state's name.
+// runs in the first frame in which the engine's active scene carries the state's name and the
+// loading screen that led there is gone.
 #pragma once
 
 #include "platform/engine/handle.h"

@@ -7,6 +7,8 @@
 #include "platform/ui/text.h"
 #include "shell/panels/find_tool.h"
 
+#include <algorithm>
+
 namespace burrow::shell {
 
 namespace {
@@ -30,6 +32,21 @@ std::string ProgressLabel(float progress) {
   return std::to_string(static_cast<int>(progress * 100.0f)) + "%";
 }
 
+namespace {
+constexpr float kHoldSeconds = 1.0f;
+constexpr float kWorkShare = 0.9f;
+constexpr float kBarEasePerSecond = 10.0f;
+}  // namespace
+
+float LoadBarTarget(float workDone, float holdPassed) {
+  return kWorkShare * std::clamp(workDone, 0.0f, 1.0f) + (1 - kWorkShare) * std::clamp(holdPassed, 0.0f, 1.0f);
+}
+
+float EaseLoadBar(float shown, float target, float dt) {
+  if (target <= shown) return shown;
+  return shown + (target - shown) * std::min(1.0f, dt * kBarEasePerSecond);
+}
+
 void AsyncProgressBar::Deserialize(const ContentFields& fields) {
   loadingBarName_ = fields.String("loadingBar", loadingBarName_);
   loadingTextName_ = fields.String("loadingText", loadingTextName_);
@@ -48,7 +65,18 @@ void AsyncProgressBar::Start() {
   StartRoutine(AsyncLoading());
 }
 
-void AsyncProgressBar::Update() { ShowTipMsg(); }
+void AsyncProgressBar::Update() {
+  ShowTipMsg();
+  ShowLoadBar();
+}
+
+void AsyncProgressBar::ShowLoadBar() {
+  if (!operation) return;
+  const Time& time = world().engine().time();
+  const float hold = holdStart_ < 0 ? 0.0f : (time.realtimeSinceStartup() - holdStart_) / kHoldSeconds;
+  barShown_ = EaseLoadBar(barShown_, LoadBarTarget(operation->workDone(), hold), time.unscaledDeltaTime());
+  loadingBar->SetFillAmount(barShown_);
+}
 
 Routine AsyncProgressBar::AsyncLoading() {
   operation = Engine::Current().scenes().LoadSceneAsync(nextSceneName);
@@ -56,12 +84,11 @@ Routine AsyncProgressBar::AsyncLoading() {
   for (;;) {
     if (operation->isDone()) co_return;
     const float progress = operation->progress();
-    loadingBar->SetFillAmount(progress);
     loadingText->SetText(ProgressLabel(progress));
     if (progress >= 0.9f) {
-      loadingBar->SetFillAmount(1);
       loadingText->SetText("100%");
-      co_await WaitRealSeconds{1.0f};
+      if (holdStart_ < 0) holdStart_ = world().engine().time().realtimeSinceStartup();
+      co_await WaitRealSeconds{kHoldSeconds};
       operation->SetAllowSceneActivation(true);
     }
     co_await WaitFrame{};

@@ -1,6 +1,7 @@
 // The loading screen: loads the next engine scene in the background with its activation
 // held, shows progress as a filled bar and a percentage, holds the finished scene for one
-// real second at "100%", then lets it in. A tip from a table of five rotates meanwhile.
+// real second at "100%", then lets it in. A tip from a table of five rotates meanwhile. The
+// bar follows the load's real work and then the hold, so it fills as the scene comes in.
 #pragma once
 
 #include "platform/engine/async_operation.h"
@@ -29,6 +30,12 @@ struct TipMsgList {
 // The label for a load progress: "0%" to "89%"; from 0.9 on the step shows "100%" instead.
 std::string ProgressLabel(float progress);
 
+// Where the bar heads: most of it the load's work done, the rest the share of the hold that
+// has passed (both 0 to 1), so it is full just as the scene is let in.
+float LoadBarTarget(float workDone, float holdPassed);
+// The bar one frame of `dt` seconds later: eased toward `target`, never back.
+float EaseLoadBar(float shown, float target, float dt);
+
 class AsyncProgressBar : public Behaviour {
   BURROW_COMPONENT(AsyncProgressBar)
  public:
@@ -47,6 +54,8 @@ class AsyncProgressBar : public Behaviour {
 
   Routine AsyncLoading();
   void ShowTipMsg();
+  // The bar's step, every frame: it keeps moving while the routine waits out the hold.
+  void ShowLoadBar();
 
  protected:
   void Start() override;
@@ -56,6 +65,8 @@ class AsyncProgressBar : public Behaviour {
   void DrawTip();
   std::string loadingBarName_ = "LoadingBar";
   std::string loadingTextName_ = "LoadingText";
+  float barShown_ = 0;
+  float holdStart_ = -1;  // real time the hold began, -1 before it
 };
 
 }  // namespace burrow::shell

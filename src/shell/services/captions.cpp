@@ -14,8 +14,9 @@
 namespace burrow::shell {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kCaptions{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kCaptions{{
     {"Audios/RingDown", "[警报] 寻找者被叫到你这里来了!"},
+    {"Audios/SeekerIn", "[警报] 寻找者进场了!"},
     {"Audios/OpenDoor", "[开门声]"},
     {"Audios/DisAppear", "[变身] 身体渐渐消失"},
     {"Audios/Appear", "[变回] 身体重新出现"},

@@ -25,13 +25,14 @@ TEST(AudioClips, HaveGameLengthsLevelsAndCleanEnds) {
   const std::map<std::string, Expected> expected{
       {"StartSceneBg", {20, 40, true}}, {"Breathe", {2, 12, true}},   {"GameWin", {1, 6, false}},
       {"GameOver", {1, 6, false}},      {"OpenDoor", {0.3, 3, false}}, {"RingDown", {1, 6, false}},
-      {"DisAppear", {0.3, 4, false}},   {"Appear", {0.3, 4, false}},
+      {"DisAppear", {0.3, 4, false}},   {"Appear", {0.3, 4, false}},   {"Tick", {0.1, 0.5, false}},
+      {"SeekerIn", {0.5, 3, false}},
   };
   const auto clips = audiogen::SynthesiseClips();
   std::vector<std::string> names;
   for (const auto& clip : clips) names.push_back(clip.name);
   EXPECT_THAT(names, ::testing::ElementsAre("StartSceneBg", "Breathe", "GameWin", "GameOver", "OpenDoor",
-                                            "RingDown", "DisAppear", "Appear"));
+                                            "RingDown", "DisAppear", "Appear", "Tick", "SeekerIn"));
 
   for (const auto& clip : clips) {
     SCOPED_TRACE(clip.name);

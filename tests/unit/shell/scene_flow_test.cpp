@@ -10,6 +10,7 @@
 #include "platform/engine/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/services/audio_manager.h"
 #include "shell/flow/scene_systems.h"
@@ -17,6 +18,7 @@
 #include "shell/services/timer_call_back_system.h"
 #include "shell/panels/ui_widget_tool.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 
 namespace burrow::shell {
@@ -139,12 +141,14 @@ TEST_F(SceneFlowTest, SwitchGoesThroughTheLoadingScreenAndBackReusingFacadesAndS
   EXPECT_EQ(loading.siblingIndex(), loading.parent()->childCount() - 1);
 
   std::vector<std::string> labels;
+  std::vector<float> fills;
   std::string tip;
   int framesAt100 = 0;
   FramesUntil([&] {
     if (ActiveScene() == "SelectScene") return true;
     const auto bar = loading.GetComponent<AsyncProgressBar>();
     labels.push_back(bar->loadingText->text());
+    fills.push_back(bar->loadingBar->fillAmount());
     tip = bar->TipMsgText->text();
     framesAt100 += labels.back() == "100%";
     return false;
@@ -157,6 +161,12 @@ TEST_F(SceneFlowTest, SwitchGoesThroughTheLoadingScreenAndBackReusingFacadesAndS
   // Held at "100%" for one second of real time (60 frames of 1/60 s) before the switch.
   EXPECT_GE(framesAt100, 60);
   EXPECT_LE(framesAt100, 62);
+  // The bar moves with the load and through the hold, never back, full as the scene comes in.
+  ASSERT_FALSE(fills.empty());
+  EXPECT_LT(fills.front(), 0.5f);
+  EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+  EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [](float f) { return f > 0.9f && f < 0.97f; }));
+  EXPECT_GT(fills.back(), 0.97f);
   EXPECT_TRUE(tip.starts_with("Tips: ")) << tip;
   EXPECT_EQ(TipMsgList::TipMsgs().size(), 5u);
 
@@ -208,6 +218,18 @@ TEST_F(SceneFlowTest, LogoFadesAfterTwoSecondsAndIsInactiveHalfASecondLater) {
   EXPECT_TRUE(logo->activeSelf());
   Frames(30);   // 2.6 s
   EXPECT_FALSE(logo->activeSelf());
+}
+
+TEST(LoadBarTest, HeadsForTheWorkThenTheHoldAndNeverGoesBack) {
+  EXPECT_FLOAT_EQ(LoadBarTarget(0, 0), 0);
+  EXPECT_FLOAT_EQ(LoadBarTarget(0.5f, 0), 0.45f);
+  EXPECT_FLOAT_EQ(LoadBarTarget(1, 0.5f), 0.95f);
+  EXPECT_FLOAT_EQ(LoadBarTarget(2, 3), 1);  // out-of-range reports are clamped
+  EXPECT_FLOAT_EQ(EaseLoadBar(0.6f, 0.2f, 0.1f), 0.6f);
+  float shown = 0;
+  for (int frame = 0; frame < 60; ++frame) shown = EaseLoadBar(shown, 0.8f, 1 / 60.0f);
+  EXPECT_NEAR(shown, 0.8f, 0.01f);
+  EXPECT_LE(shown, 0.8f);
 }
 
 TEST(ProgressLabelTest, PercentIsTheIntegerPart) {
