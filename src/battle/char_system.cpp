@@ -8,12 +8,17 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 #include "platform/engine/log.h"
+#include "platform/nav/nav.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/render/render_components.h"
 #include "platform/timeline/playable_director.h"
 #include "platform/ui/text.h"
 #include "player/i_main_char.h"
+#include "progress/progress_services.h"
 #include "shell/panels/find_tool.h"
 #include "shell/services/audio_manager.h"
+
+#include <cmath>
 
 namespace burrow::battle {
 namespace {
@@ -64,6 +69,8 @@ void CharSystem::Start() {
   TipMainCharMsgs::AddTipMsgs();
   BuilderManager::GetInstance().AddPro();
   AIFindRandomPosMsg::AddRandomPosMsgs();
+  if (const PrefsStore* prefs = Engine::Current().TryService<PrefsStore>()) Level = progress::ChosenDifficulty(*prefs);
+  StartTime = Engine::Current().time().time();
   const GameModeType mode = frontend::GameModePanel::GameModeType();
   if (mode == GameModeType::Catch) Start_Catch();
   if (mode == GameModeType::Hide) Start_Hide();
@@ -93,6 +100,7 @@ void CharSystem::Start_Hide() {
   StartTipTimer = 0;
   StartTipTime = 10;
   IsShowTip = false;
+  AIShowTime = Tuned(progress::Tuned::SeekerEntry, AIShowTime);
   GetMC();
   BuilderManager::GetInstance().MainCharInit(Existing(MainChar, "the player character"));
   InstallTimeOverCallBack(&CharSystem::Win_HideCallBack);
@@ -207,13 +215,23 @@ void CharSystem::StartTips_Catch() { StartTips("AIStartDodge"); }
 
 void CharSystem::StartTips(std::string_view key) {
   if (IsShowTip) return;
-  SetTip(TipMainCharMsgs::TipMsg(key));
+  SetTip(OpeningTip(key));
   StartTipTimer += FrameTime();
   if (StartTipTimer >= StartTipTime) {
     SetTip("");
     IsShowTip = true;
     StartTipTimer = 0;
   }
+}
+
+// The Hide tip names the seeker's entry; a level that moves the entry says its own time.
+std::string CharSystem::OpeningTip(std::string_view key) const {
+  std::string tip = TipMainCharMsgs::TipMsg(key);
+  if (Level == progress::Difficulty::Normal || key != "StartDodge") return tip;
+  const std::string designed = ">20秒<";
+  if (const auto at = tip.find(designed); at != std::string::npos)
+    tip.replace(at, designed.size(), ">" + std::to_string(static_cast<int>(std::lround(AIShowTime))) + "秒<");
+  return tip;
 }
 
 void CharSystem::ShowAI() {
@@ -224,13 +242,37 @@ void CharSystem::ShowAI() {
   IsShowAI = true;
   AIShowTimer = 0;
   RandomGetEnemy();
+  TuneSeeker(Existing(Enemy, "the opponent"));
   IMainChar& mc = Existing(MainChar, "the player character");
   mc.Heart->GetComponent<MeshRenderer>()->SetEnabled(true);
   // A player in a prop's shape hears no breathing.
   if (mc.MainCharEntity->activeInHierarchy()) shell::AudioManager::GetInstance()->PlayMusic("Audios/Breathe");
 }
 
+float CharSystem::Tuned(progress::Tuned constant, float designed) const {
+  // 普通 never reads the table, so a match as designed needs none of its content.
+  if (Level == progress::Difficulty::Normal) return designed;
+  return progress::Difficulties().Apply(Level, constant, designed);
+}
+
+void CharSystem::TuneSeeker(IEnemy& seeker) const {
+  if (Level == progress::Difficulty::Normal) return;
+  seeker.Agent->SetSpeed(Tuned(progress::Tuned::SeekerSpeed, seeker.Agent->speed()));
+  seeker.TriggerDis_XZ = Tuned(progress::Tuned::SeekerSight, seeker.TriggerDis_XZ);
+  seeker.NotMoveRingDownTime = Tuned(progress::Tuned::StillAlarm, seeker.NotMoveRingDownTime);
+  seeker.AutoRingDownTime = Tuned(progress::Tuned::PeriodicAlarm, seeker.AutoRingDownTime);
+}
+
 // ---------------------------------------------------------------- the end
+
+bool CharSystem::RecordResult(MatchResult result) const {
+  const GameModeType mode = frontend::GameModePanel::GameModeType();
+  if (result == MatchResult::None || (mode != GameModeType::Catch && mode != GameModeType::Hide)) return false;
+  if (!Engine::Current().TryService<PrefsStore>()) return false;
+  const progress::FinishedMatch match{mode == GameModeType::Catch ? progress::MatchMode::Catch : progress::MatchMode::Hide,
+                                      Level, result == MatchResult::Win, Engine::Current().time().time() - StartTime};
+  return progress::Records().Add(match).newBest;
+}
 
 void CharSystem::Win_HideCallBack() { Existing(MainChar, "the player character").GameWin(); }
 void CharSystem::GameOver_CatchCallBack() { Existing(MainChar, "the player character").GameOver(); }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "battle/builders.h"
+#include "battle/match_outcome.h"
+#include "progress/difficulty.h"
 #include "shell/flow/base_system.h"
 
 #include <memory>
@@ -48,6 +50,17 @@ class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this
   float AIShowTime = 20;  // the opponent enters a Hide match after this
   bool IsShowAI = false;
   bool IsTipLightDisappear = false;
+  // The level chosen on the select scene; at 普通 every constant stays as designed.
+  progress::Difficulty Level = progress::Difficulty::Normal;
+
+  float StartTime = 0;  // game time at the match's start
+
+  // Counts the finished match in the player's records, in one store transaction; true when it
+  // set a new best time. Nothing is counted without a store (a match built by a test).
+  bool RecordResult(MatchResult result) const;
+
+  // A constant the difficulty table may change, as this match plays it.
+  float Tuned(progress::Tuned constant, float designed) const;
 
   void AddShiftingObjs();
   void AddSSONames();
@@ -70,8 +83,11 @@ class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this
  private:
   // The opening tip of either mode: `key` is written every frame until `StartTipTime` has passed.
   void StartTips(std::string_view key);
+  std::string OpeningTip(std::string_view key) const;
   // The countdown's end calls `handler` on this match's system, if it is still alive.
   void InstallTimeOverCallBack(void (CharSystem::*handler)());
+  // The seeker that just entered, at this match's level.
+  void TuneSeeker(IEnemy& seeker) const;
 };
 
 }  // namespace burrow::battle

@@ -4,6 +4,8 @@
 #include "battle/char_system.h"
 #include "battle/level_tables.h"
 #include "bridge/android_tool.h"
+#include "frontend/select_panels.h"
+#include "panels/coach_marks.h"
 #include "panels/count_down.h"
 #include "panels/overlay_panels.h"
 #include "panels/skill_cooling.h"
@@ -48,6 +50,12 @@ player::FsmManager* PlayerMachine() {
   return battle.CharSystem->MainChar->FsmManager.get();
 }
 
+// Five seconds as designed; the match's level may change it.
+float HintCoolDown() {
+  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
+  return battle.CharSystem ? battle.CharSystem->Tuned(progress::Tuned::HintCoolDown, 5) : 5;
+}
+
 }  // namespace
 
 std::function<void()>& MainPanel::TipMsgCallBack() { return Engine::Current().State<MainPanelStatics>().tipMsgCallBack; }
@@ -74,7 +82,8 @@ void MainPanel::Start() {
   Existing(CloseDoorBtn, "no close-door button \"CloseDoorBtn_Inter\"").node().SetActive(false);
   AddBtnOnClick("OpenDoorBtn_Inter", [this] { player::OpenDoorPressed(*this); });
   AddBtnOnClick("CloseDoorBtn_Inter", [this] { player::CloseDoorPressed(*this); });
-  Skills[0] = {false, 5, 5, ComponentOf<burrow::Image>(TipLight_Inter)};
+  const float hintCoolDown = HintCoolDown();
+  Skills[0] = {false, hintCoolDown, hintCoolDown, ComponentOf<burrow::Image>(TipLight_Inter)};
   Skills[1] = {false, 5, 5, ComponentOf<burrow::Image>(GetChild("BecomeBtn_Inter"))};
   AddBtnOnClick("PauseBtn_Inter", [] {
     bridge::AndroidTool::single().Ad2Func();
@@ -88,6 +97,15 @@ void MainPanel::Start() {
   Skills[0].isStart = true;
   AddBtnOnClick("TipsBtn_Inter", [this] { LightTipCallBack(); });
   Existing(CountDown, "no countdown text \"CountDown_Inter\"").node().AddComponent<panels::CountDown>();
+  ShowCoachMarks();
+}
+
+void MainPanel::ShowCoachMarks() {
+  const frontend::GameModeType mode = frontend::GameModePanel::GameModeType();
+  if (mode != frontend::GameModeType::Catch && mode != frontend::GameModeType::Hide) return;
+  if (const Handle<burrow::Node> marks = Node->FindChild("CoachMarks"))
+    CoachMarks::ShowIfDue(*marks, mode == frontend::GameModeType::Catch ? progress::MatchMode::Catch
+                                                                      : progress::MatchMode::Hide);
 }
 
 void MainPanel::Update() {

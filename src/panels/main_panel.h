@@ -49,6 +49,8 @@ class MainPanel : public shell::BasePanel {
   void LightMsgTip(bool& isStart);
   // The light flashes while the hint is ready.
   void LightFlash();
+  // The first-match guide over this HUD, when it is due for the match's mode.
+  void ShowCoachMarks();
 
   // Shape-shifting through the HUD's button (implemented with the shape-shift code).
   void ShapeShift();

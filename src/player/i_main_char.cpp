@@ -1,6 +1,7 @@
 #include "player/i_main_char.h"
 
 #include "battle/battle_facade.h"
+#include "battle/char_system.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
@@ -153,17 +154,31 @@ void ShowResult(burrow::Node& character, shell::BasePanel& panel, const std::str
   bridge::AndroidTool::single().Ad2Func();
 }
 
+// The records count the match as it ends; a win that set a best time shows the badge.
+bool RecordResult(battle::MatchResult result) {
+  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
+  return battle.CharSystem && battle.CharSystem->RecordResult(result);
+}
+
+void ShowNewRecordBadge(shell::BasePanel& panel, bool show) {
+  const Handle<burrow::Node> badge = panel.Node->FindChild("NewRecord");
+  if (badge) badge->SetActive(show);
+}
+
 }  // namespace
 
 void IMainChar::GameWin() {
   if (!Outcome.Settle(battle::MatchResult::Win)) return;
   log::Info("游戏胜利");
-  ShowResult(*Node, battle::BattleFacade::GetInstance().GetGameWinPanel(), "Audios/GameWin");
+  shell::BasePanel& panel = battle::BattleFacade::GetInstance().GetGameWinPanel();
+  ShowNewRecordBadge(panel, RecordResult(battle::MatchResult::Win));
+  ShowResult(*Node, panel, "Audios/GameWin");
 }
 
 void IMainChar::GameOver() {
   if (!Outcome.Settle(battle::MatchResult::Lose)) return;
   log::Info("游戏失败");
+  RecordResult(battle::MatchResult::Lose);
   ShowResult(*Node, battle::BattleFacade::GetInstance().GetGameOverPanel(), "Audios/GameOver");
 }
 
