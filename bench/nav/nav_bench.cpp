@@ -3,7 +3,7 @@
 // agents, a chase that re-targets every frame, and the bake itself. BM_HousePathQuery runs on
 // the battle's own baked house: single queries between its waypoints and from its spawns,
 // each timed alone, with their p50 and p99.
-#include "battle/level_tables.h"
+#include "match/level_tables.h"
 #include "battle/roster.h"
 #include "navbake.h"
 #include "platform/engine/engine.h"
@@ -141,9 +141,9 @@ struct HouseTargets {
 
 HouseTargets ReadHouseTargets() {
   HouseTargets targets;
-  battle::AIFindRandomPosMsg::AddRandomPosMsgs();
-  const auto& slots = battle::AIFindRandomPosMsg::RandomPosMsgs();
-  targets.waypoints.assign(slots.begin(), slots.begin() + battle::AIFindRandomPosMsg::kFilledSlots);
+  match::AIFindRandomPosMsg::AddRandomPosMsgs();
+  const auto& slots = match::AIFindRandomPosMsg::RandomPosMsgs();
+  targets.waypoints.assign(slots.begin(), slots.begin() + match::AIFindRandomPosMsg::kFilledSlots);
   battle::CharPros rows{};
   for (const auto fill : {&battle::FillMainCharPros, &battle::FillEnemyPros}) {
     fill(rows);

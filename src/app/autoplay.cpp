@@ -6,6 +6,7 @@
 #include "battle/battle_facade.h"
 #include "battle/char_system.h"
 #include "frontend/select_panels.h"
+#include "match/match_state.h"
 #include "opponent/i_enemy.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -165,7 +166,7 @@ class Autoplay {
       return;
     }
     battle::CharSystem* chars = Chars();
-    if (!bot_ || !chars || !chars->MainChar || record_.outcome != "undecided") return StandStill();
+    if (!bot_ || !chars || !chars->MainChar || record_.outcome != "undecided") return StandStill(battle::BattleFacade::GetInstance().Match.get());
     World::Guard("autoplay player", nullptr, [&] {
       bot_->Step(MatchView{engine_, *chars->MainChar, chars->Enemy.get(), chars->ShiftingObjs,
                            engine_.time().time() - matchStart_});

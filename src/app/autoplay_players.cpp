@@ -1,6 +1,7 @@
 #include "app/autoplay_players.h"
 
-#include "battle/level_tables.h"
+#include "match/level_tables.h"
+#include "match/match_state.h"
 #include "opponent/i_enemy.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
@@ -31,12 +32,12 @@ void Face(player::IMainChar& player, const Vec3& point) {
 }
 
 const Vec3& Waypoint(int index) {
-  return battle::AIFindRandomPosMsg::RandomPosMsgs().at(static_cast<std::size_t>(index));
+  return match::AIFindRandomPosMsg::RandomPosMsgs().at(static_cast<std::size_t>(index));
 }
 
 class Stay : public BotPlayer {
  public:
-  void Step(const MatchView&) override { StandStill(); }
+  void Step(const MatchView& match) override { StandStill(match.player.Match); }
 };
 
 // Walks to waypoints: one far from the spawn and stays there, or one after another.
@@ -53,7 +54,7 @@ class WaypointRunner : public BotPlayer {
  private:
   int Pick() {
     std::vector<int> choices;
-    for (int i = 0; i < battle::AIFindRandomPosMsg::kFilledSlots; ++i)
+    for (int i = 0; i < match::AIFindRandomPosMsg::kFilledSlots; ++i)
       if (i != target_ && (keepMoving_ || glm::distance(Waypoint(i), kSpawn) > 20)) choices.push_back(i);
     return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(rng_)];
   }
@@ -70,7 +71,7 @@ class PropShifter : public BotPlayer {
 
   void Step(const MatchView& match) override {
     if (!prop_) {
-      if (match.props.empty()) return StandStill();
+      if (match.props.empty()) return StandStill(match.player.Match);
       prop_ = match.props[std::uniform_int_distribution<std::size_t>(0, match.props.size() - 1)(rng_)];
     }
     const Vec3 at = prop_->transform().position();
@@ -100,7 +101,7 @@ class Catcher : public BotPlayer {
       marked_ = true;
     }
     if (!marked_) {
-      StandStill();
+      StandStill(match.player.Match);
       if (match.matchTime - lastPress_ >= 0.5f && TapNode(match.engine, "TipsBtn_Inter")) lastPress_ = match.matchTime;
       return;
     }
@@ -116,15 +117,16 @@ class Catcher : public BotPlayer {
 
 }  // namespace
 
-void StandStill() {
-  player::IMainChar::Direct() = Vec2(0, 0);
-  player::IMainChar::IsMove() = false;
+void StandStill(match::MatchState* state) {
+  if (!state) return;
+  state->Direct() = Vec2(0, 0);
+  state->IsMove() = false;
 }
 
 bool WalkTowards(const MatchView& match, const Vec3& goal, float near) {
   const Vec3 from = match.player.Node->transform().position();
   if (Flat(from, goal) <= near && std::abs(from.y - goal.y) < kSameFloor) {
-    StandStill();
+    StandStill(match.player.Match);
     return false;
   }
   NavPath path;
@@ -136,8 +138,8 @@ bool WalkTowards(const MatchView& match, const Vec3& goal, float near) {
         break;
       }
   Face(match.player, next);
-  player::IMainChar::Direct() = Vec2(0, 1);
-  player::IMainChar::IsMove() = true;
+  match.player.match().Direct() = Vec2(0, 1);
+  match.player.match().IsMove() = true;
   return true;
 }
 

@@ -22,6 +22,9 @@ namespace burrow {
 class Engine;
 class Node;
 }  // namespace burrow
+namespace burrow::match {
+class MatchState;
+}
 namespace burrow::player {
 class IMainChar;
 }
@@ -56,7 +59,7 @@ std::unique_ptr<BotPlayer> MakeCatcher();
 // once it stands within `near` of it on the same floor.
 bool WalkTowards(const MatchView& match, const Vec3& goal, float near);
 // Releases the joystick.
-void StandStill();
+void StandStill(match::MatchState* state);
 // Taps the centre of the one active UI node named `name`; false when there is none.
 bool TapNode(Engine& engine, std::string_view name);
 

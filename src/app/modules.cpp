@@ -1,6 +1,8 @@
 #include "app/modules.h"
 
 #include "battle/battle_module.h"
+#include "match/match_module.h"
+#include "opponent/opponent_module.h"
 #include "panels/panels_module.h"
 #include "player/player_module.h"
 #include "bridge/bridge_module.h"
@@ -42,9 +44,11 @@ void InstallModules(ModuleContext& context) {
     ui.SetSafeArea(insets);
   });
   frontend::InstallFrontend(context);  // after the shell: the makers of its start and select panels
-  battle::InstallBattle(context);  // the battle scene's facade, the match's components and panel makers
+  match::InstallMatch(context);
+  battle::InstallBattle(context);  // the battle scene's facade, its preloads and script commands
+  opponent::InstallOpponent(context);
   panels::InstallPanels(context);  // the HUD and the battle's overlays, as the makers of their templates
-  player::InstallPlayer(context);  // the rabbit's components; the HUD makes the joystick by name
+  player::InstallPlayer(context);  // the rabbit's components
   InstallNav(context);
   InstallAnim(context);
   bridge::InstallBridge(context);  // advert components; the bridge node is made on first use

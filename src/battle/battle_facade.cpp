@@ -1,21 +1,24 @@
 #include "battle/battle_facade.h"
 
+#include "battle/battle_ui_system.h"
 #include "battle/char_system.h"
+#include "match/match_state.h"
 #include "opponent/i_enemy.h"
 #include "panels/main_panel.h"
 #include "platform/engine/error.h"
 #include "player/fsm.h"
 #include "player/i_main_char.h"
-#include "shell/flow/scene_systems.h"
 
 namespace burrow::battle {
 
 using shell::Existing;
 void BattleFacade::Start() {
-  // The characters first: the HUD's start asks for the player's state machine.
-  CharSystem = std::make_shared<battle::CharSystem>();
+  Match = std::make_shared<match::MatchState>();
+  Match->Prefs = Prefs;
+  // The characters first: the HUD's start takes the player's controls.
+  CharSystem = std::make_shared<battle::CharSystem>(*Match);
   CharSystem->Start();
-  UISystem = std::make_shared<shell::UISystem>();
+  UISystem = std::make_shared<battle::UISystem>(*Match, SceneController);
   UISystem->Start();
 }
 
@@ -29,17 +32,15 @@ void BattleFacade::End() {
   Ui().End();
 }
 
-shell::UISystem& BattleFacade::Ui() const { return Existing(UISystem.get(), "the battle UI system"); }
+battle::UISystem& BattleFacade::Ui() const { return Existing(UISystem.get(), "the battle UI system"); }
 CharSystem& BattleFacade::Chars() const { return Existing(CharSystem.get(), "the battle character system"); }
 
-shell::BasePanel& BattleFacade::GetVictoryPanel() const { return Existing(Ui().P_VictoryPanel(), "the victory panel"); }
-shell::BasePanel& BattleFacade::GetPausePanel() const { return Existing(Ui().P_PausePanel(), "the pause panel"); }
-shell::BasePanel& BattleFacade::GetTipsPanel() const { return Existing(Ui().P_GameTipsPanel(), "the tips panel"); }
-panels::MainPanel& BattleFacade::GetMainPanel() const {
-  return Existing(dynamic_cast<panels::MainPanel*>(Ui().P_MainPanel()), "the battle HUD");
-}
-shell::BasePanel& BattleFacade::GetGameOverPanel() const { return Existing(Ui().P_GameOverPanel(), "the game-over panel"); }
-shell::BasePanel& BattleFacade::GetGameWinPanel() const { return Existing(Ui().P_GameWinPanel(), "the win panel"); }
+shell::BasePanel& BattleFacade::GetVictoryPanel() const { return Existing(Ui().VictoryPanel.get(), "the victory panel"); }
+shell::BasePanel& BattleFacade::GetPausePanel() const { return Existing(Ui().PausePanel.get(), "the pause panel"); }
+shell::BasePanel& BattleFacade::GetTipsPanel() const { return Existing(Ui().GameTipsPanel.get(), "the tips panel"); }
+panels::MainPanel& BattleFacade::GetMainPanel() const { return Ui().Hud(); }
+shell::BasePanel& BattleFacade::GetGameOverPanel() const { return Existing(Ui().GameOverPanel.get(), "the game-over panel"); }
+shell::BasePanel& BattleFacade::GetGameWinPanel() const { return Existing(Ui().GameWinPanel.get(), "the win panel"); }
 Handle<Text> BattleFacade::GetCountDown() const { return GetMainPanel().CountDown; }
 Handle<Button> BattleFacade::GetOpenDoorBtn() const { return GetMainPanel().OpenDoorBtn; }
 Handle<Button> BattleFacade::GetCloseDoorBtn() const { return GetMainPanel().CloseDoorBtn; }

@@ -5,6 +5,7 @@
 
 #include "shell/flow/facades.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,16 @@ class Button;
 
 namespace burrow::shell {
 class BasePanel;
-class UISystem;
 }  // namespace burrow::shell
+namespace burrow::match {
+class MatchState;
+}
+namespace burrow::progress {
+class DifficultyTable;
+}
+namespace burrow {
+class PrefsStore;
+}
 
 namespace burrow::player {
 class IMainChar;
@@ -33,6 +42,7 @@ class MainPanel;
 namespace burrow::battle {
 
 class CharSystem;
+class UISystem;
 
 class BattleFacade : public shell::SceneFacade<BattleFacade> {
  public:
@@ -63,11 +73,17 @@ class BattleFacade : public shell::SceneFacade<BattleFacade> {
   opponent::IEnemy& GetEnemy() const;
   Handle<Node> GetEnemyCalPos() const;
 
+  // This visit's match, made as it starts and handed to everything the battle builds.
+  std::shared_ptr<match::MatchState> Match;
+  // What every match reads beyond itself, given by the battle module: the preferences store
+  // (the chosen level, the records, the guide) and the difficulty table.
+  PrefsStore* Prefs = nullptr;
+  std::function<const progress::DifficultyTable&()> Difficulties;  // read on first use
   std::shared_ptr<battle::CharSystem> CharSystem;
-  std::shared_ptr<shell::UISystem> UISystem;
+  std::shared_ptr<battle::UISystem> UISystem;
 
  private:
-  shell::UISystem& Ui() const;
+  battle::UISystem& Ui() const;
   battle::CharSystem& Chars() const;
 };
 

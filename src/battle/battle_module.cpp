@@ -1,12 +1,14 @@
 #include "battle/battle_module.h"
 
 #include "battle/battle_facade.h"
+#include "battle/battle_script_commands.h"
 #include "battle/builders.h"
 #include "battle/roster.h"
 #include "frontend/select_panels.h"
-#include "opponent/hint_marker_pulse.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/module_context.h"
+#include "platform/prefs/prefs_store.h"
+#include "progress/progress_services.h"
 
 namespace burrow::battle {
 
@@ -21,11 +23,16 @@ std::vector<std::string> ChosenCharacterTemplates() {
 }
 
 void InstallBattle(ModuleContext& context) {
-  context.engine.registry().Register<opponent::HintMarkerPulse>();
   // The loading hold reads the chosen character with the scene's own preloads: the select
   // scene's copy of it goes with that scene, before the battle's start builds it.
   context.engine.scenes().AddPreloadList("BattleScene", ChosenCharacterTemplates);
-  shell::RegisterSceneFacade("BattleScene", []() -> shell::IFacade& { return BattleFacade::GetInstance(); });
+  if (context.script) AddBattleScriptCommands(*context.script, context.engine);
+  shell::RegisterSceneFacade("BattleScene", [&engine = context.engine]() -> shell::IFacade& {
+    BattleFacade& facade = BattleFacade::GetInstance();
+    facade.Prefs = engine.TryService<PrefsStore>();
+    facade.Difficulties = [&engine]() -> const progress::DifficultyTable& { return progress::Difficulties(engine); };
+    return facade;
+  });
 }
 
 }  // namespace burrow::battle

@@ -1,20 +1,20 @@
 #include "battle/char_system.h"
 
 #include "battle/battle_facade.h"
-#include "battle/level_tables.h"
+#include "match/level_tables.h"
 #include "frontend/select_panels.h"
+#include "match/match_state.h"
 #include "opponent/i_enemy.h"
-#include "panels/count_down.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 #include "platform/engine/log.h"
-#include "platform/nav/nav.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/render_components.h"
 #include "platform/timeline/playable_director.h"
 #include "platform/ui/text.h"
 #include "player/i_main_char.h"
-#include "progress/progress_services.h"
+#include "player/player_controls.h"
+#include "progress/difficulty.h"
 #include "shell/panels/find_tool.h"
 #include "shell/services/audio_manager.h"
 
@@ -25,10 +25,6 @@ namespace {
 
 using frontend::GameModeType;
 using frontend::WeatherType;
-
-struct CharSystemStatics {
-  bool isBecoming = false;
-};
 
 template <class T>
 T& Existing(const std::shared_ptr<T>& object, const char* what) {
@@ -52,7 +48,8 @@ float FrameTime() { return Engine::Current().time().deltaTime(); }
 
 }  // namespace
 
-bool& CharSystem::IsBecoming() { return Engine::Current().State<CharSystemStatics>().isBecoming; }
+CharSystem::CharSystem(match::MatchState& match) : match_(match) {}
+CharSystem::~CharSystem() = default;
 
 // ---------------------------------------------------------------- set-up
 
@@ -65,21 +62,28 @@ void CharSystem::Start() {
   SnowDay = FindActive("Snow");
   AddShiftingObjs();
   AddSSONames();
-  ShapeShiftObjectsBirthMsg::AddSSOBirthMsgs();
-  TipMainCharMsgs::AddTipMsgs();
+  match::ShapeShiftObjectsBirthMsg::AddSSOBirthMsgs();
+  match::TipMainCharMsgs::AddTipMsgs();
   BuilderManager::GetInstance().AddPro();
-  AIFindRandomPosMsg::AddRandomPosMsgs();
-  if (const PrefsStore* prefs = Engine::Current().TryService<PrefsStore>()) Level = progress::ChosenDifficulty(*prefs);
-  StartTime = Engine::Current().time().time();
+  match::AIFindRandomPosMsg::AddRandomPosMsgs();
+  TakeDifficulty();
   const GameModeType mode = frontend::GameModePanel::GameModeType();
   if (mode == GameModeType::Catch) Start_Catch();
   if (mode == GameModeType::Hide) Start_Hide();
   WeatherChange(static_cast<std::int32_t>(frontend::GameModePanel::WeatherType()));
 }
 
+// The level chosen on the mode stage, kept in the store.
+void CharSystem::TakeDifficulty() {
+  if (match_.Prefs) match_.Level = progress::ChosenDifficulty(*match_.Prefs);
+  // The table only off 普通: a match as designed needs none of its content.
+  const BattleFacade& facade = BattleFacade::GetInstance();
+  if (match_.Level != progress::Difficulty::Normal && facade.Difficulties) match_.Table = &facade.Difficulties();
+}
+
 void CharSystem::AddShiftingObjs() { ShiftingObjs = Engine::Current().world().FindAllWithTag("ShapeShifting"); }
 
-void CharSystem::AddSSONames() { SSONames.assign(kShapeShiftPropNames.begin(), kShapeShiftPropNames.end()); }
+void CharSystem::AddSSONames() { SSONames.assign(match::kShapeShiftPropNames.begin(), match::kShapeShiftPropNames.end()); }
 
 void CharSystem::Start_Catch() {
   StartTimer->SetActive(true);
@@ -96,18 +100,18 @@ void CharSystem::Start_Catch() {
 
 void CharSystem::Start_Hide() {
   StartTimer->SetActive(false);
-  IsBecoming() = false;
+  match_.IsBecoming() = false;
   StartTipTimer = 0;
   StartTipTime = 10;
   IsShowTip = false;
-  AIShowTime = Tuned(progress::Tuned::SeekerEntry, AIShowTime);
+  AIShowTime = match_.Tuned(progress::Tuned::SeekerEntry, AIShowTime);
   GetMC();
   BuilderManager::GetInstance().MainCharInit(Existing(MainChar, "the player character"));
   InstallTimeOverCallBack(&CharSystem::Win_HideCallBack);
 }
 
 void CharSystem::InstallTimeOverCallBack(void (CharSystem::*handler)()) {
-  std::function<void()>& callback = panels::CountDown::TimeOverCallBack();
+  std::function<void()>& callback = match_.TimeOverCallBack();
   if (callback) return;
   callback = [self = weak_from_this(), handler] {
     if (const auto system = self.lock()) ((*system).*handler)();
@@ -120,6 +124,11 @@ void CharSystem::GetMC() {
     const auto type = ParseMainCharType(name);
     if (!type) throw EngineError("\"" + name + "\" is not a character");
     MainChar = builders.GetMainChar<IMainChar>(*type);
+    if (!MainChar) return;
+    MainChar->Match = &match_;
+    match_.Player = MainChar.get();
+    Controls = std::make_unique<player::PlayerControls>(*MainChar);
+    match_.Controls = Controls.get();
   };
   const std::string_view none = frontend::SelectPanel::kNone;
   if (frontend::SelectPanel::NorMC() != none) {
@@ -131,11 +140,18 @@ void CharSystem::GetMC() {
 
 void CharSystem::RandomGetEnemy() {
   BuilderManager& builders = BuilderManager::GetInstance();
+  const auto join = [&] {
+    if (!Enemy) return;
+    Enemy->Match = &match_;
+    match_.Opponent = Enemy.get();
+  };
   if (Engine::Current().random().Range(0, 2) == 1) {
     Enemy = builders.GetEnemy<opponent::AI2>(EnemyType::AI2);
+    join();
     builders.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI2);
   } else {
     Enemy = builders.GetEnemy<opponent::AI1>(EnemyType::AI1);
+    join();
     builders.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI1);
   }
 }
@@ -163,6 +179,7 @@ void CharSystem::WeatherChange(std::int32_t weather) {
 // ---------------------------------------------------------------- every frame
 
 void CharSystem::Update() {
+  match_.MatchTime += FrameTime();
   const GameModeType mode = frontend::GameModePanel::GameModeType();
   if (mode == GameModeType::Catch) Update_Catch();
   if (mode == GameModeType::Hide) Update_Hide();
@@ -221,13 +238,14 @@ void CharSystem::StartTips(std::string_view key) {
     SetTip("");
     IsShowTip = true;
     StartTipTimer = 0;
+    if (match_.Hud) match_.Hud->OpeningTipEnded();
   }
 }
 
 // The Hide tip names the seeker's entry; a level that moves the entry says its own time.
 std::string CharSystem::OpeningTip(std::string_view key) const {
-  std::string tip = TipMainCharMsgs::TipMsg(key);
-  if (Level == progress::Difficulty::Normal || key != "StartDodge") return tip;
+  std::string tip = match::TipMainCharMsgs::TipMsg(key);
+  if (match_.Level == progress::Difficulty::Normal || key != "StartDodge") return tip;
   const std::string designed = ">20秒<";
   if (const auto at = tip.find(designed); at != std::string::npos)
     tip.replace(at, designed.size(), ">" + std::to_string(static_cast<int>(std::lround(AIShowTime))) + "秒<");
@@ -242,47 +260,24 @@ void CharSystem::ShowAI() {
   IsShowAI = true;
   AIShowTimer = 0;
   RandomGetEnemy();
-  TuneSeeker(Existing(Enemy, "the opponent"));
+  Existing(Enemy, "the opponent").SeekAtLevel();
   IMainChar& mc = Existing(MainChar, "the player character");
   mc.Heart->GetComponent<MeshRenderer>()->SetEnabled(true);
   // A player in a prop's shape hears no breathing.
   if (mc.MainCharEntity->activeInHierarchy()) shell::AudioManager::GetInstance()->PlayMusic("Audios/Breathe");
 }
 
-float CharSystem::Tuned(progress::Tuned constant, float designed) const {
-  // 普通 never reads the table, so a match as designed needs none of its content.
-  if (Level == progress::Difficulty::Normal) return designed;
-  return progress::Difficulties().Apply(Level, constant, designed);
-}
-
-void CharSystem::TuneSeeker(IEnemy& seeker) const {
-  if (Level == progress::Difficulty::Normal) return;
-  seeker.Agent->SetSpeed(Tuned(progress::Tuned::SeekerSpeed, seeker.Agent->speed()));
-  seeker.TriggerDis_XZ = Tuned(progress::Tuned::SeekerSight, seeker.TriggerDis_XZ);
-  seeker.NotMoveRingDownTime = Tuned(progress::Tuned::StillAlarm, seeker.NotMoveRingDownTime);
-  seeker.AutoRingDownTime = Tuned(progress::Tuned::PeriodicAlarm, seeker.AutoRingDownTime);
-}
-
 // ---------------------------------------------------------------- the end
-
-bool CharSystem::RecordResult(MatchResult result) const {
-  const GameModeType mode = frontend::GameModePanel::GameModeType();
-  if (result == MatchResult::None || (mode != GameModeType::Catch && mode != GameModeType::Hide)) return false;
-  if (!Engine::Current().TryService<PrefsStore>()) return false;
-  const progress::FinishedMatch match{mode == GameModeType::Catch ? progress::MatchMode::Catch : progress::MatchMode::Hide,
-                                      Level, result == MatchResult::Win, Engine::Current().time().time() - StartTime};
-  return progress::Records().Add(match).newBest;
-}
 
 void CharSystem::Win_HideCallBack() { Existing(MainChar, "the player character").GameWin(); }
 void CharSystem::GameOver_CatchCallBack() { Existing(MainChar, "the player character").GameOver(); }
 
 void CharSystem::End() {
   ShiftingObjs.clear();
-  ShapeShiftObjectsBirthMsg::SSOBirthMsgs().clear();
-  TipMainCharMsgs::TipMsgs().clear();
-  AIFindRandomPosMsg::ClearRandomPosMsgs();
-  panels::CountDown::TimeOverCallBack() = nullptr;
+  match::ShapeShiftObjectsBirthMsg::SSOBirthMsgs().clear();
+  match::TipMainCharMsgs::TipMsgs().clear();
+  match::AIFindRandomPosMsg::ClearRandomPosMsgs();
+  match_.TimeOverCallBack() = nullptr;
   frontend::SelectPanel::NorMC() = frontend::SelectPanel::kNone;
   frontend::SelectPanel::AbNorMC() = frontend::SelectPanel::kNone;
   if (const Handle<shell::AudioManager> audio = shell::AudioManager::GetInstance()) audio->StopMusic();

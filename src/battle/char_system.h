@@ -3,8 +3,6 @@
 #pragma once
 
 #include "battle/builders.h"
-#include "battle/match_outcome.h"
-#include "progress/difficulty.h"
 #include "shell/flow/base_system.h"
 
 #include <memory>
@@ -14,19 +12,24 @@
 namespace burrow::timeline {
 class PlayableDirector;
 }
+namespace burrow::match {
+class MatchState;
+class IPlayerControls;
+}
 
 namespace burrow::battle {
 
 class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this<CharSystem> {
  public:
+  // The characters it builds play in `match`, which outlives this system.
+  explicit CharSystem(match::MatchState& match);
+  ~CharSystem() override;
+
   void Start() override;
   // Runs the mode's routine: Update_Catch or Update_Hide, nothing for another mode.
   void Update() override;
   // Empties the level tables and the hand-off statics, so the next match starts clean.
   void End() override;
-
-  // The player is shape-shifted; cleared at the start of a Hide match.
-  static bool& IsBecoming();
 
   // What the countdown's end means in each mode.
   void Win_HideCallBack();
@@ -37,6 +40,7 @@ class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this
 
   std::shared_ptr<IMainChar> MainChar;
   std::shared_ptr<IEnemy> Enemy;  // none in a Hide match until it enters
+  std::unique_ptr<match::IPlayerControls> Controls;  // the player's, which the HUD presses
   NodeList ShiftingObjs;          // every node tagged "ShapeShifting"
   std::vector<std::string> SSONames;
   Handle<timeline::PlayableDirector> Director;
@@ -50,17 +54,6 @@ class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this
   float AIShowTime = 20;  // the opponent enters a Hide match after this
   bool IsShowAI = false;
   bool IsTipLightDisappear = false;
-  // The level chosen on the select scene; at 普通 every constant stays as designed.
-  progress::Difficulty Level = progress::Difficulty::Normal;
-
-  float StartTime = 0;  // game time at the match's start
-
-  // Counts the finished match in the player's records, in one store transaction; true when it
-  // set a new best time. Nothing is counted without a store (a match built by a test).
-  bool RecordResult(MatchResult result) const;
-
-  // A constant the difficulty table may change, as this match plays it.
-  float Tuned(progress::Tuned constant, float designed) const;
 
   void AddShiftingObjs();
   void AddSSONames();
@@ -83,11 +76,13 @@ class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this
  private:
   // The opening tip of either mode: `key` is written every frame until `StartTipTime` has passed.
   void StartTips(std::string_view key);
+  // The tip's text, with the seeker's entry as this match's level has it.
   std::string OpeningTip(std::string_view key) const;
+  void TakeDifficulty();
   // The countdown's end calls `handler` on this match's system, if it is still alive.
   void InstallTimeOverCallBack(void (CharSystem::*handler)());
-  // The seeker that just entered, at this match's level.
-  void TuneSeeker(IEnemy& seeker) const;
+
+  match::MatchState& match_;
 };
 
 }  // namespace burrow::battle

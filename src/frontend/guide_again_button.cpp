@@ -1,9 +1,8 @@
 #include "frontend/guide_again_button.h"
 
-#include "platform/engine/engine.h"
+#include "frontend/panel_access.h"
 #include "platform/engine/error.h"
 #include "platform/engine/node.h"
-#include "platform/prefs/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "progress/coach_marks_seen.h"
@@ -12,7 +11,7 @@
 namespace burrow::frontend {
 namespace {
 
-progress::CoachMarksSeen Seen() { return progress::CoachMarksSeen(Engine::Current().Service<PrefsStore>()); }
+progress::CoachMarksSeen Seen() { return progress::CoachMarksSeen(Prefs()); }
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "frontend/records_panel.h"
 
+#include "frontend/panel_access.h"
 #include "platform/engine/node.h"
 #include "platform/ui/text.h"
-#include "progress/progress_services.h"
 #include "shell/panels/find_tool.h"
 
 #include <fmt/format.h>
@@ -36,7 +36,7 @@ void RecordsPanel::Start() {
 }
 
 void RecordsPanel::Open() {
-  const progress::MatchRecords& records = progress::Records();
+  const progress::MatchRecords records(Prefs());
   for (progress::MatchMode mode : progress::kMatchModes)
     for (progress::Difficulty level : progress::kDifficulties) {
       const std::string name = RowName(mode, level);

@@ -24,6 +24,8 @@ shell::SceneController& Controller(shell::SceneController* controller) {
   return *controller;
 }
 
+PrefsStore& Prefs() { return Engine::Current().Service<PrefsStore>(); }
+
 namespace {
 
 // What the select scene hands the battle, held by the running engine.
@@ -36,8 +38,6 @@ struct SelectionStatics {
 };
 
 SelectionStatics& Selection() { return Engine::Current().State<SelectionStatics>(); }
-
-PrefsStore& Prefs() { return Engine::Current().Service<PrefsStore>(); }
 
 // The start-screen music carries on into the select scene without a restart.
 void KeepStartMusic() {

@@ -1,15 +1,14 @@
 #include "opponent/i_enemy.h"
 
-#include "battle/door_swing.h"
-#include "battle/level_tables.h"
+#include "match/door_swing.h"
+#include "match/level_tables.h"
+#include "match/match_state.h"
 #include "opponent/reach_tests.h"
-#include "panels/main_panel.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 #include "platform/engine/log.h"
 #include "platform/nav/nav.h"
-#include "player/i_main_char.h"
 #include "shell/panels/find_tool.h"
 #include "shell/services/audio_manager.h"
 #include "shell/services/resources_factory.h"
@@ -22,7 +21,7 @@ namespace {
 float DeltaTime() { return Engine::Current().time().deltaTime(); }
 int Draw(int min, int max) { return Engine::Current().random().Range(min, max); }
 
-const Vec3& Waypoint(int index) { return battle::AIFindRandomPosMsg::RandomPosMsgs().at(static_cast<std::size_t>(index)); }
+const Vec3& Waypoint(int index) { return match::AIFindRandomPosMsg::RandomPosMsgs().at(static_cast<std::size_t>(index)); }
 
 void PlaySound(const char* path) { shell::AudioManager::GetInstance()->PlaySound(path); }
 
@@ -34,7 +33,7 @@ constexpr int kStartIndexMoving = 1, kStartIndexCatching = 2;
 }  // namespace
 
 IEnemy::IEnemy(std::string name, Handle<burrow::Node> node, float speed, Vec3 birPos)
-    : battle::IChar(std::move(name), std::move(node), speed, birPos) {
+    : match::IChar(std::move(name), std::move(node), speed, birPos) {
   IsAddName = false;
   Doors = Engine::Current().world().FindAllWithTag("Door");
   EnemyEntity = shell::FindTool::ToFindChild(*Node, "Entity");
@@ -43,9 +42,9 @@ IEnemy::IEnemy(std::string name, Handle<burrow::Node> node, float speed, Vec3 bi
 IEnemy::~IEnemy() = default;
 
 Vec3 IEnemy::Position() const { return CalPos->transform().position(); }
-Vec3 IEnemy::PositionOf(const player::IMainChar& mc) { return mc.CalPos->transform().position(); }
+Vec3 IEnemy::PositionOf(const match::IPlayerChar& mc) { return mc.CalPos->transform().position(); }
 
-bool IEnemy::PlayerInRange(const player::IMainChar& mc) const {
+bool IEnemy::PlayerInRange(const match::IPlayerChar& mc) const {
   return InRange(Position(), PositionOf(mc), TriggerDis_Y, TriggerDis_XZ);
 }
 
@@ -60,8 +59,16 @@ void IEnemy::SetSteering(float speed, float angularSpeed, float accelerate, floa
   Agent->SetStoppingDistance(stopDis);
 }
 
+void IEnemy::SeekAtLevel() {
+  const match::MatchState& state = match();
+  Agent->SetSpeed(state.Tuned(progress::Tuned::SeekerSpeed, Agent->speed()));
+  TriggerDis_XZ = state.Tuned(progress::Tuned::SeekerSight, TriggerDis_XZ);
+  NotMoveRingDownTime = state.Tuned(progress::Tuned::StillAlarm, NotMoveRingDownTime);
+  AutoRingDownTime = state.Tuned(progress::Tuned::PeriodicAlarm, AutoRingDownTime);
+}
+
 void IEnemy::TransmitCallBack() {
-  auto& callBack = panels::MainPanel::TipMsgCallBack();
+  auto& callBack = match().TipMsgCallBack();
   if (callBack) return;
   callBack = [this, alive = std::weak_ptr<bool>(alive_)] {
     if (alive.lock()) TipCallBack();
@@ -94,7 +101,7 @@ void IEnemy::RangeControlDoor(float doorSpeed) {
     if (!door) continue;  // a door taken out of the scene
     Transform& hinge = door->transform();
     if (Consider(glm::distance(at, hinge.position()), hinge.eulerAngles().y)) {
-      door->SetName(battle::NameCommandedOpen(door->name()));
+      door->SetName(match::NameCommandedOpen(door->name()));
       Door_Inter = door;
       IsOpenDoor = true;
     }
@@ -105,7 +112,7 @@ void IEnemy::RangeControlDoor(float doorSpeed) {
 
 void IEnemy::OpenDoorLogic(float doorSpeed) {
   if (!IsOpenDoor) return;
-  if (!battle::StepDoorSwing(Door_Inter->transform(), battle::kDoorOpenY, OpenDoorTime, DeltaTime(), doorSpeed))
+  if (!match::StepDoorSwing(Door_Inter->transform(), match::kDoorOpenY, OpenDoorTime, DeltaTime(), doorSpeed))
     return;
   IsOpenDoor = false;
   PlaySound("Audios/OpenDoor");
@@ -114,7 +121,7 @@ void IEnemy::OpenDoorLogic(float doorSpeed) {
 void IEnemy::CloseDoorLogic(float doorSpeed) {
   if (!IsCloseDoor) return;
   log::Info("去关门{}", Door_Inter->transform().eulerAngles().y);
-  if (battle::StepDoorSwing(Door_Inter->transform(), battle::kDoorShutY, CloseDoorTime, DeltaTime(), doorSpeed))
+  if (match::StepDoorSwing(Door_Inter->transform(), match::kDoorShutY, CloseDoorTime, DeltaTime(), doorSpeed))
     IsCloseDoor = false;
 }
 
@@ -125,26 +132,26 @@ bool IEnemy::IsLocateTriggerArea_Sphere(const burrow::Node& user, const burrow::
 
 // --- Seeking ---------------------------------------------------------------------------------
 
-void IEnemy::AIToCatch_NotBecome(player::IMainChar& mc) {
+void IEnemy::AIToCatch_NotBecome(match::IPlayerChar& mc) {
   AIJamming();
   AutoRingDown(mc);
   NotMoveRingDown(mc);
   if (mc.MainCharEntity->activeSelf()) AIToCatch_Normal(mc);
 }
 
-void IEnemy::AutoRingDown(player::IMainChar& mc) {
+void IEnemy::AutoRingDown(match::IPlayerChar& mc) {
   if (!RingsPeriodically(DeltaTime())) return;
   PlaySound("Audios/RingDown");
   Head(PositionOf(mc));
 }
 
-void IEnemy::NotMoveRingDown(player::IMainChar& mc) {
-  if (!RingsForStillness(DeltaTime(), player::IMainChar::IsMove())) return;
+void IEnemy::NotMoveRingDown(match::IPlayerChar& mc) {
+  if (!RingsForStillness(DeltaTime(), match().IsMove())) return;
   PlaySound("Audios/RingDown");
   Head(PositionOf(mc));
 }
 
-void IEnemy::AIToCatch_Normal(player::IMainChar& mc) {
+void IEnemy::AIToCatch_Normal(match::IPlayerChar& mc) {
   if (PlayerInRange(mc)) {
     EnterAIRange_NotBecome(mc);
   } else {
@@ -152,7 +159,7 @@ void IEnemy::AIToCatch_Normal(player::IMainChar& mc) {
   }
 }
 
-void IEnemy::EnterAIRange_NotBecome(player::IMainChar& mc) {
+void IEnemy::EnterAIRange_NotBecome(match::IPlayerChar& mc) {
   log::Info("发现主角");
   SetStartIndex(kStartIndexMoving);
   Head(PositionOf(mc));
@@ -174,7 +181,7 @@ void IEnemy::NotEnterAIRange() {
   ToTargetPos();
 }
 
-void IEnemy::AIToCatch_Becoming(player::IMainChar& mc, const std::vector<Handle<burrow::Node>>& shapeShifting) {
+void IEnemy::AIToCatch_Becoming(match::IPlayerChar& mc, const std::vector<Handle<burrow::Node>>& shapeShifting) {
   if (mc.MainCharEntity->activeSelf()) return;
   if (PlayerInRange(mc)) {
     EnterAIRange_Becoming(mc, shapeShifting);
@@ -184,10 +191,10 @@ void IEnemy::AIToCatch_Becoming(player::IMainChar& mc, const std::vector<Handle<
   AIToFindShiftObj();
 }
 
-void IEnemy::EnterAIRange_Becoming(player::IMainChar& mc, const std::vector<Handle<burrow::Node>>& shapeShifting) {
+void IEnemy::EnterAIRange_Becoming(match::IPlayerChar& mc, const std::vector<Handle<burrow::Node>>& shapeShifting) {
   IsRandomPos = true;
   TriggerMainChar(mc);
-  if (player::IMainChar::IsMove()) {
+  if (match().IsMove()) {
     AIToCatch_Normal(mc);
     Restart();
     return;
@@ -217,13 +224,13 @@ void IEnemy::AIToFindShiftObj() {
   if (Arrive(Position())) log::Info("到达可变身物体旁边");
 }
 
-void IEnemy::TriggerMainChar(player::IMainChar& mc) {
+void IEnemy::TriggerMainChar(match::IPlayerChar& mc) {
   if (IsCatch || !IsLocateTriggerArea_Sphere(*CalPos, *mc.CalPos, kTouchHeight, kTouchRadius)) return;
   SetStartIndex(kStartIndexCatching);
   IsCatch = true;
 }
 
-void IEnemy::GameOver(player::IMainChar& mc) {
+void IEnemy::GameOver(match::IPlayerChar& mc) {
   if (!IsCatch || IsAddTimer) return;
   // The task reaches the player even if the opponent stops updating; the player's node
   // tells whether the character is still there when it fires (both die with the scene).
@@ -248,7 +255,7 @@ void IEnemy::AIToHide(const std::vector<std::string>& ssoNames) {
   if (!Agent->Warp(place)) Node->transform().SetPosition(place);
 
   const std::string& name = ssoNames[static_cast<std::size_t>(Draw(0, static_cast<int>(ssoNames.size())))];
-  const auto& table = battle::ShapeShiftObjectsBirthMsg::SSOBirthMsgs();
+  const auto& table = match::ShapeShiftObjectsBirthMsg::SSOBirthMsgs();
   const auto entry = table.find(name);
   if (entry == table.end()) throw EngineError("no prop entry for \"" + name + "\"");
   const Handle<burrow::Node> prop =

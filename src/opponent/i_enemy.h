@@ -8,7 +8,7 @@
 // node, agent, animator and the house.
 #pragma once
 
-#include "battle/i_char.h"
+#include "match/match_offers.h"
 #include "opponent/door_claim.h"
 #include "opponent/hint_marker_clock.h"
 #include "opponent/prop_inspection.h"
@@ -22,13 +22,9 @@
 #include <string_view>
 #include <vector>
 
-namespace burrow::player {
-class IMainChar;
-}
-
 namespace burrow::opponent {
 
-class IEnemy : public battle::IChar,
+class IEnemy : public match::IChar,
                public WaypointPatrol,
                public StuckDetector,
                public DoorClaim,
@@ -42,6 +38,8 @@ class IEnemy : public battle::IChar,
   ~IEnemy() override;
 
   void SetSteering(float speed, float angularSpeed, float accelerate, float stopDis);
+  // As it enters a Hide match: its speed, sight and alarms as the match's level has them.
+  void SeekAtLevel();
   // Registers this opponent's hint with the HUD unless another already is.
   void TransmitCallBack();
 
@@ -56,18 +54,18 @@ class IEnemy : public battle::IChar,
                                          float radius);
 
   // Seeking (Hide mode), in the order one frame runs them.
-  void AIToCatch_NotBecome(player::IMainChar& mc);
-  void AIToCatch_Becoming(player::IMainChar& mc, const std::vector<Handle<burrow::Node>>& shapeShifting);
-  void GameOver(player::IMainChar& mc);
+  void AIToCatch_NotBecome(match::IPlayerChar& mc);
+  void AIToCatch_Becoming(match::IPlayerChar& mc, const std::vector<Handle<burrow::Node>>& shapeShifting);
+  void GameOver(match::IPlayerChar& mc);
   // Their steps.
-  void AutoRingDown(player::IMainChar& mc);
-  void NotMoveRingDown(player::IMainChar& mc);
-  void AIToCatch_Normal(player::IMainChar& mc);
-  void EnterAIRange_NotBecome(player::IMainChar& mc);
+  void AutoRingDown(match::IPlayerChar& mc);
+  void NotMoveRingDown(match::IPlayerChar& mc);
+  void AIToCatch_Normal(match::IPlayerChar& mc);
+  void EnterAIRange_NotBecome(match::IPlayerChar& mc);
   void NotEnterAIRange();
-  void EnterAIRange_Becoming(player::IMainChar& mc, const std::vector<Handle<burrow::Node>>& shapeShifting);
+  void EnterAIRange_Becoming(match::IPlayerChar& mc, const std::vector<Handle<burrow::Node>>& shapeShifting);
   void AIToFindShiftObj();
-  void TriggerMainChar(player::IMainChar& mc);
+  void TriggerMainChar(match::IPlayerChar& mc);
 
   // Hiding (Catch mode).
   void TipTiming();
@@ -86,8 +84,8 @@ class IEnemy : public battle::IChar,
 
  private:
   Vec3 Position() const;
-  static Vec3 PositionOf(const player::IMainChar& mc);
-  bool PlayerInRange(const player::IMainChar& mc) const;
+  static Vec3 PositionOf(const match::IPlayerChar& mc);
+  bool PlayerInRange(const match::IPlayerChar& mc) const;
   // A fresh waypoint (never the current one), logged as `text` followed by its index.
   void PickFreshWaypoint(std::string_view text);
   void SetStartIndex(int value);

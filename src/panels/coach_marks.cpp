@@ -1,9 +1,5 @@
 #include "panels/coach_marks.h"
 
-#include "battle/battle_facade.h"
-#include "battle/char_system.h"
-#include "player/i_main_char.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/tween/tween.h"
@@ -19,32 +15,28 @@ void ShowChild(burrow::Node& marks, std::string_view name, bool show) {
 
 }  // namespace
 
-void CoachMarks::ShowIfDue(burrow::Node& marks, progress::MatchMode mode) {
-  PrefsStore* prefs = Engine::Current().TryService<PrefsStore>();
-  if (!prefs || !progress::CoachMarksSeen(*prefs).Due(mode)) return;
+Handle<CoachMarks> CoachMarks::ShowIfDue(burrow::Node& marks, progress::MatchMode mode, PrefsStore& prefs) {
+  if (!progress::CoachMarksSeen(prefs).Due(mode)) return {};
   const bool hide = mode == progress::MatchMode::Hide;
   ShowChild(marks, "CoachBecome", hide);
   ShowChild(marks, "CoachHint", !hide);
   marks.SetActive(true);
-  marks.AddComponent<CoachMarks>().mode = mode;
+  CoachMarks& guide = marks.AddComponent<CoachMarks>();
+  guide.mode_ = mode;
+  guide.prefs_ = &prefs;
+  return Handle<CoachMarks>(&guide);
 }
 
-void CoachMarks::Update() {
-  if (fading_) return;
-  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
-  if (!battle.CharSystem) return;
-  // A match may end inside the opening tip (the seeker enters early at 困难).
-  const bool ended = battle.CharSystem->MainChar && battle.CharSystem->MainChar->Outcome.ended();
-  if (!battle.CharSystem->IsShowTip && !ended) return;
-  fading_ = true;
-  if (PrefsStore* prefs = Engine::Current().TryService<PrefsStore>()) progress::CoachMarksSeen(*prefs).MarkSeen(mode);
+void CoachMarks::End() {
+  if (ended_) return;
+  ended_ = true;
+  if (prefs_) progress::CoachMarksSeen(*prefs_).MarkSeen(mode_);
   const Handle<burrow::Node> marks(&node());
-  if (const Handle<CanvasGroup> group = node().GetComponent<CanvasGroup>())
-    tween::Fade(*group, 0.0f, kFadeSeconds, [marks] {
-      if (marks) marks->SetActive(false);
-    });
-  else
-    node().SetActive(false);
+  const Handle<CanvasGroup> group = node().GetComponent<CanvasGroup>();
+  if (!group) return node().SetActive(false);
+  tween::Fade(*group, 0.0f, kFadeSeconds, [marks] {
+    if (marks) marks->SetActive(false);
+  });
 }
 
 }  // namespace burrow::panels

@@ -1,25 +1,14 @@
 #include "panels/count_down.h"
 
-#include "battle/battle_facade.h"
+#include "match/match_state.h"
+#include "platform/engine/node.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/text.h"
 
 namespace burrow::panels {
-namespace {
-
-struct CountDownStatics {
-  std::function<void()> timeOverCallBack;
-};
-
-}  // namespace
-
-std::function<void()>& CountDown::TimeOverCallBack() {
-  return Engine::Current().State<CountDownStatics>().timeOverCallBack;
-}
-
 void CountDown::Awake() {
   IsTimeOver = false;
-  CountdownText = battle::BattleFacade::GetInstance().GetCountDown();
+  CountdownText = node().GetComponent<burrow::Text>();
 }
 
 void CountDown::Start() { Label().SetText(CountdownClock::Label(Clock.Totaltime)); }
@@ -34,7 +23,7 @@ void CountDown::TimeOver() {
   if (IsTimeOver) return;
   // Marked first: a callback that fails is not run again every frame.
   IsTimeOver = true;
-  const std::function<void()> callback = TimeOverCallBack();
+  const std::function<void()> callback = Match ? Match->TimeOverCallBack() : nullptr;
   if (!callback) throw EngineError("CountDown: the time ran out with no time-over callback registered");
   callback();
 }

@@ -11,15 +11,16 @@ namespace burrow {
 class Text;
 }
 
+namespace burrow::match {
+class MatchState;
+}
+
 namespace burrow::panels {
 
 class CountDown : public Behaviour {
   BURROW_COMPONENT(CountDown)
  public:
-  // What the end of the time means; set by the battle flow at match start, emptied at its end.
-  static std::function<void()>& TimeOverCallBack();
-
-  // Runs the callback the first time only.
+  // Runs the match's TimeOverCallBack (what the end of the time means) the first time only.
   void TimeOver();
   // A minute more (nothing in the match offers it yet).
   void PlusTimeCallBack() { Clock.PlusTime(); }
@@ -28,8 +29,9 @@ class CountDown : public Behaviour {
   float Intervaletime() const { return Clock.Intervaletime; }
 
   CountdownClock Clock;
-  Handle<burrow::Text> CountdownText;
+  Handle<burrow::Text> CountdownText;  // the text on its own node
   bool IsTimeOver = false;
+  match::MatchState* Match = nullptr;  // the match it counts down, given by the HUD
 
  protected:
   void Awake() override;

@@ -1,13 +1,11 @@
 #include "panels/main_panel.h"
 
-#include "battle/battle_facade.h"
-#include "battle/char_system.h"
-#include "battle/level_tables.h"
+#include "match/level_tables.h"
+#include "match/match_offers.h"
+#include "match/match_state.h"
 #include "bridge/android_tool.h"
-#include "frontend/select_panels.h"
 #include "panels/coach_marks.h"
 #include "panels/count_down.h"
-#include "panels/overlay_panels.h"
 #include "panels/skill_cooling.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -15,18 +13,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "player/desktop_controls.h"
-#include "player/door_buttons.h"
-#include "player/easy_touch.h"
-#include "player/i_main_char.h"
-#include "player/shape_shift.h"
 
 namespace burrow::panels {
 namespace {
-
-struct MainPanelStatics {
-  std::function<void()> tipMsgCallBack;
-};
 
 template <class T>
 Handle<T> ComponentOf(const Handle<burrow::Node>& node) {
@@ -39,33 +28,24 @@ T& Existing(const Handle<T>& handle, const char* what) {
   return *handle;
 }
 
-// The player's machine when the match built a player; the HUD of a battle without one still
-// runs its clock and buttons.
-player::FsmManager* PlayerMachine() {
-  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
-  if (!battle.CharSystem || !battle.CharSystem->MainChar || !battle.CharSystem->MainChar->FsmManager) {
-    log::Error("MainPanel: the battle has no player yet; the door buttons have no animation to play");
-    return nullptr;
-  }
-  return battle.CharSystem->MainChar->FsmManager.get();
-}
-
-// Five seconds as designed; the match's level may change it.
-float HintCoolDown() {
-  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
-  return battle.CharSystem ? battle.CharSystem->Tuned(progress::Tuned::HintCoolDown, 5) : 5;
-}
-
 }  // namespace
 
-std::function<void()>& MainPanel::TipMsgCallBack() { return Engine::Current().State<MainPanelStatics>().tipMsgCallBack; }
+match::MatchState& MainPanel::Shown() const {
+  if (!Match) throw EngineError("MainPanel: no match to show");
+  return *Match;
+}
+
+match::IPlayerControls& MainPanel::Controls() const {
+  if (!Shown().Controls) throw EngineError("MainPanel: the battle has no player to control");
+  return *Shown().Controls;
+}
 
 void MainPanel::Start() {
   BasePanel::Start();
   tipPanel = Node->FindChild("TipPanel");
   if (!tipPanel) log::Error("MainPanel: no direct child \"TipPanel\" (the hint's overlay)");
-  ShiftCount = 0;
-  FsmManager = PlayerMachine();
+  // The HUD of a battle without a player still runs its clock and buttons.
+  if (!Shown().Controls) log::Error("MainPanel: the battle has no player yet; the door buttons have no animation to play");
   CountDown = ComponentOf<burrow::Text>(GetChild("CountDown_Inter"));
   EasyTouchRange = GetChild("EasyTouch_Inter");
   BecomeObj = GetChild("Become_Inter");
@@ -73,39 +53,39 @@ void MainPanel::Start() {
   TipLight = GetChild("Tips_Inter");
   TipLight_Inter = GetChild("TipsBtn_Inter");
   Existing(BecomeObj, "no shape-shift prompt \"Become_Inter\"").SetActive(false);
-  Existing(EasyTouchRange, "no touch area \"EasyTouch_Inter\"").AddComponent<player::EasyTouch>();
-  // Keyboard and pad play press this HUD's buttons.
-  Node->AddComponent<player::DesktopControls>();
+  burrow::Node& touchArea = Existing(EasyTouchRange, "no touch area \"EasyTouch_Inter\"");
+  if (Shown().Controls) Shown().Controls->AttachControls(touchArea, *Node);
   OpenDoorBtn = ComponentOf<burrow::Button>(GetChild("OpenDoorBtn_Inter"));
   CloseDoorBtn = ComponentOf<burrow::Button>(GetChild("CloseDoorBtn_Inter"));
   Existing(OpenDoorBtn, "no open-door button \"OpenDoorBtn_Inter\"").node().SetActive(false);
   Existing(CloseDoorBtn, "no close-door button \"CloseDoorBtn_Inter\"").node().SetActive(false);
-  AddBtnOnClick("OpenDoorBtn_Inter", [this] { player::OpenDoorPressed(*this); });
-  AddBtnOnClick("CloseDoorBtn_Inter", [this] { player::CloseDoorPressed(*this); });
-  const float hintCoolDown = HintCoolDown();
+  AddBtnOnClick("OpenDoorBtn_Inter", [this] { Controls().OpenDoorPressed(); });
+  AddBtnOnClick("CloseDoorBtn_Inter", [this] { Controls().CloseDoorPressed(); });
+  // Five seconds as designed; the match's level may change it.
+  const float hintCoolDown = Shown().Tuned(progress::Tuned::HintCoolDown, 5);
   Skills[0] = {false, hintCoolDown, hintCoolDown, ComponentOf<burrow::Image>(TipLight_Inter)};
   Skills[1] = {false, 5, 5, ComponentOf<burrow::Image>(GetChild("BecomeBtn_Inter"))};
-  AddBtnOnClick("PauseBtn_Inter", [] {
+  AddBtnOnClick("PauseBtn_Inter", [this] {
     bridge::AndroidTool::single().Ad2Func();
-    FadeInAndFreeze(battle::BattleFacade::GetInstance().GetPausePanel());
+    Shown().hud().ShowPause();
   });
   AddBtnOnClick("BecomeBtn_Inter", [this] {
     Skills[1].isStart = true;
-    player::ShapeShiftPressed(*this);
+    Controls().ShapeShiftPressed();
   });
   // The match starts with the hint cooling down.
   Skills[0].isStart = true;
   AddBtnOnClick("TipsBtn_Inter", [this] { LightTipCallBack(); });
-  Existing(CountDown, "no countdown text \"CountDown_Inter\"").node().AddComponent<panels::CountDown>();
-  ShowCoachMarks();
+  Existing(CountDown, "no countdown text \"CountDown_Inter\"").node().AddComponent<panels::CountDown>().Match = Match;
 }
 
-void MainPanel::ShowCoachMarks() {
-  const frontend::GameModeType mode = frontend::GameModePanel::GameModeType();
-  if (mode != frontend::GameModeType::Catch && mode != frontend::GameModeType::Hide) return;
-  if (const Handle<burrow::Node> marks = Node->FindChild("CoachMarks"))
-    CoachMarks::ShowIfDue(*marks, mode == frontend::GameModeType::Catch ? progress::MatchMode::Catch
-                                                                      : progress::MatchMode::Hide);
+void MainPanel::ShowCoachMarks(progress::MatchMode mode) {
+  const Handle<burrow::Node> marks = Node->FindChild("CoachMarks");
+  if (marks && Shown().Prefs) Guide = CoachMarks::ShowIfDue(*marks, mode, *Shown().Prefs);
+}
+
+void MainPanel::EndCoachMarks() {
+  if (Guide) Guide->End();
 }
 
 void MainPanel::Update() {
@@ -115,13 +95,15 @@ void MainPanel::Update() {
   LightFlash();
 }
 
-void MainPanel::End() { TipMsgCallBack() = nullptr; }
+void MainPanel::End() {
+  if (Match) Match->TipMsgCallBack() = nullptr;
+}
 
 void MainPanel::LightTipCallBack() {
   Light().SetActive(true);
   Skills[0].isStart = true;
   IsTipShow = true;
-  if (const std::function<void()> callback = TipMsgCallBack()) callback();
+  if (const std::function<void()> callback = Shown().TipMsgCallBack()) callback();
 }
 
 void MainPanel::SkillCooling(bool& isStart, float& coolingTime, float notChangeTime, const Handle<burrow::Image>& image) {
@@ -136,7 +118,7 @@ void MainPanel::LightMsgTip(bool& isStart) {
   const auto frame = HintText.Advance(isStart, Engine::Current().time().deltaTime());
   if (!frame) return;
   burrow::Text& line = Existing(TipMessage, "no tip line \"TipMessage_Inter\"");
-  line.SetText(battle::TipMainCharMsgs::TipMsg("LightTip"));
+  line.SetText(match::TipMainCharMsgs::TipMsg("LightTip"));
   if (frame->openOverlay) {
     bridge::AndroidTool::single().Ad2Func();
     Existing(tipPanel, "no hint overlay \"TipPanel\"").SetActive(true);

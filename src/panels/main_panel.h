@@ -3,6 +3,7 @@
 // skills with a five-second cool-down shown as a fill that empties over the button.
 #pragma once
 
+#include "panels/coach_marks.h"
 #include "panels/hint_timers.h"
 #include "shell/panels/base_panel.h"
 
@@ -16,8 +17,9 @@ class Button;
 class Image;
 }  // namespace burrow
 
-namespace burrow::player {
-class FsmManager;
+namespace burrow::match {
+class MatchState;
+class IPlayerControls;
 }
 
 namespace burrow::panels {
@@ -38,9 +40,6 @@ class MainPanel : public shell::BasePanel {
   void Update() override;
   void End() override;
 
-  // Pressed hint button: filled by the opponent when it is made, emptied by End.
-  static std::function<void()>& TipMsgCallBack();
-
   // The hint button's press: the light on, the cool-down, five seconds of hint text.
   void LightTipCallBack();
   // One frame of a skill's cool-down on its button's image.
@@ -49,12 +48,10 @@ class MainPanel : public shell::BasePanel {
   void LightMsgTip(bool& isStart);
   // The light flashes while the hint is ready.
   void LightFlash();
-  // The first-match guide over this HUD, when it is due for the match's mode.
-  void ShowCoachMarks();
-
-  // Shape-shifting through the HUD's button (implemented with the shape-shift code).
-  void ShapeShift();
-  void RecoverShape();
+  // The first-match guide over this HUD: shown when it is due for `mode`, ended (seen, and
+  // fading) when the opening tip or the match ends.
+  void ShowCoachMarks(progress::MatchMode mode);
+  void EndCoachMarks();
 
   Handle<burrow::Text> P_CountDown() const { return CountDown; }
   Handle<burrow::Button> P_OpenDoorBtn() const { return OpenDoorBtn; }
@@ -75,10 +72,11 @@ class MainPanel : public shell::BasePanel {
   Handle<burrow::Node> TipLight_Inter;   // "TipsBtn_Inter": the hint button, its image the fill
   std::string DoorName;                  // the door faced, with its state suffix
   std::array<SkillEntry, 2> Skills;      // 0: the hint button, 1: the shape-shift button
-  player::FsmManager* FsmManager = nullptr;
-  int ShiftCount = 0;
-  Handle<burrow::Node> ShiftedObj;
+  // The match it shows, given by the battle before the HUD starts; its hint handler (the
+  // match's TipMsgCallBack) is emptied by End.
+  match::MatchState* Match = nullptr;
   Handle<burrow::Node> tipPanel;         // the direct child "TipPanel": the hint's overlay
+  Handle<CoachMarks> Guide;              // the first-match guide while it shows
   bool IsTipShow = false;
   LightFlashPhase Flash;                 // LightFlashTimer and its two phase ends
   HintTextTimer HintText;                // TipShowTimer, TipShowTime and tipOpen
@@ -86,6 +84,9 @@ class MainPanel : public shell::BasePanel {
  private:
   // The first child of the hint's light node; EngineError when the template has none.
   burrow::Node& Light() const;
+  // The player's controls the HUD's buttons press; EngineError without them.
+  match::IPlayerControls& Controls() const;
+  match::MatchState& Shown() const;  // EngineError without a match
 };
 
 }  // namespace burrow::panels

@@ -1,6 +1,5 @@
 #include "panels/overlay_panels.h"
 
-#include "battle/battle_facade.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween.h"
 #include "shell/services/audio_manager.h"
@@ -20,12 +19,10 @@ CanvasGroup& Group(const shell::BasePanel& panel) {
 
 // An overlay still fading in would freeze the game when its fade completes, over the loading
 // screen or the menus: a close tapped during the fade ends those fades without completion.
-void StopOverlayFades() {
-  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
+void StopOverlayFades(const std::vector<shell::BasePanel*>& overlays) {
   tween::TweenSystem& tweens = tween::TweenSystem::Of(Engine::Current());
-  for (const shell::BasePanel* overlay : {&battle.GetPausePanel(), &battle.GetGameOverPanel(), &battle.GetGameWinPanel(),
-                                          &battle.GetVictoryPanel(), &battle.GetTipsPanel()})
-    if (overlay->CanvasGroup) tweens.Kill(*overlay->CanvasGroup);
+  for (const shell::BasePanel* overlay : overlays)
+    if (overlay && overlay->CanvasGroup) tweens.Kill(*overlay->CanvasGroup);
 }
 
 }  // namespace
@@ -38,7 +35,6 @@ void FadeInAndFreeze(shell::BasePanel& panel) {
 
 void MenuReturnPanel::StartHidden() {
   BasePanel::Start();
-  SceneController = battle::BattleFacade::GetInstance().P_SceneController();
   Hide();
 }
 
@@ -51,7 +47,7 @@ void MenuReturnPanel::LeaveToMenus() {
   if (!SceneController) throw EngineError("battle panel without a scene controller");
   // A second tap while the select scene loads: that switch is already on its way.
   if (SceneController->StartCount == 0) return;
-  StopOverlayFades();
+  StopOverlayFades(Overlays);
   Engine::Current().time().SetTimeScale(1.0f);
   shell::AudioManager::GetInstance()->StopMusic();
   SceneController->SetScene(std::make_shared<shell::SelectScene>(*SceneController), true);

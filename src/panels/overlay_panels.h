@@ -5,6 +5,8 @@
 
 #include "shell/panels/base_panel.h"
 
+#include <vector>
+
 namespace burrow::shell {
 class SceneController;
 }
@@ -25,10 +27,13 @@ class MenuReturnPanel : public shell::BasePanel {
   // Time scale back to 1, the music stopped, then the select scene through the loading screen.
   void LeaveToMenus();
 
-  shell::SceneController* SceneController = nullptr;  // the battle facade's, taken at Start
+  // Given by the battle as it builds the overlays: the entry node's controller, and every
+  // overlay of the battle (this one too), whose fades a close ends.
+  shell::SceneController* SceneController = nullptr;
+  std::vector<shell::BasePanel*> Overlays;
 
  protected:
-  // The children registered, the controller taken, the panel hidden: before its buttons.
+  // The children registered, the panel hidden: before its buttons.
   void StartHidden();
 };
 

@@ -1,7 +1,5 @@
 #include "player/camera_slider.h"
 
-#include "battle/battle_facade.h"
-#include "battle/char_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
@@ -34,8 +32,6 @@ float SignedDegrees(float degrees) { return degrees > 180 ? degrees - 360 : degr
 }  // namespace
 
 void CameraSlider::Start() {
-  const auto& chars = battle::BattleFacade::GetInstance().CharSystem;
-  if (chars && chars->MainChar && chars->MainChar->Node) target = chars->MainChar->Node;
   const Vec3 euler = transform().eulerAngles();
   // The pitch keeps to its range from the start (the opening flyover begins steeper).
   targetAngles = Vec3(std::clamp(SignedDegrees(euler.x), angleRange.min, angleRange.max), euler.y, euler.z);

@@ -43,7 +43,7 @@ class CameraSlider : public Behaviour {
   // Picks the swiping touch, then glides the camera's pitch and the target's yaw.
   void AroundByMobileInput();
 
-  Handle<Node> target;  // the rabbit, from the first frame
+  Handle<Node> target;  // the rabbit, given as it is made
   MouseSettings mouseSettings{0, 4, 10};
   Range angleRange{-15, 15};
   float damper = 10;

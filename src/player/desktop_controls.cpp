@@ -1,7 +1,8 @@
 #include "player/desktop_controls.h"
 
-#include "battle/battle_facade.h"
-#include "panels/main_panel.h"
+#include "match/match_offers.h"
+#include "match/match_state.h"
+#include "platform/engine/error.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/engine/world.h"
@@ -14,7 +15,6 @@
 #include "player/easy_touch.h"
 #include "player/fsm.h"
 #include "player/i_main_char.h"
-#include "shell/panels/base_panel.h"
 
 #include <array>
 #include <initializer_list>
@@ -41,11 +41,6 @@ const std::array<Shortcut, 4>& Shortcuts() {
       {"escape", "Esc", "start", {{true, "ContinueBtn_Inter"}, {false, "PauseBtn_Inter"}}},
   }};
   return shortcuts;
-}
-
-const shell::BasePanel& PanelOf(bool onPausePanel) {
-  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
-  return onPausePanel ? battle.GetPausePanel() : static_cast<const shell::BasePanel&>(battle.GetMainPanel());
 }
 
 // A small label in the button's top-right corner; it takes no taps.
@@ -97,10 +92,16 @@ Vec2 DesktopSteering(const Input& input) {
   return StickDirection({input.padAxis("leftx"), input.padAxis("lefty")});
 }
 
+IMainChar& DesktopControls::Rabbit() const {
+  if (!Owner) throw EngineError("DesktopControls: no rabbit to steer");
+  return *Owner;
+}
+
 void DesktopControls::Start() {
+  const match::IHud& hud = Rabbit().match().hud();
   for (const Shortcut& shortcut : Shortcuts())
     for (const auto& [onPausePanel, name] : shortcut.buttons)
-      if (const Handle<Node> button = PanelOf(onPausePanel).GetChild(std::string(name)))
+      if (const Handle<Node> button = hud.Button(onPausePanel, std::string(name)))
         hints_.push_back(MakeHint(*button, shortcut.hint));
 }
 
@@ -121,12 +122,12 @@ void DesktopControls::ShowHints(bool shown) {
 
 void DesktopControls::Steer(const Input& input) {
   const Vec2 direct = DesktopSteering(input);
+  match::MatchState& match = Rabbit().match();
   if (direct != Vec2(0)) {
-    IMainChar::Direct() = direct;
-    IMainChar::IsMove() = true;
+    match.Direct() = direct;
+    match.IsMove() = true;
     steering_ = true;
-    if (const auto state = WalkSwitch(direct.y, isForward_, isBack_))
-      battle::BattleFacade::GetInstance().GetFsmManager().StateSwitch(*state);
+    if (const auto state = WalkSwitch(direct.y, isForward_, isBack_)) Rabbit().P_FsmManager().StateSwitch(*state);
     return;
   }
   // Untouched keys leave the joystick alone; letting go of them stops the rabbit as its release does.
@@ -134,23 +135,23 @@ void DesktopControls::Steer(const Input& input) {
   steering_ = false;
   isForward_ = false;
   isBack_ = false;
-  IMainChar::Direct() = Vec2(0);
-  IMainChar::IsMove() = false;
-  battle::BattleFacade::GetInstance().GetFsmManager().StateSwitch(FsmState::Idle);
+  match.Direct() = Vec2(0);
+  match.IsMove() = false;
+  Rabbit().P_FsmManager().StateSwitch(FsmState::Idle);
 }
 
 void DesktopControls::PressShortcuts(const Input& input) {
   const UiSystem* ui = Engine::Current().TryService<UiSystem>();
   if (!ui) return;
-  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
+  const match::IHud& hud = Rabbit().match().hud();
   // Focus lost mid-match pauses as the pause button would (covered, so nothing, when a panel
   // is already up).
   if (input.focusLost())
-    if (const Handle<Node> pause = battle.GetMainPanel().GetChild("PauseBtn_Inter")) PressLikeTap(*ui, *pause);
+    if (const Handle<Node> pause = hud.Button(false, "PauseBtn_Inter")) PressLikeTap(*ui, *pause);
   for (const Shortcut& shortcut : Shortcuts()) {
     if (!input.GetKeyDown(shortcut.key) && !input.GetPadButtonDown(shortcut.padButton)) continue;
     for (const auto& [onPausePanel, name] : shortcut.buttons) {
-      const Handle<Node> button = PanelOf(onPausePanel).GetChild(std::string(name));
+      const Handle<Node> button = hud.Button(onPausePanel, std::string(name));
       if (button && PressLikeTap(*ui, *button)) break;
     }
   }

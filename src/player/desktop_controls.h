@@ -19,6 +19,8 @@ class Node;
 
 namespace burrow::player {
 
+class IMainChar;
+
 // How far the left stick must lean before it steers (of its full throw 1).
 inline constexpr float kStickDeadZone = 0.25f;
 
@@ -32,6 +34,9 @@ Vec2 DesktopSteering(const Input& input);
 
 class DesktopControls : public Behaviour {
   BURROW_COMPONENT(DesktopControls)
+ public:
+  IMainChar* Owner = nullptr;  // the rabbit it steers, given as the HUD takes its controls
+
  protected:
   void Start() override;
   void Update() override;
@@ -41,6 +46,7 @@ class DesktopControls : public Behaviour {
   void ShowHints(bool shown);
   void Steer(const Input& input);
   void PressShortcuts(const Input& input);
+  IMainChar& Rabbit() const;  // EngineError without one
 
   bool steering_ = false;  // keys or the stick moved the rabbit and have not let go yet
   bool isForward_ = false;

@@ -1,11 +1,10 @@
 #include "player/door_buttons.h"
 
-#include "battle/door_swing.h"
-#include "panels/main_panel.h"
+#include "match/door_swing.h"
+#include "match/match_offers.h"
 #include "platform/engine/error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
-#include "platform/ui/button.h"
 #include "player/fsm.h"
 #include "shell/services/audio_manager.h"
 
@@ -13,27 +12,29 @@ namespace burrow::player {
 
 namespace {
 
-void PressFeedback(panels::MainPanel& hud, FsmState animation, const Handle<Button>& pressed) {
+void PressFeedback(match::IHud& hud, FsmManager* machine, FsmState animation, match::DoorButton pressed) {
   shell::AudioManager::GetInstance()->PlaySound("Audios/OpenDoor");
-  if (!hud.FsmManager) throw EngineError("door button: the HUD has no player state machine");
-  hud.FsmManager->StateSwitch(animation);
-  pressed->node().SetActive(false);
+  if (!machine) throw EngineError("door button: the HUD has no player state machine");
+  machine->StateSwitch(animation);
+  hud.ShowDoorButton(pressed, false);
 }
 
 }  // namespace
 
-void OpenDoorPressed(panels::MainPanel& hud) {
-  PressFeedback(hud, FsmState::OpenDoor, hud.OpenDoorBtn);
-  const bool wasShut = battle::CommandOf(hud.DoorName) == battle::DoorCommand::Close;
-  hud.DoorName = battle::NameCommandedOpen(hud.DoorName);
-  if (wasShut) log::Info("门的名字{}", hud.DoorName);
+void OpenDoorPressed(match::IHud& hud, FsmManager* machine) {
+  PressFeedback(hud, machine, FsmState::OpenDoor, match::DoorButton::Open);
+  std::string& door = hud.DoorName();
+  const bool wasShut = match::CommandOf(door) == match::DoorCommand::Close;
+  door = match::NameCommandedOpen(door);
+  if (wasShut) log::Info("门的名字{}", door);
 }
 
-void CloseDoorPressed(panels::MainPanel& hud) {
-  PressFeedback(hud, FsmState::CloseDoor, hud.CloseDoorBtn);
-  if (battle::CommandOf(hud.DoorName) != battle::DoorCommand::Open) return;
-  hud.DoorName = battle::NameCommandedClose(hud.DoorName);
-  log::Info("门的名字{}", hud.DoorName);
+void CloseDoorPressed(match::IHud& hud, FsmManager* machine) {
+  PressFeedback(hud, machine, FsmState::CloseDoor, match::DoorButton::Close);
+  std::string& door = hud.DoorName();
+  if (match::CommandOf(door) != match::DoorCommand::Open) return;
+  door = match::NameCommandedClose(door);
+  log::Info("门的名字{}", door);
 }
 
 }  // namespace burrow::player

@@ -3,13 +3,16 @@
 // the name in the next frame in which the rabbit's door ray still rests on it.
 #pragma once
 
-namespace burrow::panels {
-class MainPanel;
+namespace burrow::match {
+class IHud;
 }
 
 namespace burrow::player {
 
-void OpenDoorPressed(panels::MainPanel& hud);
-void CloseDoorPressed(panels::MainPanel& hud);
+class FsmManager;
+
+// `machine` is the rabbit's state machine; none fails the press after its sound.
+void OpenDoorPressed(match::IHud& hud, FsmManager* machine);
+void CloseDoorPressed(match::IHud& hud, FsmManager* machine);
 
 }  // namespace burrow::player

@@ -1,9 +1,8 @@
 #include "player/easy_touch.h"
 
-#include "battle/battle_facade.h"
+#include "match/match_state.h"
 #include "platform/engine/error.h"
 #include "player/fsm.h"
-#include "player/i_main_char.h"
 
 namespace burrow::player {
 
@@ -27,9 +26,9 @@ std::optional<FsmState> WalkSwitch(float forward, bool& isForward, bool& isBack)
   return std::nullopt;
 }
 
-void EasyTouch::Awake() {
-  FindKnob(node());
-  FsmManager = &battle::BattleFacade::GetInstance().GetFsmManager();
+match::MatchState& EasyTouch::Steering() const {
+  if (!Match) throw EngineError("EasyTouch: no match to steer in");
+  return *Match;
 }
 
 player::FsmManager& EasyTouch::Machine() const {
@@ -39,8 +38,8 @@ player::FsmManager& EasyTouch::Machine() const {
 
 void EasyTouch::OnDrag(const PointerEvent& event) {
   const Vec2 direct = SteerDirection(DragOriginal, event.position);
-  IMainChar::Direct() = direct;
-  IMainChar::IsMove() = true;
+  Steering().Direct() = direct;
+  Steering().IsMove() = true;
   DragKnob(event.position);
   if (const auto state = WalkSwitch(direct.y, IsForward, IsBack)) Machine().StateSwitch(*state);
 }
@@ -49,8 +48,8 @@ void EasyTouch::OnPointerUp(const PointerEvent&) {
   IsForward = false;
   IsBack = false;
   // The rabbit stops whatever fails after: the switch comes last.
-  IMainChar::Direct() = Vec2(0);
-  IMainChar::IsMove() = false;
+  Steering().Direct() = Vec2(0);
+  Steering().IsMove() = false;
   ReleaseKnob();
   Machine().StateSwitch(FsmState::Idle);
 }

@@ -1,6 +1,6 @@
 // The battle's joystick, on the HUD's touch area "EasyTouch_Inter": the knob widget of
-// shell/joystick_knob.h that also steers the rabbit by direction only (`IMainChar::Direct()`
-// a unit vector while dragged, `IMainChar::IsMove()` true) and stops it on release. The walk
+// shell/joystick_knob.h that also steers the rabbit by direction only (the match's `Direct()`
+// a unit vector while dragged, `IsMove()` true) and stops it on release. The walk
 // animation follows the sign of the drag's y and is switched only when that sign changes within
 // a press, so an animation that returned to standing by itself does not restart while the
 // finger holds its half.
@@ -13,6 +13,10 @@
 
 #include <cstdint>
 #include <optional>
+
+namespace burrow::match {
+class MatchState;
+}
 
 namespace burrow::player {
 
@@ -40,13 +44,16 @@ class EasyTouch : public Behaviour,
 
   bool IsForward = false;  // switched to Walk in this press
   bool IsBack = false;     // switched to WalkBack in this press
-  player::FsmManager* FsmManager = nullptr;  // the player's, taken at wake-up
+  // The player's, given as the HUD takes its controls.
+  match::MatchState* Match = nullptr;
+  player::FsmManager* FsmManager = nullptr;
 
  protected:
-  void Awake() override;
+  void Awake() override { FindKnob(node()); }
 
  private:
-  // EngineError without a player state machine.
+  // EngineError without a match or a player state machine.
+  match::MatchState& Steering() const;
   player::FsmManager& Machine() const;
 };
 

@@ -1,7 +1,7 @@
 #include "player/heart_light.h"
 
-#include "battle/battle_facade.h"
-#include "battle/char_system.h"
+#include "match/match_offers.h"
+#include "match/match_state.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
@@ -64,10 +64,9 @@ void HeartLight::ControlScale() {
 }
 
 void HeartLight::CalDisAlpha() {
-  const battle::BattleFacade& facade = battle::BattleFacade::GetInstance();
-  const auto& system = facade.CharSystem;
-  if (!system || !system->MainChar || !system->Enemy) return;  // the volume keeps its last value
-  const float alpha = HeartAlpha(facade.GetEnemyCalPos()->transform().position(), facade.GetCalPos()->transform().position(),
+  const match::MatchState* match = Owner ? Owner->Match : nullptr;
+  if (!match || !match->Opponent) return;  // the volume keeps its last value
+  const float alpha = HeartAlpha(match->Opponent->CalPos->transform().position(), Owner->CalPos->transform().position(),
                                  lightMaxDis_Y, lightMaxDis_XZ);
   // Both: the heart's two materials are two shells of one mesh, and an opaque outer shell
   // would hide how near the opponent is.

@@ -8,6 +8,10 @@
 
 #include <array>
 
+namespace burrow::match {
+class IPlayerChar;
+}
+
 namespace burrow::player {
 
 class HeartLight : public Behaviour {
@@ -27,6 +31,7 @@ class HeartLight : public Behaviour {
   float MaxScale = 0.2f;
   float lightMaxDis_Y = 2;
   float lightMaxDis_XZ = 10;
+  match::IPlayerChar* Owner = nullptr;  // the rabbit it beats for, set as it is made
 
   void UseLightEffect();
   void ControlScale();

@@ -1,7 +1,6 @@
 #include "player/i_main_char.h"
 
-#include "battle/battle_facade.h"
-#include "battle/char_system.h"
+#include "match/match_state.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
@@ -26,14 +25,6 @@ namespace burrow::player {
 
 namespace {
 
-// The joystick's steering input, shared by the joystick, the rabbit and the seeker.
-struct MainCharStatics {
-  Vec2 direct{0, 0};
-  bool isMove = false;
-};
-
-MainCharStatics& Statics() { return Engine::Current().State<MainCharStatics>(); }
-
 // The catch box in front of the rabbit's "Pos".
 constexpr float kCatchLength = 1.5f;
 constexpr float kCatchWidth = 1.5f;
@@ -44,19 +35,15 @@ constexpr float kCameraRayMargin = 0.1f;
 
 }  // namespace
 
-Vec2& IMainChar::Direct() { return Statics().direct; }
-bool& IMainChar::IsMove() { return Statics().isMove; }
-
 IMainChar::IMainChar(std::string name, Handle<burrow::Node> node, float speed, Vec3 birPos)
-    : battle::IChar(std::move(name), std::move(node), speed, birPos) {
+    : match::IPlayerChar(std::move(name), std::move(node), speed, birPos) {
   MainCharCamera = Node->world().FindWithTag("MainCharCamera");
   MainCharEntity = shell::FindTool::ToFindChild(*Node, "Entity");
   Heart = shell::FindTool::ToFindChild(*Node, "Heart");
-  Heart->AddComponent<HeartLight>();
+  Heart->AddComponent<HeartLight>().Owner = this;
   // Hidden until the battle shows it.
   Heart->GetComponent<MeshRenderer>()->SetEnabled(false);
   Node->AddComponent<Melt>();
-  IsMove() = false;
   IsCatchAI = false;
 }
 
@@ -67,7 +54,7 @@ player::FsmManager& IMainChar::P_FsmManager() const {
   return *FsmManager;
 }
 
-void IMainChar::ResetDirect() { Direct() = Vec2(0); }
+void IMainChar::ResetDirect() { match().Direct() = Vec2(0); }
 
 void IMainChar::AddFsmState() {
   FsmManager = std::make_unique<player::FsmManager>(static_cast<std::uint8_t>(FsmState::MaxValue));
@@ -81,7 +68,7 @@ void IMainChar::AddFsmState() {
 }
 
 void IMainChar::AddAniEvent() {
-  Node->AddComponent<MainCharAniEvent>();
+  Node->AddComponent<MainCharAniEvent>().Owner = this;
   AddAnimationEvent(*Animator, "OpenDoor", "OpenDoorEvent", 0.07f);
   AddAnimationEvent(*Animator, "CloseDoor", "CloseDoorEvent", 0.07f);
   AddAnimationEvent(*Animator, "Catch", "CatchEvent", 0.05f);
@@ -102,13 +89,13 @@ void IMainChar::CameraFollow() {
   const Vec3 body = Node->transform().position();
   const Vec3 at = camera.position();
   MaxFollowDis = glm::distance(Vec3(body.x, at.y, body.z), at);
-  camera.node().AddComponent<CameraSlider>();
+  camera.node().AddComponent<CameraSlider>().target = Node;
 }
 
 void IMainChar::Move() {
   const float dt = Engine::Current().time().deltaTime();
   const Transform& body = Node->transform();
-  const Vec2 direct = Direct();
+  const Vec2 direct = match().Direct();
   Agent->Move(body.forward() * Speed * direct.y * dt);
   Agent->Move(body.right() * Speed * direct.x * dt);
   P_FsmManager().UpdateState();
@@ -142,10 +129,8 @@ namespace {
 // The steps both ends of a match share: the result panel fades in over the HUD and then stops
 // the clock, the dissolve effect goes, the music gives way to the jingle, and an advert is
 // asked for.
-void ShowResult(burrow::Node& character, shell::BasePanel& panel, const std::string& jingle) {
-  CanvasGroup& group = *panel.CanvasGroup;
-  group.SetBlocksRaycasts(true);
-  tween::Fade(group, 1.0f, 0.5f, [] { Engine::Current().time().SetTimeScale(0); });
+void ShowResult(burrow::Node& character, match::IHud& hud, match::MatchResult result, const std::string& jingle) {
+  hud.ShowResult(result);
   if (const Handle<Melt> melt = character.GetComponent<Melt>()) character.world().Destroy(*melt);
   shell::AudioManager& audio = *shell::AudioManager::GetInstance();
   audio.StopSound();
@@ -154,32 +139,18 @@ void ShowResult(burrow::Node& character, shell::BasePanel& panel, const std::str
   bridge::AndroidTool::single().Ad2Func();
 }
 
-// The records count the match as it ends; a win that set a best time shows the badge.
-bool RecordResult(battle::MatchResult result) {
-  const battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
-  return battle.CharSystem && battle.CharSystem->RecordResult(result);
-}
-
-void ShowNewRecordBadge(shell::BasePanel& panel, bool show) {
-  const Handle<burrow::Node> badge = panel.Node->FindChild("NewRecord");
-  if (badge) badge->SetActive(show);
-}
-
 }  // namespace
 
 void IMainChar::GameWin() {
-  if (!Outcome.Settle(battle::MatchResult::Win)) return;
+  if (!Outcome.Settle(match::MatchResult::Win)) return;
   log::Info("游戏胜利");
-  shell::BasePanel& panel = battle::BattleFacade::GetInstance().GetGameWinPanel();
-  ShowNewRecordBadge(panel, RecordResult(battle::MatchResult::Win));
-  ShowResult(*Node, panel, "Audios/GameWin");
+  ShowResult(*Node, match().hud(), match::MatchResult::Win, "Audios/GameWin");
 }
 
 void IMainChar::GameOver() {
-  if (!Outcome.Settle(battle::MatchResult::Lose)) return;
+  if (!Outcome.Settle(match::MatchResult::Lose)) return;
   log::Info("游戏失败");
-  RecordResult(battle::MatchResult::Lose);
-  ShowResult(*Node, battle::BattleFacade::GetInstance().GetGameOverPanel(), "Audios/GameOver");
+  ShowResult(*Node, match().hud(), match::MatchResult::Lose, "Audios/GameOver");
 }
 
 }  // namespace burrow::player

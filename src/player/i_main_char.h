@@ -2,8 +2,8 @@
 // operations that end a match. Doors and shape-shifting add their steps in their own files.
 #pragma once
 
-#include "battle/i_char.h"
-#include "battle/match_outcome.h"
+#include "match/match_offers.h"
+#include "match/match_outcome.h"
 #include "platform/engine/math.h"
 
 #include <memory>
@@ -18,14 +18,10 @@ namespace burrow::player {
 
 class FsmManager;
 
-class IMainChar : public battle::IChar {
+class IMainChar : public match::IPlayerChar {
  public:
   IMainChar(std::string name, Handle<burrow::Node> node, float speed, Vec3 birPos);
   ~IMainChar() override;
-
-  // The joystick's direction (unit while dragged, zero at rest) and whether it is dragged.
-  static Vec2& Direct();
-  static bool& IsMove();
 
   void ResetDirect();
   void AddFsmState();
@@ -39,7 +35,7 @@ class IMainChar : public battle::IChar {
   void CatchAI(const Handle<burrow::Node>& enemyPos);
   // A match ends once: the first of the two stands, a later call only logs that it came late.
   void GameWin();
-  void GameOver();
+  void GameOver() override;
   // Doors.
   void ShootRayControlDoor(float doorSpeed);
   void OpenDoorLogic(float doorSpeed) override;
@@ -56,16 +52,16 @@ class IMainChar : public battle::IChar {
   void P_CurrentShiftObj(Handle<burrow::Node> obj) { CurrentShiftObj = std::move(obj); }
 
   Handle<burrow::Node> MainCharCamera;
-  Handle<burrow::Node> MainCharEntity;  // "Entity": the body, inactive while shape-shifted
   Vec3 RayStartPos{0, 0, 0};
   bool RayIsHit = false;
   float MaxFollowDis = 0;
   std::unique_ptr<player::FsmManager> FsmManager;
   std::string ShiftingObjName;
-  Handle<burrow::Node> CurrentShiftObj;
+  int ShiftCount = 0;                 // shape-shift presses this match: odd ones turn into a prop
+  Handle<burrow::Node> ShiftedObj;    // the prop copy made by the last turn
   Handle<burrow::Node> Heart;
   bool IsCatchAI = false;
-  battle::MatchOutcome Outcome;  // this match's result, settled by the first of GameWin and GameOver
+  match::MatchOutcome Outcome;  // this match's result, settled by the first of GameWin and GameOver
 };
 
 }  // namespace burrow::player

@@ -1,16 +1,22 @@
 #include "player/main_char_ani_event.h"
 
-#include "battle/battle_facade.h"
+#include "platform/engine/error.h"
 #include "platform/engine/log.h"
 #include "player/fsm.h"
+#include "player/i_main_char.h"
 
 namespace burrow::player {
 
 namespace {
 
-void BackToIdle() { battle::BattleFacade::GetInstance().GetFsmManager().StateSwitch(FsmState::Idle); }
+IMainChar& Rabbit(IMainChar* owner) {
+  if (!owner) throw EngineError("MainCharAniEvent: no character owns these clips");
+  return *owner;
+}
 
 }  // namespace
+
+void MainCharAniEvent::BackToIdle() { Rabbit(Owner).P_FsmManager().StateSwitch(FsmState::Idle); }
 
 void MainCharAniEvent::Awake() {
   OnMessage("DanceOverEvent", [this] { DanceOverEvent(); });
@@ -37,7 +43,7 @@ void MainCharAniEvent::CloseDoorEvent() {
 void MainCharAniEvent::CatchEvent() {
   log::Info("Catch事件触发");
   BackToIdle();
-  battle::BattleFacade::GetInstance().GetGameWin();
+  Rabbit(Owner).GameWin();
 }
 
 }  // namespace burrow::player

@@ -7,6 +7,8 @@
 
 namespace burrow::player {
 
+class IMainChar;
+
 class MainCharAniEvent : public Behaviour {
   BURROW_COMPONENT(MainCharAniEvent)
  public:
@@ -16,8 +18,13 @@ class MainCharAniEvent : public Behaviour {
   void CloseDoorEvent();
   void CatchEvent();
 
+  IMainChar* Owner = nullptr;  // the rabbit whose clips these are, set as it is made
+
  protected:
   void Awake() override;
+
+ private:
+  void BackToIdle();
 };
 
 }  // namespace burrow::player

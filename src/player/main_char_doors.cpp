@@ -1,12 +1,12 @@
 // The rabbit's doors: the ray from "RayPoint" finds the door in front, keeps its remembered
-// name on it, offers the HUD's button for it and runs the swings (see battle/door_swing.h).
-#include "battle/battle_facade.h"
-#include "battle/door_swing.h"
+// name on it, offers the HUD's button for it and runs the swings (see match/door_swing.h).
+#include "match/door_swing.h"
+#include "match/match_offers.h"
+#include "match/match_state.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
 #include "platform/physics/physics_world.h"
-#include "platform/ui/button.h"
 #include "player/i_main_char.h"
 
 namespace burrow::player {
@@ -15,35 +15,33 @@ namespace {
 
 constexpr float kDoorRayLength = 1.0f;
 
-void SetButtonShown(const Handle<Button>& button, bool shown) { button->node().SetActive(shown); }
-
 }  // namespace
 
 void IMainChar::ShootRayControlDoor(float doorSpeed) {
-  const battle::BattleFacade& facade = battle::BattleFacade::GetInstance();
+  match::IHud& hud = match().hud();
   const Transform& ray = RayPoint->transform();
   const auto hit = physics::PhysicsWorld::Current().Raycast(ray.position(), ray.forward(), kDoorRayLength);
   if (hit && hit->node->CompareTag("Door")) {
     burrow::Node& door = *hit->node;
     if (!RayIsHit) {
-      facade.SetDoorName(door.name());
+      hud.DoorName() = door.name();
       RayIsHit = true;
     }
     // Every frame, so a press of a door button reaches the door, which keeps the name.
-    door.SetName(facade.GetDoorName());
-    const battle::DoorOffer offer = battle::OfferFor(door.name(), door.transform().eulerAngles().y);
-    if (offer.swing == battle::DoorCommand::Open) {
+    door.SetName(hud.DoorName());
+    const match::DoorOffer offer = match::OfferFor(door.name(), door.transform().eulerAngles().y);
+    if (offer.swing == match::DoorCommand::Open) {
       IsOpenDoor = true;
       Door_Inter = Handle<burrow::Node>(&door);
-    } else if (offer.swing == battle::DoorCommand::Close) {
+    } else if (offer.swing == match::DoorCommand::Close) {
       IsCloseDoor = true;
       Door_Inter = Handle<burrow::Node>(&door);
     }
-    if (offer.button == battle::DoorButton::Open) SetButtonShown(facade.GetOpenDoorBtn(), true);
-    if (offer.button == battle::DoorButton::Close) SetButtonShown(facade.GetCloseDoorBtn(), true);
+    if (offer.button == match::DoorButton::Open) hud.ShowDoorButton(match::DoorButton::Open, true);
+    if (offer.button == match::DoorButton::Close) hud.ShowDoorButton(match::DoorButton::Close, true);
   } else {
-    SetButtonShown(facade.GetOpenDoorBtn(), false);
-    SetButtonShown(facade.GetCloseDoorBtn(), false);
+    hud.ShowDoorButton(match::DoorButton::Open, false);
+    hud.ShowDoorButton(match::DoorButton::Close, false);
     RayIsHit = false;
   }
   OpenDoorLogic(doorSpeed);
@@ -53,7 +51,7 @@ void IMainChar::ShootRayControlDoor(float doorSpeed) {
 void IMainChar::OpenDoorLogic(float doorSpeed) {
   if (!IsOpenDoor) return;
   const float dt = Engine::Current().time().deltaTime();
-  if (battle::StepDoorSwing(Door_Inter->transform(), battle::kDoorOpenY, OpenDoorTime, dt, doorSpeed))
+  if (match::StepDoorSwing(Door_Inter->transform(), match::kDoorOpenY, OpenDoorTime, dt, doorSpeed))
     IsOpenDoor = false;
 }
 
@@ -61,7 +59,7 @@ void IMainChar::CloseDoorLogic(float doorSpeed) {
   if (!IsCloseDoor) return;
   log::Info("去关门{}", Door_Inter->transform().eulerAngles().y);
   const float dt = Engine::Current().time().deltaTime();
-  if (battle::StepDoorSwing(Door_Inter->transform(), battle::kDoorShutY, CloseDoorTime, dt, doorSpeed))
+  if (match::StepDoorSwing(Door_Inter->transform(), match::kDoorShutY, CloseDoorTime, dt, doorSpeed))
     IsCloseDoor = false;
 }
 

@@ -6,7 +6,6 @@
 #include "player/camera_slider.h"
 #include "player/easy_touch.h"
 #include "player/main_char_ani_event.h"
-#include "player/player_script_commands.h"
 #include "player/trigger.h"
 
 namespace burrow::player {
@@ -20,7 +19,6 @@ void RegisterPlayerComponents(ComponentRegistry& registry) {
 
 void InstallPlayer(ModuleContext& context) {
   RegisterPlayerComponents(context.engine.registry());
-  if (context.script) AddPlayerScriptCommands(*context.script, context.engine);
 }
 
 }  // namespace burrow::player

@@ -1,4 +1,4 @@
-// The player's hook: the rabbit's components by type name (the HUD makes the joystick by name).
+// The player's hook: the rabbit's components by type name.
 #pragma once
 
 namespace burrow {

@@ -2,13 +2,15 @@
 // alternately turns the rabbit into the prop in range and back.
 #pragma once
 
-namespace burrow::panels {
-class MainPanel;
-}
-
 namespace burrow::player {
 
-// Counts the press on `hud` and turns into the prop or back, with its sound and dissolve.
-void ShapeShiftPressed(panels::MainPanel& hud);
+class IMainChar;
+
+// Counts the press and turns into the prop or back, with its sound and dissolve.
+void ShapeShiftPressed(IMainChar& mc);
+// A copy of the prop last offered stands in for the rabbit, under its node.
+void ShapeShift(IMainChar& mc);
+// The copy goes.
+void RecoverShape(IMainChar& mc);
 
 }  // namespace burrow::player

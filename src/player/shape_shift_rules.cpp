@@ -1,12 +1,12 @@
 #include "player/shape_shift_rules.h"
 
-#include "battle/i_char.h"
+#include "match/i_char.h"
 
 namespace burrow::player {
 
 Handle<Node> FirstPropInRange(const Node& player, const std::vector<Handle<Node>>& props) {
   for (const Handle<Node>& prop : props)
-    if (battle::IChar::IsLocateTriggerArea_Rec(player, *prop, kPropBoxLength, kPropBoxWidth, kPropBoxHeight, kPropBoxDrop))
+    if (match::IChar::IsLocateTriggerArea_Rec(player, *prop, kPropBoxLength, kPropBoxWidth, kPropBoxHeight, kPropBoxDrop))
       return prop;
   return {};
 }

@@ -2,14 +2,12 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/prefs/prefs_store.h"
 
 #include <memory>
 
 namespace burrow::progress {
 
-const DifficultyTable& Difficulties() {
-  Engine& engine = Engine::Current();
+const DifficultyTable& Difficulties(Engine& engine) {
   if (const DifficultyTable* table = engine.TryService<DifficultyTable>()) return *table;
   DifficultyTable table;
   if (const std::optional<std::string> text = engine.resources().ReadText("Tuning/Difficulty", ".json"))
@@ -17,12 +15,6 @@ const DifficultyTable& Difficulties() {
   else
     log::Error("Tuning/Difficulty.json cannot be read; every level plays as 普通");
   return engine.AddService(std::make_shared<DifficultyTable>(table));
-}
-
-MatchRecords& Records() {
-  Engine& engine = Engine::Current();
-  if (MatchRecords* records = engine.TryService<MatchRecords>()) return *records;
-  return engine.AddService(std::make_shared<MatchRecords>(engine.Service<PrefsStore>()));
 }
 
 }  // namespace burrow::progress

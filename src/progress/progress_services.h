@@ -1,15 +1,16 @@
-// The running game's progress services: the difficulty table from content and the records,
-// each made on first use from the engine's resources and preferences store.
+// The difficulty table of a running game, read once from its content ("Tuning/Difficulty.json")
+// and kept as an engine service; a missing or bad file is an error line and a table that
+// leaves every level as 普通.
 #pragma once
 
 #include "progress/difficulty.h"
-#include "progress/match_records.h"
+
+namespace burrow {
+class Engine;
+}
 
 namespace burrow::progress {
 
-// "Tuning/Difficulty.json" under the content root, read once; a missing or bad file is an
-// error line and a table that leaves every level as 普通.
-const DifficultyTable& Difficulties();
-MatchRecords& Records();
+const DifficultyTable& Difficulties(Engine& engine);
 
 }  // namespace burrow::progress

@@ -18,8 +18,7 @@ struct PanelMakerTable {
 
 std::map<std::string, PanelMaker>& PanelMakers() { return Engine::Current().State<PanelMakerTable>().makers; }
 
-// Instantiates `path` under `canvas`. Raises EngineError when the template cannot be built:
-// the scene's start stops at that panel.
+// Instantiates `path` under `canvas`.
 Handle<Node> Instantiate(const std::string& path, const Handle<Node>& canvas) {
   const Handle<Node> node = ResourcesFactory::GetInstance().GetUIPanel(path, canvas.Get());
   if (!node) throw EngineError("panel template \"" + path + "\" could not be built");
@@ -27,7 +26,8 @@ Handle<Node> Instantiate(const std::string& path, const Handle<Node>& canvas) {
   return node;
 }
 
-// The panel in its registered class, a plain BasePanel without one.
+}  // namespace
+
 std::unique_ptr<BasePanel> MakePanel(const std::string& path, const Handle<Node>& canvas) {
   const Handle<Node> node = Instantiate(path, canvas);
   const auto maker = PanelMakers().find(path);
@@ -36,15 +36,6 @@ std::unique_ptr<BasePanel> MakePanel(const std::string& path, const Handle<Node>
   if (!panel) throw EngineError("the maker of panel \"" + path + "\" made nothing");
   return panel;
 }
-
-// A panel a failed start never built fails the step that reaches it.
-template <class Panel>
-Panel& Use(const std::unique_ptr<Panel>& panel) {
-  if (!panel) throw EngineError("panel not built: the scene's start failed before it");
-  return *panel;
-}
-
-}  // namespace
 
 void RegisterPanelMaker(const std::string& templatePath, PanelMaker maker) {
   PanelMakers()[templatePath] = std::move(maker);
@@ -58,8 +49,8 @@ void StartSystem::Start() {
   StartPanel->Start();
 }
 
-void StartSystem::Update() { Use(StartPanel).Update(); }
-void StartSystem::End() { Use(StartPanel).End(); }
+void StartSystem::Update() { UsePanel(StartPanel).Update(); }
+void StartSystem::End() { UsePanel(StartPanel).End(); }
 
 // ---------------------------------------------------------------- select
 
@@ -75,43 +66,15 @@ void SelectSystem::Start() {
 }
 
 void SelectSystem::Update() {
-  Use(GameModePanel).Update();
-  Use(CharTypePanel).Update();
-  Use(SelectPanel).Update();
+  UsePanel(GameModePanel).Update();
+  UsePanel(CharTypePanel).Update();
+  UsePanel(SelectPanel).Update();
 }
 
 void SelectSystem::End() {
-  Use(GameModePanel).End();
-  Use(CharTypePanel).End();
-  Use(SelectPanel).End();
-}
-
-// ---------------------------------------------------------------- battle
-
-void UISystem::Start() {
-  PATH = "BattleScenePanel/";
-  // Each panel starts before the next is built: the HUD starts with no overlays around.
-  const std::pair<std::unique_ptr<BasePanel>*, const char*> roster[] = {
-      {&MainPanel, "MainPanel"},         {&PausePanel, "PausePanel"},       {&GameOverPanel, "GameOverPanel"},
-      {&GameWinPanel, "GameWinPanel"},   {&GameTipsPanel, "GameTipsPanel"}, {&VictoryPanel, "VictoryPanel"}};
-  for (const auto& [panel, name] : roster) {
-    *panel = MakePanel(PATH + name, Canvas);
-    (*panel)->Start();
-  }
-}
-
-void UISystem::Update() {
-  Use(MainPanel).Update();
-  Use(PausePanel).Update();
-  Use(GameOverPanel).Update();
-  Use(GameWinPanel).Update();
-  Use(GameTipsPanel).Update();
-  Use(VictoryPanel).Update();
-}
-
-void UISystem::End() {
-  Use(MainPanel).End();
-  Use(GameOverPanel).End();
+  UsePanel(GameModePanel).End();
+  UsePanel(CharTypePanel).End();
+  UsePanel(SelectPanel).End();
 }
 
 }  // namespace burrow::shell

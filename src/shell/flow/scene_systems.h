@@ -1,7 +1,8 @@
-// The UI systems of the three scenes: which panels exist, from which template, and the
-// order in which they are built, started, updated and ended.
+// The UI systems of the start and select scenes: which panels exist, from which template, and
+// the order in which they are built, started, updated and ended; and the panel makers.
 #pragma once
 
+#include "platform/engine/error.h"
 #include "shell/flow/base_system.h"
 #include "shell/panels/base_panel.h"
 
@@ -17,6 +18,17 @@ namespace burrow::shell {
 using PanelMaker = std::function<std::unique_ptr<BasePanel>(Handle<Node> node)>;
 // Replaces an earlier maker of the same path; the running engine keeps them.
 void RegisterPanelMaker(const std::string& templatePath, PanelMaker maker);
+
+// The template `path` under `canvas`, in its registered class (a plain BasePanel without one).
+// Raises EngineError when the template cannot be built: the scene's start stops at that panel.
+std::unique_ptr<BasePanel> MakePanel(const std::string& path, const Handle<Node>& canvas);
+
+// A panel a failed start never built fails the step that reaches it.
+template <class Panel>
+Panel& UsePanel(const std::unique_ptr<Panel>& panel) {
+  if (!panel) throw EngineError("panel not built: the scene's start failed before it");
+  return *panel;
+}
 
 class StartSystem : public BaseSystem {
  public:
@@ -39,29 +51,6 @@ class SelectSystem : public BaseSystem {
   std::unique_ptr<BasePanel> GameModePanel;
   std::unique_ptr<BasePanel> CharTypePanel;
   std::unique_ptr<BasePanel> SelectPanel;
-};
-
-class UISystem : public BaseSystem {
- public:
-  void Start() override;
-  void Update() override;
-  // Only the HUD and the closing game-over panel have a teardown.
-  void End() override;
-
-  BasePanel* P_MainPanel() const { return MainPanel.get(); }
-  BasePanel* P_PausePanel() const { return PausePanel.get(); }
-  BasePanel* P_GameOverPanel() const { return GameOverPanel.get(); }
-  BasePanel* P_GameWinPanel() const { return GameWinPanel.get(); }
-  BasePanel* P_GameTipsPanel() const { return GameTipsPanel.get(); }
-  BasePanel* P_VictoryPanel() const { return VictoryPanel.get(); }
-
-  // Each made by its module's maker: the HUD and the five overlays of the battle panels.
-  std::unique_ptr<BasePanel> MainPanel;
-  std::unique_ptr<BasePanel> PausePanel;
-  std::unique_ptr<BasePanel> GameOverPanel;
-  std::unique_ptr<BasePanel> GameWinPanel;
-  std::unique_ptr<BasePanel> GameTipsPanel;
-  std::unique_ptr<BasePanel> VictoryPanel;
 };
 
 }  // namespace burrow::shell

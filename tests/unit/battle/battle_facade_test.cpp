@@ -1,6 +1,8 @@
 #include "shell_fixture.h"
 
 #include "battle/battle_facade.h"
+#include "battle/battle_ui_system.h"
+#include "match/match_state.h"
 #include "panels/main_panel.h"
 #include "platform/engine/node.h"
 #include "platform/ui/canvas_group.h"
@@ -47,10 +49,11 @@ TEST_F(BattleFacadeTest, BuildsThePanelsInOrderAndItsEndChainClearsTheRegistry) 
   EXPECT_EQ(battle.GetDoorName(), "Door3Open");
   EXPECT_THROW(battle.GetEnemyCalPos(), EngineError);
 
-  panels::MainPanel::TipMsgCallBack() = [] {};
+  const std::shared_ptr<match::MatchState> match = battle.Match;
+  match->TipMsgCallBack() = [] {};
   controller.SetScene(std::make_shared<shell::SelectScene>(controller), true);
   // The HUD dropped its handler and the loss panel the registry.
-  EXPECT_FALSE(panels::MainPanel::TipMsgCallBack());
+  EXPECT_FALSE(match->TipMsgCallBack());
   EXPECT_TRUE(shell::UIWidgetTool::GetInstance()->AllChild.empty());
   FramesUntil([&] { return ActiveScene() == "SelectScene"; });
   EXPECT_FALSE(shell::UIWidgetTool::GetInstance()->AllChild.empty());

@@ -4,10 +4,10 @@
 #include "battle/battle_facade.h"
 #include "battle/battle_module.h"
 #include "battle/char_system.h"
-#include "battle/level_tables.h"
+#include "match/level_tables.h"
 #include "frontend/select_panels.h"
 #include "opponent/i_enemy.h"
-#include "panels/count_down.h"
+#include "match/match_state.h"
 #include "player/fsm.h"
 #include "platform/render/render_components.h"
 #include "player/i_main_char.h"
@@ -49,7 +49,12 @@ class CharSystemTest : public shell::testing::GameTest {
     controller.SetScene(std::make_shared<shell::SelectScene>(controller), true);
   }
   bool Active(std::string_view name) { return static_cast<bool>(engine_.world().Find(name)); }
+  match::MatchState& Match() { return *BattleFacade::GetInstance().Match; }
 };
+
+using match::AIFindRandomPosMsg;
+using match::ShapeShiftObjectsBirthMsg;
+using match::TipMainCharMsgs;
 
 // The battle's loading hold reads the chosen character's template, as its start builds it.
 TEST_F(CharSystemTest, TheChosenCharactersTemplatesArePreloadedWithTheBattle) {
@@ -81,20 +86,19 @@ TEST_F(CharSystemTest, CatchBuildsTheOpponentAndThePlayerAndTheLoss) {
   EXPECT_EQ(match.ShiftingObjs.size(), 17u);
   EXPECT_EQ(match.SSONames.front(), "FirFloorCup1");
   EXPECT_EQ(match.StartTipTime, 5);
-  EXPECT_TRUE(panels::CountDown::TimeOverCallBack());
+  EXPECT_TRUE(Match().TimeOverCallBack());
   EXPECT_EQ(AIFindRandomPosMsg::RandomPosMsgs()[0], Vec3(4, 0, -9));
   // The abnormal list's choice builds without the class name line of the normal one.
   EXPECT_FALSE(log_.Contains("[info] IMainChar"));
 }
 
 TEST_F(CharSystemTest, HideBuildsOnlyThePlayerAndShowsTheWeather) {
-  CharSystem::IsBecoming() = true;
   CharSystem& match = EnterBattle(GameModeType::Hide, WeatherType::Snow, true, "Rabbit3");
   ASSERT_TRUE(match.MainChar);
   EXPECT_EQ(match.MainChar->Node->name(), "Rabbit3");
   EXPECT_FALSE(match.Enemy);
   EXPECT_FALSE(Active("AI1") || Active("AI2"));
-  EXPECT_FALSE(CharSystem::IsBecoming());
+  EXPECT_FALSE(Match().IsBecoming());
   EXPECT_FALSE(Active("StartTimer"));
   EXPECT_FALSE(Active("Rain"));
   EXPECT_TRUE(Active("Snow"));
@@ -128,7 +132,8 @@ TEST_F(CharSystemTest, TheEndLeavesTheNextMatchAFreshStart) {
   CharSystem& match = EnterBattle(GameModeType::Hide, WeatherType::Rainy, true, "Rabbit1");
   EXPECT_TRUE(Active("Rain"));
   // The countdown's end wins a Hide match; a touch inside the win panel's fade loses nothing.
-  panels::CountDown::TimeOverCallBack()();
+  const std::shared_ptr<match::MatchState> state = BattleFacade::GetInstance().Match;
+  state->TimeOverCallBack()();
   match.MainChar->GameOver();
   Frames(40);
   EXPECT_EQ(log_.Matching("游戏胜利").size(), 1u);
@@ -138,7 +143,7 @@ TEST_F(CharSystemTest, TheEndLeavesTheNextMatchAFreshStart) {
   LeaveBattle();
   EXPECT_EQ(SelectPanel::NorMC(), "null");
   EXPECT_EQ(SelectPanel::AbNorMC(), "null");
-  EXPECT_FALSE(panels::CountDown::TimeOverCallBack());
+  EXPECT_FALSE(state->TimeOverCallBack());
   EXPECT_TRUE(ShapeShiftObjectsBirthMsg::SSOBirthMsgs().empty());
   EXPECT_TRUE(TipMainCharMsgs::TipMsgs().empty());
   for (const Vec3& slot : AIFindRandomPosMsg::RandomPosMsgs()) EXPECT_EQ(slot, Vec3(0, 0, 0));
@@ -151,21 +156,23 @@ TEST_F(CharSystemTest, ForwardersOfAManagerWithoutBuildersDoNothing) {
   BuilderManager fresh;
   const Handle<Node> node = SpawnCharacter("MainChar/Rabbit2", CharPro{"Rabbit2", "Rabbit2", 3.5f, {2, 0, 20}, {}});
   IMainChar mc("Rabbit2", node, 3.5f, {2, 0, 20});
+  match::MatchState state;
+  mc.Match = &state;
   Frames(1);
   const Vec3 before = node->transform().position();
-  IMainChar::Direct() = {0, 1};
-  IMainChar::IsMove() = true;
+  state.Direct() = {0, 1};
+  state.IsMove() = true;
   fresh.MainCharInit(mc);
   fresh.MainCharUpdate_Hide(mc, match.ShiftingObjs);
   fresh.StopMovingUpdate(mc, match.ShiftingObjs);
   Frames(10);
   EXPECT_FALSE(mc.FsmManager);  // no AddFsmState
-  EXPECT_EQ(IMainChar::Direct(), Vec2(0, 1));  // no ResetDirect
+  EXPECT_EQ(state.Direct(), Vec2(0, 1));  // no ResetDirect
   EXPECT_TRUE(ApproxEqual(node->transform().position(), before));  // no Move
   // The match's own manager has builders and runs them.
   BuilderManager::GetInstance().MainCharInit(mc);
   EXPECT_TRUE(mc.FsmManager);
-  EXPECT_EQ(IMainChar::Direct(), Vec2(0, 0));
+  EXPECT_EQ(state.Direct(), Vec2(0, 0));
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 
 #include "app/modules.h"
 #include "app/options.h"
-#include "battle/level_tables.h"
+#include "match/level_tables.h"
+#include "match/match_state.h"
 #include "opponent/i_enemy.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -42,8 +43,8 @@ class EnemyTest : public ::testing::Test {
     audio.MusicAudio = Handle<AudioSource>(&entry.AddComponent<AudioSource>());
     audio.SoundAudio = Handle<AudioSource>(&entry.AddComponent<AudioSource>());
     entry.AddComponent<shell::TimerCallBackSystem>();
-    battle::AIFindRandomPosMsg::AddRandomPosMsgs();
-    battle::ShapeShiftObjectsBirthMsg::AddSSOBirthMsgs();
+    match::AIFindRandomPosMsg::AddRandomPosMsgs();
+    match::ShapeShiftObjectsBirthMsg::AddSSOBirthMsgs();
     engine_.Frame();
   }
   ~EnemyTest() override {
@@ -62,15 +63,17 @@ class EnemyTest : public ::testing::Test {
   std::unique_ptr<AI1> MakeEnemy(const Vec3& at = kSpawn, const std::string& path = "Enemys/AI1") {
     const Handle<Node> node = engine_.resources().Instantiate(path, at, Quat(1, 0, 0, 0));
     auto enemy = std::make_unique<AI1>("AI1", node, 4.5f, at);
+    enemy->Match = &match_;
     enemy->SetSteering(4.5f, 360, 1, 0.3f);
     return enemy;
   }
   Vec3 PosOf(const IEnemy& enemy) const { return enemy.CalPos->transform().position(); }
   static const Vec3& Waypoint(int index) {
-    return battle::AIFindRandomPosMsg::RandomPosMsgs()[static_cast<std::size_t>(index)];
+    return match::AIFindRandomPosMsg::RandomPosMsgs()[static_cast<std::size_t>(index)];
   }
 
   log::LogCapture log_;
+  match::MatchState match_;  // what the opponents of a test share, as those of one match do
   const std::filesystem::path prefsFile_ =
       std::filesystem::temp_directory_path() / ("burrow-enemy-prefs-" + std::to_string(::getpid()) + ".db");
   app::Options options_;

@@ -2,7 +2,6 @@
 // the patrol with its arrival latch, stuck re-targeting, the doors, hiding and the hint marker.
 #include "enemy_fixture.h"
 
-#include "panels/main_panel.h"
 #include "platform/engine/error.h"
 #include "platform/engine/node.h"
 #include "platform/render/render_components.h"
@@ -78,13 +77,13 @@ TEST_F(EnemyTest, SteeringGoesToTheAgentAndTheHintHandlerIsTheFirstOpponents) {
   first->TransmitCallBack();
   auto second = MakeEnemy(kSpawn, "Enemys/AI2");
   second->TransmitCallBack();
-  panels::MainPanel::TipMsgCallBack()();
+  match_.TipMsgCallBack()();
   EXPECT_TRUE(first->ArrowHead);
   EXPECT_FALSE(second->ArrowHead) << "an earlier registration stays";
 
   // The handler outlives an opponent from an earlier match without reaching it.
   first.reset();
-  panels::MainPanel::TipMsgCallBack()();
+  match_.TipMsgCallBack()();
   EXPECT_FALSE(second->ArrowHead);
 }
 
@@ -244,7 +243,7 @@ TEST_F(DoorTest, AFartherDoorLaterInTheListClearsTheLatchSoTheNearDoorIsClaimedA
 }
 
 TEST_F(EnemyTest, HidesOnceOnAWaypointAsOneOfTheTwelveProps) {
-  const std::vector<std::string> names(battle::kShapeShiftPropNames.begin(), battle::kShapeShiftPropNames.end());
+  const std::vector<std::string> names(match::kShapeShiftPropNames.begin(), match::kShapeShiftPropNames.end());
   const auto enemy = MakeEnemy();
   const std::size_t childrenBefore = enemy->Node->childCount();
   enemy->AIToHide(names);
@@ -281,7 +280,7 @@ TEST_F(EnemyTest, AHidingStepThatFailsFailsOnceAndIsNotRetriedEveryFrame) {
 }
 
 TEST_F(EnemyTest, EveryWaypointAndEveryPropCanBeTheHidingPlace) {
-  const std::vector<std::string> names(battle::kShapeShiftPropNames.begin(), battle::kShapeShiftPropNames.end());
+  const std::vector<std::string> names(match::kShapeShiftPropNames.begin(), match::kShapeShiftPropNames.end());
   std::set<std::string> props;
   std::set<int> places;
   for (int match = 0; match < 200 && (props.size() < 12 || places.size() < 15); ++match) {

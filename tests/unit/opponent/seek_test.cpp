@@ -27,6 +27,7 @@ class SeekTest : public EnemyTest {
   std::unique_ptr<player::IMainChar> MakePlayer(const Vec3& at) {
     const Handle<Node> node = engine_.resources().Instantiate("MainChar/Rabbit1", at, Quat(1, 0, 0, 0));
     auto mc = std::make_unique<player::IMainChar>("Rabbit1", node, 3.3f, at);
+    mc->Match = &match_;
     if (!mc->MainCharEntity) mc->MainCharEntity = shell::FindTool::ToFindChild(*node, "Entity");
     if (const Handle<NavMeshAgent> agent = node->GetComponent<NavMeshAgent>()) engine_.world().DestroyImmediate(*agent);
     node->transform().SetPosition(at);  // where it stands, not where its agent put it
@@ -133,11 +134,11 @@ TEST_F(SeekTest, AShiftedPlayerWhoSteersIsChasedAndTheInspectionStartsOver) {
   Shift(*mc, "FirFloorCup2");
   for (int frame = 0; frame < 60 * 60 && enemy->CurrentShiftObjIndex < 1; ++frame) Seek(*enemy, *mc);
   ASSERT_GE(enemy->CurrentShiftObjIndex, 1);
-  player::IMainChar::IsMove() = true;
+  match_.IsMove() = true;
   Seek(*enemy, *mc);
   EXPECT_TRUE(log_.Contains("[info] 发现主角"));
   EXPECT_EQ(enemy->CurrentShiftObjIndex, 0);
-  player::IMainChar::IsMove() = false;
+  match_.IsMove() = false;
 }
 
 TEST_F(SeekTest, StandingStillForThirtySecondsRingsAndSendsTheSeekerToThePlayer) {
@@ -159,7 +160,7 @@ TEST_F(SeekTest, StandingStillForThirtySecondsRingsAndSendsTheSeekerToThePlayer)
 TEST_F(SeekTest, EveryTwoMinutesAnAlarmSendsTheSeekerToThePlayerWhateverThePlayerDoes) {
   const auto enemy = MakeEnemy(Vec3(-20, 0, -20));
   const auto mc = MakePlayer(Vec3(24, 0, -11));
-  player::IMainChar::IsMove() = true;  // steering: the other alarm never rings
+  match_.IsMove() = true;  // steering: the other alarm never rings
   int rings = 0;
   for (int frame = 0; frame < 241 * 60; ++frame) {
     Seek(*enemy, *mc);
@@ -170,7 +171,7 @@ TEST_F(SeekTest, EveryTwoMinutesAnAlarmSendsTheSeekerToThePlayerWhateverThePlaye
     }
   }
   EXPECT_EQ(rings, 2);
-  player::IMainChar::IsMove() = false;
+  match_.IsMove() = false;
 }
 
 TEST_F(SeekTest, ATouchSchedulesOneGameOverSevenTenthsOfASecondLater) {

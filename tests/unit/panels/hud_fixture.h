@@ -6,7 +6,7 @@
 #include "shell_fixture.h"
 
 #include "battle/battle_facade.h"
-#include "battle/level_tables.h"
+#include "match/level_tables.h"
 #include "panels/main_panel.h"
 #include "platform/engine/node.h"
 #include "platform/input/input.h"
@@ -43,7 +43,7 @@ class HudTest : public shell::testing::GameTest {
     controller.SetScene(std::make_shared<shell::BattleScene>(controller), true);
     FramesUntil([&] { return ActiveScene() == "BattleScene" && Controller().StartCount == 1; });
     // As the battle flow fills them at its start (again: each fill replaces the same entries).
-    battle::TipMainCharMsgs::AddTipMsgs();
+    match::TipMainCharMsgs::AddTipMsgs();
   }
 
   battle::BattleFacade& Battle() { return battle::BattleFacade::GetInstance(); }

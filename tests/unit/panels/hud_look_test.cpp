@@ -3,7 +3,7 @@
 // panels. A few pixels are checked (the countdown's plate, the cards, the result emblems);
 // the frames are kept as PNGs under the build's screenshots/hud folder.
 #include "battle/battle_facade.h"
-#include "battle/level_tables.h"
+#include "match/level_tables.h"
 #include "frontend/select_panels.h"
 #include "panels/count_down.h"
 #include "panels/main_panel.h"

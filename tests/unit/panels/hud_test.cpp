@@ -2,6 +2,7 @@
 // buttons, the hint with its light, text, overlay and single advert.
 #include "hud_fixture.h"
 
+#include "match/match_state.h"
 #include "panels/count_down.h"
 #include "panels/time_line_sign.h"
 #include "panels/tip_line_backdrop.h"
@@ -25,7 +26,7 @@ class HudBattleTest : public HudTest {
 
 TEST_F(HudBattleTest, CountdownLagsASecondEndsOnOneAndCallsBackOnce) {
   int calls = 0;
-  CountDown::TimeOverCallBack() = [&] { ++calls; };
+  Hud().Match->TimeOverCallBack() = [&] { ++calls; };
   Frames(1);  // the countdown's first frame
   EXPECT_EQ(Label(), "00:45");
   Seconds(1.0f);
@@ -68,7 +69,7 @@ TEST_F(HudBattleTest, CountdownTurnsRedForItsLastTenSeconds) {
 
 TEST_F(HudBattleTest, HintCoolsDownForFiveSecondsThenFlashes) {
   int marks = 0;
-  MainPanel::TipMsgCallBack() = [&] { ++marks; };
+  Hud().Match->TipMsgCallBack() = [&] { ++marks; };
   // The match starts with the hint cooling: nearly full, deaf to taps, the light unlit.
   EXPECT_GT(HintFill().fillAmount(), 0.95f);
   EXPECT_FALSE(HintFill().raycastTarget());
@@ -97,7 +98,7 @@ TEST_F(HudBattleTest, HintCoolsDownForFiveSecondsThenFlashes) {
 
 TEST_F(HudBattleTest, HintShowsItsTextForFiveSecondsWithOneOverlayAndOneAdvert) {
   int marks = 0;
-  MainPanel::TipMsgCallBack() = [&] { ++marks; };
+  Hud().Match->TipMsgCallBack() = [&] { ++marks; };
   Seconds(5.2f);
   const int advertsBefore = phone_.CountOf("ChaPing");
 
@@ -150,9 +151,9 @@ TEST_F(HudBattleTest, ShapeShiftButtonCoolsDownForFiveSeconds) {
 TEST_F(HudBattleTest, DoorButtonsStartHiddenAndEndDropsTheHintHandler) {
   EXPECT_FALSE(Hud().OpenDoorBtn->node().activeSelf());
   EXPECT_FALSE(Hud().CloseDoorBtn->node().activeSelf());
-  MainPanel::TipMsgCallBack() = [] {};
+  Hud().Match->TipMsgCallBack() = [] {};
   Hud().End();
-  EXPECT_FALSE(MainPanel::TipMsgCallBack());
+  EXPECT_FALSE(Hud().Match->TipMsgCallBack());
 }
 
 TEST_F(HudBattleTest, TipLineBandShowsOnlyUnderText) {

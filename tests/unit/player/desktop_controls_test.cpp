@@ -91,26 +91,26 @@ TEST_F(DesktopControlsTest, KeysSteerAsTheJoystickDoes) {
                            Step{"up", false, {0, 0}, false, 2, 1}}) {
     Key(step.key, step.down);
     SCOPED_TRACE(std::string(step.key) + (step.down ? " down" : " up"));
-    EXPECT_NEAR(IMainChar::Direct().x, step.direct.x, 1e-5f);
-    EXPECT_NEAR(IMainChar::Direct().y, step.direct.y, 1e-5f);
-    EXPECT_EQ(IMainChar::IsMove(), step.isMove);
+    EXPECT_NEAR(Steering().Direct().x, step.direct.x, 1e-5f);
+    EXPECT_NEAR(Steering().Direct().y, step.direct.y, 1e-5f);
+    EXPECT_EQ(Steering().IsMove(), step.isMove);
     EXPECT_EQ(walk_.enters, step.walks);
     EXPECT_EQ(back_.enters, step.backs);
   }
-  EXPECT_FALSE(IMainChar::IsMove());
+  EXPECT_FALSE(Steering().IsMove());
   EXPECT_EQ(Machine().CurrentIndex, static_cast<int>(FsmState::Idle)) << "let go: the rabbit stands";
 }
 
 TEST_F(DesktopControlsTest, TheLeftStickSteersOutsideItsDeadZone) {
   Pad("lefty", -0.1f, true);
-  EXPECT_FALSE(IMainChar::IsMove()) << "inside the dead zone";
+  EXPECT_FALSE(Steering().IsMove()) << "inside the dead zone";
   EXPECT_EQ(walk_.enters, 0);
   Pad("lefty", 0.9f, true);
-  EXPECT_NEAR(IMainChar::Direct().y, -1, 1e-5f);
-  EXPECT_TRUE(IMainChar::IsMove());
+  EXPECT_NEAR(Steering().Direct().y, -1, 1e-5f);
+  EXPECT_TRUE(Steering().IsMove());
   EXPECT_EQ(back_.enters, 1);
   Pad("lefty", 0, true);
-  EXPECT_FALSE(IMainChar::IsMove());
+  EXPECT_FALSE(Steering().IsMove());
   EXPECT_EQ(Machine().CurrentIndex, static_cast<int>(FsmState::Idle));
 }
 
@@ -145,13 +145,13 @@ TEST_F(DesktopControlsTest, ShortcutsUnderThePausePanelPressNothing) {
 TEST_F(DesktopControlsTest, LosingFocusPausesOnceAndLetsTheKeysGo) {
   const int requests = Interstitials();
   Key("w", true);
-  ASSERT_TRUE(IMainChar::IsMove());
+  ASSERT_TRUE(Steering().IsMove());
   InputEvent lost;
   lost.kind = InputEvent::Kind::FocusLost;
   input().Push(lost);
   Frames(1);
   EXPECT_TRUE(Paused());
-  EXPECT_FALSE(IMainChar::IsMove()) << "the held key is let go";
+  EXPECT_FALSE(Steering().IsMove()) << "the held key is let go";
   input().Push(lost);  // a second loss under the open panel changes nothing
   Frames(60);
   EXPECT_TRUE(Paused());

@@ -2,7 +2,7 @@
 // buttons' renames and the swings they start, and a name carried from one door to the next.
 #include "match_fixture.h"
 
-#include "battle/door_swing.h"
+#include "match/door_swing.h"
 #include "panels/main_panel.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"

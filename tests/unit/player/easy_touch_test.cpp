@@ -48,7 +48,7 @@ TEST_F(EasyTouchTest, TheBaseAppearsUnderTheFingerWithTheKnobAtRest) {
   EXPECT_TRUE(BaseShown());
   EXPECT_TRUE(ApproxEqual(Vec3(Vec2(stick_.CurrentTouch->transform().position()), 0), Vec3(press_, 0)));
   EXPECT_TRUE(ApproxEqual(Vec3(stick_.DragOriginal, 0), Vec3(Knob(), 0)));
-  EXPECT_FALSE(IMainChar::IsMove()) << "a press alone steers nothing";
+  EXPECT_FALSE(Steering().IsMove()) << "a press alone steers nothing";
   EXPECT_EQ(Machine().CurrentIndex, -1);
 }
 
@@ -57,8 +57,8 @@ TEST_F(EasyTouchTest, AFarDragSideways) {
   const Vec2 centre = stick_.DragOriginal;
   To(centre - press_ + Vec2(300, 0));
   EXPECT_TRUE(ApproxEqual(Vec3(Knob(), 0), Vec3(centre + Vec2(150, 0), 0))) << "the knob stops on the circle";
-  EXPECT_TRUE(ApproxEqual(Vec3(IMainChar::Direct(), 0), Vec3(1, 0, 0)));
-  EXPECT_TRUE(IMainChar::IsMove());
+  EXPECT_TRUE(ApproxEqual(Vec3(Steering().Direct(), 0), Vec3(1, 0, 0)));
+  EXPECT_TRUE(Steering().IsMove());
   EXPECT_EQ(Machine().CurrentIndex, -1) << "y is 0: no walk is chosen";
   Up();
 }
@@ -68,7 +68,7 @@ TEST_F(EasyTouchTest, TheWalkSwitchesOnlyWhenTheHalfChanges) {
   const Vec2 centre = stick_.DragOriginal - press_;
   To(centre + Vec2(10, 100));
   EXPECT_TRUE(ApproxEqual(Vec3(Knob(), 0), Vec3(press_ + centre + Vec2(10, 100), 0))) << "inside: under the finger";
-  EXPECT_NEAR(glm::length(IMainChar::Direct()), 1, 1e-5);
+  EXPECT_NEAR(glm::length(Steering().Direct()), 1, 1e-5);
   EXPECT_EQ(walk_.enters, 1);
   To(centre + Vec2(-40, 120));
   To(centre + Vec2(0, 30));
@@ -80,8 +80,8 @@ TEST_F(EasyTouchTest, TheWalkSwitchesOnlyWhenTheHalfChanges) {
   EXPECT_EQ(back_.enters, 1);
   Up();
   EXPECT_EQ(Machine().CurrentIndex, static_cast<int>(FsmState::Idle));
-  EXPECT_TRUE(ApproxEqual(Vec3(IMainChar::Direct(), 0), Vec3(0)));
-  EXPECT_FALSE(IMainChar::IsMove());
+  EXPECT_TRUE(ApproxEqual(Vec3(Steering().Direct(), 0), Vec3(0)));
+  EXPECT_FALSE(Steering().IsMove());
   EXPECT_FALSE(BaseShown());
   EXPECT_TRUE(ApproxEqual(Vec3(Vec2(stick_.TouchControl->transform().localPosition()), 0), Vec3(stick_.OriginalPoint, 0)));
 }
@@ -93,7 +93,7 @@ TEST_F(EasyTouchTest, AReleaseStandsTheRabbitWhateverItWasDoing) {
     Up();
     EXPECT_EQ(Machine().CurrentIndex, static_cast<int>(FsmState::Idle));
   }
-  EXPECT_FALSE(IMainChar::IsMove());
+  EXPECT_FALSE(Steering().IsMove());
 }
 
 TEST_F(EasyTouchTest, AnEventBackToStandingDoesNotRestartTheWalkOfAHeldFinger) {
@@ -104,7 +104,7 @@ TEST_F(EasyTouchTest, AnEventBackToStandingDoesNotRestartTheWalkOfAHeldFinger) {
   To(centre + Vec2(5, 90));
   EXPECT_EQ(Machine().CurrentIndex, static_cast<int>(FsmState::Idle));
   EXPECT_EQ(walk_.enters, 1);
-  EXPECT_TRUE(IMainChar::IsMove()) << "the rabbit keeps moving";
+  EXPECT_TRUE(Steering().IsMove()) << "the rabbit keeps moving";
   Up();
 }
 

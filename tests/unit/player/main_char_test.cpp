@@ -32,7 +32,7 @@ class MainCharTest : public MatchTest {
 
 TEST_F(MainCharTest, MovesAlongItsFacingBySpeedAndDirection) {
   const Vec3 start = mc_.Node->transform().position();
-  IMainChar::Direct() = Vec2(0.6f, 0.8f);
+  Steering().Direct() = Vec2(0.6f, 0.8f);
   Frames(60);
   const Vec3 moved = mc_.Node->transform().position() - start;
   EXPECT_NEAR(moved.x, 0.8f * mc_.Speed, 0.05f) << "forward is +x";
@@ -45,7 +45,7 @@ TEST_F(MainCharTest, AtRestItStaysWhileTheMachineIsStillTicked) {
   CountingState& idle = CountIn(Machine(), FsmState::Idle);
   Machine().StateSwitch(FsmState::Idle);
   const Vec3 start = mc_.Node->transform().position();
-  IMainChar::Direct() = Vec2(0);
+  Steering().Direct() = Vec2(0);
   Frames(30);
   EXPECT_TRUE(ApproxEqual(mc_.Node->transform().position(), start));
   EXPECT_EQ(idle.ticks, 30);

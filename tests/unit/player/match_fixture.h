@@ -7,6 +7,7 @@
 #include "battle/battle_facade.h"
 #include "battle/char_system.h"
 #include "frontend/select_panels.h"
+#include "match/match_state.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/node.h"
 #include "platform/nav/nav.h"
@@ -45,6 +46,8 @@ class MatchTest : public shell::testing::GameTest {
     return *chars->MainChar;
   }
   player::FsmManager& Machine() { return battle::BattleFacade::GetInstance().GetFsmManager(); }
+  // The match's movement input, which the joystick, the keys and the rabbit share.
+  match::MatchState& Steering() { return *battle::BattleFacade::GetInstance().Match; }
   Input& input() { return engine_.Service<Input>(); }
 
   // Stands the rabbit at `at` facing world yaw `yaw` (its agent follows), then runs a frame.

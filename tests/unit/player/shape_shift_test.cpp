@@ -3,7 +3,8 @@
 // back, also for a prop the table does not know.
 #include "hide_match_fixture.h"
 
-#include "battle/level_tables.h"
+#include "match/level_tables.h"
+#include "match/match_state.h"
 #include "panels/main_panel.h"
 #include "platform/nav/nav.h"
 #include "platform/ui/button.h"
@@ -30,7 +31,7 @@ class ShapeShiftMatchTest : public HideMatchTest {
   std::string Tip() { return Hud().TipMessage->text(); }
   bool Prompt() { return Hud().BecomeObj->activeSelf(); }
   Node& Entity() { return *PlayerNode().FindChild("Entity"); }
-  const std::string& TipMsg(std::string_view key) { return battle::TipMainCharMsgs::TipMsg(key); }
+  const std::string& TipMsg(std::string_view key) { return match::TipMainCharMsgs::TipMsg(key); }
 
   // Stands the rabbit at `position` facing `yaw` and runs a frame.
   void Stand(const Vec3& position, float yaw = 0) {
@@ -70,13 +71,13 @@ TEST_F(ShapeShiftMatchTest, PropJustAheadIsOfferedWithPromptAndTipAndHiddenOutOf
 TEST_F(ShapeShiftMatchTest, OddPressTurnsIntoTheOfferedPropAndEvenPressTurnsBack) {
   Stand(kVase + Vec3(0, 0, -1.5f));
   Press();
-  EXPECT_EQ(Hud().ShiftCount, 1);
-  EXPECT_TRUE(battle::CharSystem::IsBecoming());
+  EXPECT_EQ(Player().ShiftCount, 1);
+  EXPECT_TRUE(Player().match().IsBecoming());
   EXPECT_TRUE(Hud().Skills[1].isStart) << "the button cools down";
   EXPECT_TRUE(Melt::UseEffect());
   EXPECT_FALSE(Melt::IsDisappear());
   EXPECT_TRUE(Audio().SoundAudio->isPlaying());
-  const Handle<Node> copy = Hud().ShiftedObj;
+  const Handle<Node> copy = Player().ShiftedObj;
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->name(), "FirFloorVase2");
   EXPECT_TRUE(Player().CurrentShiftObj == copy);
@@ -95,13 +96,13 @@ TEST_F(ShapeShiftMatchTest, OddPressTurnsIntoTheOfferedPropAndEvenPressTurnsBack
 
   Seconds(3);
   Press();
-  EXPECT_EQ(Hud().ShiftCount, 2);
-  EXPECT_FALSE(battle::CharSystem::IsBecoming());
+  EXPECT_EQ(Player().ShiftCount, 2);
+  EXPECT_FALSE(Player().match().IsBecoming());
   EXPECT_TRUE(Melt::RecoverEffect());
   Frames(1);
   EXPECT_FALSE(copy) << "destroyed at the press";
   EXPECT_TRUE(Entity().activeSelf());
-  EXPECT_TRUE(Hud().ShiftedObj == copy) << "still naming the destroyed copy";
+  EXPECT_TRUE(Player().ShiftedObj == copy) << "still naming the destroyed copy";
 }
 
 TEST_F(ShapeShiftMatchTest, FourPressesLeaveTheOwnShapeWithTheCountAtFour) {
@@ -111,8 +112,8 @@ TEST_F(ShapeShiftMatchTest, FourPressesLeaveTheOwnShapeWithTheCountAtFour) {
     Seconds(5.1f);  // past the cool-down and either transition
     EXPECT_EQ(Entity().activeSelf(), press % 2 == 0) << press;
   }
-  EXPECT_EQ(Hud().ShiftCount, 4);
-  EXPECT_FALSE(battle::CharSystem::IsBecoming());
+  EXPECT_EQ(Player().ShiftCount, 4);
+  EXPECT_FALSE(Player().match().IsBecoming());
   EXPECT_TRUE(Melt::IsAppear());
   EXPECT_EQ(LogCount("[info] 主角消失,停止音乐"), 2u);
   EXPECT_EQ(LogCount("[info] 播放心跳声"), 2u);
@@ -122,9 +123,9 @@ TEST_F(ShapeShiftMatchTest, PropMissingFromTheTableMakesNoCopyButTheRabbitStillD
   Player().ShiftingObjName = "Sofa";
   Press();
   EXPECT_EQ(LogCount("[error] 字典里不存在这个变身物体Sofa"), 1u);
-  EXPECT_FALSE(Hud().ShiftedObj);
-  EXPECT_EQ(Hud().ShiftCount, 1);
-  EXPECT_TRUE(battle::CharSystem::IsBecoming());
+  EXPECT_FALSE(Player().ShiftedObj);
+  EXPECT_EQ(Player().ShiftCount, 1);
+  EXPECT_TRUE(Player().match().IsBecoming());
   Seconds(2.4f);
   EXPECT_FALSE(Entity().activeSelf());
   Seconds(3);

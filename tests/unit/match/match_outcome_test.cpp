@@ -1,10 +1,10 @@
-#include "battle/match_outcome.h"
+#include "match/match_outcome.h"
 
 #include "platform/engine/log.h"
 
 #include <gtest/gtest.h>
 
-namespace burrow::battle {
+namespace burrow::match {
 namespace {
 
 TEST(MatchOutcomeTest, TheFirstOutcomeStandsAndALaterOneOnlyLogs) {
@@ -34,4 +34,4 @@ TEST(MatchOutcomeTest, NoneEndsNothing) {
 }
 
 }  // namespace
-}  // namespace burrow::battle
+}  // namespace burrow::match

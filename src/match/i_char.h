@@ -13,7 +13,9 @@ class Animator;
 class NavMeshAgent;
 }  // namespace burrow
 
-namespace burrow::battle {
+namespace burrow::match {
+
+class MatchState;
 
 class IChar {
  public:
@@ -35,6 +37,10 @@ class IChar {
   Handle<burrow::Node> P_Node() const { return Node; }
   Handle<burrow::Node> P_CalPos() const { return CalPos; }
 
+  // The match this character plays in; the battle sets it as it builds the character.
+  MatchState& match() const;
+
+  MatchState* Match = nullptr;
   std::string Name;
   Handle<burrow::Node> Node;
   float Speed = 0;
@@ -51,4 +57,4 @@ class IChar {
   float CloseDoorTime = 0;
 };
 
-}  // namespace burrow::battle
+}  // namespace burrow::match

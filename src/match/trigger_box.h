@@ -6,7 +6,7 @@
 
 #include "platform/engine/math.h"
 
-namespace burrow::battle {
+namespace burrow::match {
 
 struct TriggerBox {
   float length = 0;
@@ -19,4 +19,4 @@ struct TriggerBox {
 // sides and the top are outside; the bottom face is inside.
 bool IsInTriggerBox(const Vec3& userPosition, const Quat& userRotation, const Vec3& point, const TriggerBox& box);
 
-}  // namespace burrow::battle
+}  // namespace burrow::match

@@ -16,7 +16,7 @@ namespace burrow {
 class Transform;
 }
 
-namespace burrow::battle {
+namespace burrow::match {
 
 inline constexpr std::string_view kDoorOpenSuffix = "Open";
 inline constexpr std::string_view kDoorCloseSuffix = "Close";
@@ -53,4 +53,4 @@ DoorOffer OfferFor(std::string_view doorName, float eulerY);
 // them). Returns true when the swing finished in this frame; `progress` is then back at 0.
 bool StepDoorSwing(Transform& door, float targetY, float& progress, float deltaTime, float doorSpeed);
 
-}  // namespace burrow::battle
+}  // namespace burrow::match

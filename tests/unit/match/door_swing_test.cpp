@@ -1,6 +1,6 @@
 // The door model both characters share: names carry the command, the ray's offer follows the
 // name and the angle, and a swing arrives exactly when its progress reaches 1.
-#include "battle/door_swing.h"
+#include "match/door_swing.h"
 
 #include "platform/engine/node.h"
 #include "platform/engine/world.h"
@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace burrow::battle {
+namespace burrow::match {
 namespace {
 
 TEST(DoorNames, TheSuffixIsTheCommand) {
@@ -99,4 +99,4 @@ TEST_F(DoorSwingTest, ClosesIn25SecondsAtSpeed04) {
 }
 
 }  // namespace
-}  // namespace burrow::battle
+}  // namespace burrow::match

@@ -1,8 +1,8 @@
-#include "battle/trigger_box.h"
+#include "match/trigger_box.h"
 
 #include <gtest/gtest.h>
 
-namespace burrow::battle {
+namespace burrow::match {
 namespace {
 
 // The catch reach: 1.5 ahead, 1.5 wide, 0.5 up, 0.5 down.
@@ -56,4 +56,4 @@ TEST(TriggerBoxTest, PropOfferReachesTwoAheadAndOneDown) {
 }
 
 }  // namespace
-}  // namespace burrow::battle
+}  // namespace burrow::match

@@ -1,4 +1,4 @@
-// Script commands for driving the player's rabbit in automated runs:
+// Script commands for driving a match in automated runs:
 //   face-opponent DIST   stands the rabbit DIST metres before the opponent's "Pos", facing it,
 //                        on the first side (of eight, starting from the rabbit's own) where the
 //                        navmesh holds it at that spot and nothing stands between the two.
@@ -10,8 +10,8 @@ class Engine;
 class ScriptCommands;
 }  // namespace burrow
 
-namespace burrow::player {
+namespace burrow::battle {
 
-void AddPlayerScriptCommands(ScriptCommands& script, Engine& engine);
+void AddBattleScriptCommands(ScriptCommands& script, Engine& engine);
 
-}  // namespace burrow::player
+}  // namespace burrow::battle

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace burrow::battle {
+namespace burrow::match {
 
 enum class MatchResult { None, Win, Lose };
 
@@ -24,4 +24,4 @@ class MatchOutcome {
 // "GameWin" or "GameOver": the operation that reports the result.
 std::string_view MatchResultName(MatchResult result);
 
-}  // namespace burrow::battle
+}  // namespace burrow::match

@@ -1,9 +1,9 @@
-#include "battle/level_tables.h"
+#include "match/level_tables.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 
-namespace burrow::battle {
+namespace burrow::match {
 namespace {
 
 struct LevelTablesState {
@@ -65,4 +65,4 @@ const std::string& TipMainCharMsgs::TipMsg(std::string_view key) {
   return found->second;
 }
 
-}  // namespace burrow::battle
+}  // namespace burrow::match

@@ -1,12 +1,13 @@
-#include "battle/i_char.h"
+#include "match/i_char.h"
 
-#include "battle/trigger_box.h"
+#include "match/match_state.h"
+#include "match/trigger_box.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/error.h"
 #include "platform/nav/nav.h"
 #include "shell/panels/find_tool.h"
 
-namespace burrow::battle {
+namespace burrow::match {
 namespace {
 
 // A character's reference points must exist once each; the search has logged why not.
@@ -36,4 +37,9 @@ bool IChar::IsLocateTriggerArea_Rec(const burrow::Node& user, const burrow::Node
                         TriggerBox{length, width, height, dropHeight});
 }
 
-}  // namespace burrow::battle
+MatchState& IChar::match() const {
+  if (!Match) throw EngineError("\"" + Name + "\" plays in no match");
+  return *Match;
+}
+
+}  // namespace burrow::match

@@ -1,4 +1,4 @@
-#include "player/player_script_commands.h"
+#include "battle/battle_script_commands.h"
 
 #include "platform/engine/script_commands.h"
 #include "battle/battle_facade.h"
@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-namespace burrow::player {
+namespace burrow::battle {
 
 namespace {
 
@@ -37,7 +37,7 @@ std::optional<float> Distance(const ScriptCommand& c) {
 Outcome FaceOpponent(Engine& engine, float distance) {
   const auto& chars = battle::BattleFacade::GetInstance().CharSystem;
   if (!chars || !chars->MainChar || !chars->Enemy) return {Outcome::Fail, "no match with an opponent"};
-  IMainChar& mc = *chars->MainChar;
+  player::IMainChar& mc = *chars->MainChar;
   const Vec3 target = chars->Enemy->CalPos->transform().position();
   const Vec3 from = mc.Node->transform().position() - target;
   const float start = std::atan2(from.x, from.z);
@@ -63,7 +63,7 @@ Outcome FaceOpponent(Engine& engine, float distance) {
 
 }  // namespace
 
-void AddPlayerScriptCommands(ScriptCommands& script, Engine& engine) {
+void AddBattleScriptCommands(ScriptCommands& script, Engine& engine) {
   script.AddCommand(
       "face-opponent",
       [&engine](const ScriptCommand& c, bool) -> Outcome {
@@ -76,4 +76,4 @@ void AddPlayerScriptCommands(ScriptCommands& script, Engine& engine) {
       });
 }
 
-}  // namespace burrow::player
+}  // namespace burrow::battle

@@ -1,6 +1,6 @@
-#include "battle/trigger_box.h"
+#include "match/trigger_box.h"
 
-namespace burrow::battle {
+namespace burrow::match {
 
 bool IsInTriggerBox(const Vec3& userPosition, const Quat& userRotation, const Vec3& point, const TriggerBox& box) {
   const Vec3 d = point - userPosition;
@@ -11,4 +11,4 @@ bool IsInTriggerBox(const Vec3& userPosition, const Quat& userRotation, const Ve
          u < box.height;
 }
 
-}  // namespace burrow::battle
+}  // namespace burrow::match

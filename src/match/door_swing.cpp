@@ -1,8 +1,8 @@
-#include "battle/door_swing.h"
+#include "match/door_swing.h"
 
 #include "platform/engine/transform.h"
 
-namespace burrow::battle {
+namespace burrow::match {
 
 namespace {
 
@@ -64,4 +64,4 @@ bool StepDoorSwing(Transform& door, float targetY, float& progress, float deltaT
   return true;
 }
 
-}  // namespace burrow::battle
+}  // namespace burrow::match

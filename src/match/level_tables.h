@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace burrow::battle {
+namespace burrow::match {
 
 // The props a character may turn into: the prop table's keys, the template names under
 // "ShapeShiftObjects/", and the hiding opponent's choices, in this order.
@@ -62,4 +62,4 @@ class TipMainCharMsgs {
   static const std::string& TipMsg(std::string_view key);
 };
 
-}  // namespace burrow::battle
+}  // namespace burrow::match

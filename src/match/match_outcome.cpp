@@ -1,8 +1,8 @@
-#include "battle/match_outcome.h"
+#include "match/match_outcome.h"
 
 #include "platform/engine/log.h"
 
-namespace burrow::battle {
+namespace burrow::match {
 
 bool MatchOutcome::Settle(MatchResult result) {
   if (result == MatchResult::None) return false;
@@ -23,4 +23,4 @@ std::string_view MatchResultName(MatchResult result) {
   return "None";
 }
 
-}  // namespace burrow::battle
+}  // namespace burrow::match

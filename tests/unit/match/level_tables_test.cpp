@@ -1,11 +1,11 @@
-#include "battle/level_tables.h"
+#include "match/level_tables.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 
 #include <gtest/gtest.h>
 
-namespace burrow::battle {
+namespace burrow::match {
 namespace {
 
 // The tables live in the engine's state: each test's engine starts them as a fresh process.
@@ -76,4 +76,4 @@ TEST_F(LevelTablesTest, ClearedTablesReadAsNew) {
 }
 
 }  // namespace
-}  // namespace burrow::battle
+}  // namespace burrow::match

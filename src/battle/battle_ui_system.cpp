@@ -1,0 +1,116 @@
+#include "battle/battle_ui_system.h"
+
+#include "frontend/select_panels.h"
+#include "match/match_state.h"
+#include "panels/main_panel.h"
+#include "panels/overlay_panels.h"
+#include "platform/engine/node.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "progress/match_records.h"
+#include "shell/flow/facades.h"
+#include "shell/flow/scene_systems.h"
+
+#include <vector>
+
+namespace burrow::battle {
+
+using shell::Existing;
+using shell::UsePanel;
+
+namespace {
+
+// The mode the select scene handed this match, as the records and the guide count it.
+std::optional<progress::MatchMode> PlayedMode() {
+  switch (frontend::GameModePanel::GameModeType()) {
+    case frontend::GameModeType::Catch: return progress::MatchMode::Catch;
+    case frontend::GameModeType::Hide: return progress::MatchMode::Hide;
+    case frontend::GameModeType::NotSelect: break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+UISystem::UISystem(match::MatchState& match, shell::SceneController* controller)
+    : match_(match), controller_(controller) {}
+
+void UISystem::Start() {
+  PATH = "BattleScenePanel/";
+  match_.Hud = this;
+  // Each panel starts before the next is built: the HUD starts with no overlays around.
+  const std::pair<std::unique_ptr<shell::BasePanel>*, const char*> roster[] = {
+      {&MainPanel, "MainPanel"},         {&PausePanel, "PausePanel"},       {&GameOverPanel, "GameOverPanel"},
+      {&GameWinPanel, "GameWinPanel"},   {&GameTipsPanel, "GameTipsPanel"}, {&VictoryPanel, "VictoryPanel"}};
+  for (const auto& [panel, name] : roster) {
+    *panel = shell::MakePanel(PATH + name, Canvas);
+    Prepare(**panel);
+    (*panel)->Start();
+  }
+  const std::vector<shell::BasePanel*> overlays{PausePanel.get(), GameOverPanel.get(), GameWinPanel.get(),
+                                                VictoryPanel.get(), GameTipsPanel.get()};
+  for (shell::BasePanel* overlay : overlays)
+    if (auto* menuReturn = dynamic_cast<panels::MenuReturnPanel*>(overlay)) menuReturn->Overlays = overlays;
+  if (const std::optional<progress::MatchMode> mode = PlayedMode()) Hud().ShowCoachMarks(*mode);
+}
+
+void UISystem::Prepare(shell::BasePanel& panel) {
+  if (auto* hud = dynamic_cast<panels::MainPanel*>(&panel)) hud->Match = &match_;
+  if (auto* menuReturn = dynamic_cast<panels::MenuReturnPanel*>(&panel)) menuReturn->SceneController = controller_;
+}
+
+void UISystem::Update() {
+  UsePanel(MainPanel).Update();
+  UsePanel(PausePanel).Update();
+  UsePanel(GameOverPanel).Update();
+  UsePanel(GameWinPanel).Update();
+  UsePanel(GameTipsPanel).Update();
+  UsePanel(VictoryPanel).Update();
+}
+
+void UISystem::End() {
+  UsePanel(MainPanel).End();
+  UsePanel(GameOverPanel).End();
+}
+
+panels::MainPanel& UISystem::Hud() const {
+  return Existing(dynamic_cast<panels::MainPanel*>(MainPanel.get()), "the battle HUD");
+}
+
+void UISystem::ShowTip(const std::string& text) { Hud().TipMessage->SetText(text); }
+void UISystem::ShowShapeShiftPrompt(bool shown) { Hud().BecomeObj->SetActive(shown); }
+
+void UISystem::ShowDoorButton(match::DoorButton button, bool shown) {
+  if (button == match::DoorButton::Open) Hud().OpenDoorBtn->node().SetActive(shown);
+  if (button == match::DoorButton::Close) Hud().CloseDoorBtn->node().SetActive(shown);
+}
+
+std::string& UISystem::DoorName() { return Hud().DoorName; }
+
+void UISystem::ShowPause() { panels::FadeInAndFreeze(Existing(PausePanel.get(), "the pause panel")); }
+
+void UISystem::ShowResult(match::MatchResult result) {
+  const bool newBest = RecordResult(result);
+  shell::BasePanel* panel = result == match::MatchResult::Win ? GameWinPanel.get() : GameOverPanel.get();
+  shell::BasePanel& shown = Existing(panel, result == match::MatchResult::Win ? "the win panel" : "the game-over panel");
+  if (const Handle<Node> badge = shown.Node->FindChild("NewRecord")) badge->SetActive(newBest);
+  if (MainPanel) Hud().EndCoachMarks();
+  panels::FadeInAndFreeze(shown);
+}
+
+bool UISystem::RecordResult(match::MatchResult result) const {
+  const std::optional<progress::MatchMode> mode = PlayedMode();
+  if (!match_.Prefs || !mode || result == match::MatchResult::None) return false;
+  progress::MatchRecords records(*match_.Prefs);
+  return records.Add({*mode, match_.Level, result == match::MatchResult::Win, match_.MatchTime}).newBest;
+}
+
+void UISystem::OpeningTipEnded() { Hud().EndCoachMarks(); }
+
+Handle<Node> UISystem::Button(bool onPausePanel, const std::string& name) const {
+  const shell::BasePanel& panel =
+      onPausePanel ? Existing(PausePanel.get(), "the pause panel") : static_cast<const shell::BasePanel&>(Hud());
+  return panel.GetChild(name);
+}
+
+}  // namespace burrow::battle
