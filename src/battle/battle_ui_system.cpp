@@ -105,7 +105,9 @@ bool UISystem::RecordResult(match::MatchResult result) const {
   return records.Add({*mode, match_.Level, result == match::MatchResult::Win, match_.MatchTime}).newBest;
 }
 
-void UISystem::OpeningTipEnded() { Hud().EndCoachMarks(); }
+void UISystem::OpeningTipEnded() {
+  if (MainPanel) Hud().EndCoachMarks();
+}
 
 Handle<Node> UISystem::Button(bool onPausePanel, const std::string& name) const {
   const shell::BasePanel& panel =
