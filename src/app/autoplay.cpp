@@ -10,7 +10,9 @@
 #include "opponent/i_enemy.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/prefs/prefs_store.h"
 #include "player/i_main_char.h"
+#include "progress/difficulty.h"
 #include "shell/flow/game_main.h"
 #include "shell/flow/scenes.h"
 #include "shell/services/audio_manager.h"
@@ -61,6 +63,8 @@ class Autoplay {
   }
 
   bool Boot() {
+    // As the mode stage keeps the player's choice.
+    progress::ChooseDifficulty(engine_.Service<PrefsStore>(), options_.difficulty.value_or(progress::Difficulty::Normal));
     if (!engine_.scenes().LoadScene("StartScene")) return false;
     return Until([&] { return Controller() != nullptr; });
   }
@@ -194,18 +198,26 @@ class Autoplay {
   float matchStart_ = 0;
 };
 
-void PrintMatch(long index, const std::string& mode, const MatchRecord& r) {
+// With --stats every line names the level it was played at.
+std::string LevelNote(const Options& options, std::string_view separator) {
+  if (!options.stats) return {};
+  return std::string(separator) + "difficulty " +
+         std::string(progress::DifficultyName(options.difficulty.value_or(progress::Difficulty::Normal)));
+}
+
+void PrintMatch(long index, const std::string& mode, const MatchRecord& r, const std::string& level) {
   std::printf("%s #%ld seed %llu %-7s %-10s %-9s %6.2f s", mode.c_str(), index + 1,
               static_cast<unsigned long long>(r.seed), r.player.c_str(), r.rabbit.c_str(), r.outcome.c_str(), r.time);
   if (mode == "hide")
     std::printf("  reached %-3s chase %5.2f s  hidden %5.2f s  longest still %4.2f s (player in view %4.2f s)",
                 r.reached ? "yes" : "no", r.chase, r.hidden, r.longestStill, r.longestStillInView);
   if (mode == "catch") std::printf("  hint %5.2f s", r.hint);
-  std::printf("  errors %d\n", r.errors);
+  std::printf("  errors %d%s\n", r.errors, level.c_str());
   std::fflush(stdout);
 }
 
-void PrintSummary(const std::string& mode, const std::string& player, const std::vector<MatchRecord>& records) {
+void PrintSummary(const std::string& mode, const std::string& player, const std::vector<MatchRecord>& records,
+                  const std::string& level) {
   int won = 0, lost = 0, undecided = 0, reached = 0, hid = 0, errors = 0;
   float total = 0, shortest = 1e9f, longest = 0, still = 0, stillInView = 0;
   for (const MatchRecord& r : records) {
@@ -231,7 +243,7 @@ void PrintSummary(const std::string& mode, const std::string& player, const std:
     std::printf("; the player hid as a prop in %d; the seeker reached the player in %d; longest still %.2f s, "
                 "with the player in view %.2f s",
                 hid, reached, still, stillInView);
-  std::printf("; errors %d\n", errors);
+  std::printf("; errors %d%s\n", errors, level.c_str());
 }
 
 }  // namespace
@@ -262,11 +274,13 @@ int RunAutoplay(const Options& given, const std::filesystem::path& contentRoot) 
       std::map<std::string, std::vector<MatchRecord>> byPlayer;
       for (long i = 0; i < options.matches && !engine.quitRequested(); ++i) {
         const MatchRecord record = autoplay.PlayMatch(i);
-        PrintMatch(i, *options.autoplay, record);
+        PrintMatch(i, *options.autoplay, record, LevelNote(options, "  "));
         byPlayer[record.player].push_back(record);
       }
-      for (const auto& [player, records] : byPlayer) PrintSummary(*options.autoplay, player, records);
-      if (options.stats) std::printf("%s\n", autoplay.matchFrames().Summary("match frames").c_str());
+      for (const auto& [player, records] : byPlayer)
+        PrintSummary(*options.autoplay, player, records, LevelNote(options, "; "));
+      if (options.stats)
+        std::printf("%s%s\n", autoplay.matchFrames().Summary("match frames").c_str(), LevelNote(options, "; ").c_str());
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
       std::printf("wall time %.1f s for %ld matches (%.2f s a match)\n", wall, options.matches,
                   wall / static_cast<double>(options.matches));

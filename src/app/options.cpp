@@ -57,6 +57,8 @@ const char* UsageText() {
          "                    the CPU time of the frames in which both characters play)\n"
          "  --matches N       bot play: how many matches (default 1); match k uses seed + k\n"
          "  --hider KIND      bot play, hide: stay, far, wander or prop (default: in turn)\n"
+         "  --difficulty L    bot play: easy, normal or hard (default normal); with --stats\n"
+         "                    every line names it\n"
          "  --monkey S        play at random for S seconds (with --seed); exits non-zero at the\n"
          "                    first uncaught error, sanitizer report or hung frame\n"
          "  --help            show this help\n";
@@ -129,6 +131,11 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
                               : (*v == "stay" || *v == "far" || *v == "wander" || *v == "prop");
       if (!known) return invalid(*v);
       (mode ? options.autoplay : options.hider) = std::string(*v);
+    } else if (arg == "--difficulty") {
+      const auto v = value();
+      if (!v) return missing();
+      options.difficulty = progress::ParseDifficulty(*v);
+      if (!options.difficulty) return invalid(*v);
     } else if (arg == "--matches") {
       const auto v = value();
       if (!v) return missing();
@@ -148,6 +155,7 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
   if (options.autoplay && (options.offscreen || options.script))
     return OptionsError{"--autoplay runs headless, without a script"};
   if (options.hider && options.autoplay != "hide") return OptionsError{"--hider needs --autoplay hide"};
+  if (options.difficulty && !options.autoplay) return OptionsError{"--difficulty needs --autoplay"};
   return options;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/engine/module_context.h"
+#include "progress/difficulty.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +26,7 @@ struct Options : ModuleOptions {
   std::optional<std::string> autoplay;  // "hide" or "catch"
   std::optional<std::string> hider;     // one hider for every Hide match; none: they take turns
   long matches = 1;
+  std::optional<progress::Difficulty> difficulty;  // bot play at this level; none: normal
 };
 
 struct OptionsError {

@@ -16,6 +16,7 @@ using shell::Existing;
 void BattleFacade::Start() {
   Engine& engine = Existing(SceneController, "the scene controller").engine();
   Match = std::make_shared<match::MatchState>();
+  Match->Prefs = Prefs;
   // The characters first: the HUD's start takes the player's controls.
   CharSystem = std::make_shared<battle::CharSystem>(engine, *Match);
   CharSystem->Start();

@@ -5,6 +5,7 @@
 
 #include "shell/flow/facades.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,12 @@ class BasePanel;
 }  // namespace burrow::shell
 namespace burrow::match {
 class MatchState;
+}
+namespace burrow::progress {
+class DifficultyTable;
+}
+namespace burrow {
+class PrefsStore;
 }
 
 namespace burrow::player {
@@ -71,6 +78,10 @@ class BattleFacade : public shell::SceneFacade<BattleFacade> {
 
   // This visit's match, made as it starts and handed to everything the battle builds.
   std::shared_ptr<match::MatchState> Match;
+  // What every match reads beyond itself, given by the battle module: the preferences store
+  // (the chosen level, the records, the guide) and the difficulty table.
+  PrefsStore* Prefs = nullptr;
+  std::function<const progress::DifficultyTable&()> Difficulties;  // read on first use
   std::shared_ptr<battle::CharSystem> CharSystem;
   std::shared_ptr<battle::UISystem> UISystem;
 

@@ -7,6 +7,8 @@
 #include "frontend/select_panels.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/module_context.h"
+#include "platform/prefs/prefs_store.h"
+#include "progress/progress_services.h"
 
 namespace burrow::battle {
 
@@ -25,7 +27,12 @@ void InstallBattle(ModuleContext& context) {
   // scene's copy of it goes with that scene, before the battle's start builds it.
   context.engine.scenes().AddPreloadList("BattleScene", ChosenCharacterTemplates);
   if (context.script) AddBattleScriptCommands(*context.script, context.engine);
-  shell::RegisterSceneFacade(context.engine, "BattleScene", []() -> shell::IFacade& { return BattleFacade::GetInstance(); });
+  shell::RegisterSceneFacade(context.engine, "BattleScene", [&engine = context.engine]() -> shell::IFacade& {
+    BattleFacade& facade = BattleFacade::GetInstance();
+    facade.Prefs = engine.TryService<PrefsStore>();
+    facade.Difficulties = [&engine]() -> const progress::DifficultyTable& { return progress::Difficulties(engine); };
+    return facade;
+  });
 }
 
 }  // namespace burrow::battle

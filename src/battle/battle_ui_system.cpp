@@ -1,6 +1,7 @@
 #include "battle/battle_ui_system.h"
 
 #include "battle/play_again.h"
+#include "frontend/select_panels.h"
 #include "match/match_state.h"
 #include "panels/main_panel.h"
 #include "panels/overlay_panels.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 #include "shell/panels/find_tool.h"
+#include "progress/match_records.h"
 #include "shell/flow/facades.h"
 #include "shell/flow/scene_systems.h"
 
@@ -19,6 +21,20 @@ namespace burrow::battle {
 
 using shell::Existing;
 using shell::UsePanel;
+
+namespace {
+
+// The mode the select scene handed this match, as the records and the guide count it.
+std::optional<progress::MatchMode> PlayedMode() {
+  switch (frontend::GameModePanel::GameModeType()) {
+    case frontend::GameModeType::Catch: return progress::MatchMode::Catch;
+    case frontend::GameModeType::Hide: return progress::MatchMode::Hide;
+    case frontend::GameModeType::NotSelect: break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 UISystem::UISystem(Engine& engine, match::MatchState& match, shell::SceneController* controller)
     : BaseSystem(engine), match_(match), controller_(controller) {}
@@ -39,6 +55,7 @@ void UISystem::Start() {
                                                 VictoryPanel.get(), GameTipsPanel.get()};
   for (shell::BasePanel* overlay : overlays)
     if (auto* menuReturn = dynamic_cast<panels::MenuReturnPanel*>(overlay)) menuReturn->Overlays = overlays;
+  if (const std::optional<progress::MatchMode> mode = PlayedMode()) Hud().ShowCoachMarks(*mode);
 }
 
 void UISystem::Prepare(shell::BasePanel& panel) {
@@ -82,8 +99,23 @@ std::string& UISystem::DoorName() { return Hud().DoorName; }
 void UISystem::ShowPause() { panels::FadeInAndFreeze(Existing(PausePanel.get(), "the pause panel")); }
 
 void UISystem::ShowResult(match::MatchResult result) {
+  const bool newBest = RecordResult(result);
   shell::BasePanel* panel = result == match::MatchResult::Win ? GameWinPanel.get() : GameOverPanel.get();
-  panels::FadeInAndFreeze(Existing(panel, result == match::MatchResult::Win ? "the win panel" : "the game-over panel"));
+  shell::BasePanel& shown = Existing(panel, result == match::MatchResult::Win ? "the win panel" : "the game-over panel");
+  if (const Handle<Node> badge = shown.Node->FindChild("NewRecord")) badge->SetActive(newBest);
+  if (MainPanel) Hud().EndCoachMarks();
+  panels::FadeInAndFreeze(shown);
+}
+
+bool UISystem::RecordResult(match::MatchResult result) const {
+  const std::optional<progress::MatchMode> mode = PlayedMode();
+  if (!match_.Prefs || !mode || result == match::MatchResult::None) return false;
+  progress::MatchRecords records(*match_.Prefs);
+  return records.Add({*mode, match_.Level, result == match::MatchResult::Win, match_.MatchTime}).newBest;
+}
+
+void UISystem::OpeningTipEnded() {
+  if (MainPanel) Hud().EndCoachMarks();
 }
 
 void UISystem::ShowEntryCue(const std::string& count) {

@@ -40,8 +40,11 @@ class UISystem : public shell::BaseSystem, public match::IHud {
   void ShowDoorButton(match::DoorButton button, bool shown) override;
   std::string& DoorName() override;
   void ShowPause() override;
+  // Counts the match in the player's records first (one store transaction); a win that set a
+  // best time shows the 新纪录 badge on its panel.
   void ShowResult(match::MatchResult result) override;
   void ShowEntryCue(const std::string& count) override;
+  void OpeningTipEnded() override;
   Handle<Node> Button(bool onPausePanel, const std::string& name) const override;
 
   // Each made by its module's maker: the HUD and the five overlays of the battle panels.
@@ -55,6 +58,8 @@ class UISystem : public shell::BaseSystem, public match::IHud {
  private:
   // What a panel needs from the battle before it starts.
   void Prepare(shell::BasePanel& panel);
+  // True when the finished match set a new best time.
+  bool RecordResult(match::MatchResult result) const;
 
   match::MatchState& match_;
   shell::SceneController* controller_;

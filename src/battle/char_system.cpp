@@ -9,14 +9,18 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 #include "platform/engine/log.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/render/render_components.h"
 #include "platform/timeline/playable_director.h"
 #include "platform/ui/text.h"
 #include "player/i_main_char.h"
 #include "player/player_controls.h"
 #include "shell/flow/existing.h"
+#include "progress/difficulty.h"
 #include "shell/panels/find_tool.h"
 #include "shell/services/audio_manager.h"
+
+#include <cmath>
 
 namespace burrow::battle {
 namespace {
@@ -59,10 +63,19 @@ void CharSystem::Start() {
   match_.Tips.AddTipMsgs();
   builders_.AddPro();
   match_.Waypoints.AddRandomPosMsgs();
+  TakeDifficulty();
   const GameModeType mode = frontend::GameModePanel::GameModeType();
   if (mode == GameModeType::Catch) Start_Catch();
   if (mode == GameModeType::Hide) Start_Hide();
   WeatherChange(static_cast<std::int32_t>(frontend::GameModePanel::WeatherType()));
+}
+
+// The level chosen on the mode stage, kept in the store.
+void CharSystem::TakeDifficulty() {
+  if (match_.Prefs) match_.Level = progress::ChosenDifficulty(*match_.Prefs);
+  // The table only off 普通: a match as designed needs none of its content.
+  const BattleFacade& facade = BattleFacade::GetInstance();
+  if (match_.Level != progress::Difficulty::Normal && facade.Difficulties) match_.Table = &facade.Difficulties();
 }
 
 void CharSystem::AddShiftingObjs() { ShiftingObjs = engine().world().FindAllWithTag("ShapeShifting"); }
@@ -88,6 +101,7 @@ void CharSystem::Start_Hide() {
   StartTipTimer = 0;
   StartTipTime = 10;
   IsShowTip = false;
+  AIShowTime = match_.Tuned(progress::Tuned::SeekerEntry, AIShowTime);
   GetMC();
   builders_.MainCharInit(Existing(MainChar, "the player character"));
   InstallTimeOverCallBack(&CharSystem::Win_HideCallBack);
@@ -160,6 +174,7 @@ void CharSystem::WeatherChange(std::int32_t weather) {
 // ---------------------------------------------------------------- every frame
 
 void CharSystem::Update() {
+  match_.MatchTime += FrameTime();
   const GameModeType mode = frontend::GameModePanel::GameModeType();
   if (mode == GameModeType::Catch) Update_Catch();
   if (mode == GameModeType::Hide) Update_Hide();
@@ -212,13 +227,24 @@ void CharSystem::StartTips_Catch() { StartTips("AIStartDodge"); }
 
 void CharSystem::StartTips(std::string_view key) {
   if (IsShowTip) return;
-  SetTip(match_.Tips.TipMsg(key));
+  SetTip(OpeningTip(key));
   StartTipTimer += engine().time().deltaTime();
   if (StartTipTimer >= StartTipTime) {
     SetTip("");
     IsShowTip = true;
     StartTipTimer = 0;
+    if (match_.Hud) match_.Hud->OpeningTipEnded();
   }
+}
+
+// The Hide tip names the seeker's entry; a level that moves the entry says its own time.
+std::string CharSystem::OpeningTip(std::string_view key) const {
+  std::string tip = match_.Tips.TipMsg(key);
+  if (match_.Level == progress::Difficulty::Normal || key != "StartDodge") return tip;
+  const std::string designed = ">20秒<";
+  if (const auto at = tip.find(designed); at != std::string::npos)
+    tip.replace(at, designed.size(), ">" + std::to_string(static_cast<int>(std::lround(AIShowTime))) + "秒<");
+  return tip;
 }
 
 void CharSystem::ShowAI() {
@@ -234,6 +260,7 @@ void CharSystem::ShowAI() {
   IsShowAI = true;
   AIShowTimer = 0;
   RandomGetEnemy();
+  Existing(Enemy, "the opponent").SeekAtLevel();
   shell::AudioManager::GetInstance()->PlaySound("Audios/SeekerIn");
   IMainChar& mc = Existing(MainChar, "the player character");
   mc.Heart->GetComponent<MeshRenderer>()->SetEnabled(true);

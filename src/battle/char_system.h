@@ -73,6 +73,9 @@ class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this
  private:
   // The opening tip of either mode: `key` is written every frame until `StartTipTime` has passed.
   void StartTips(std::string_view key);
+  // The tip's text, with the seeker's entry as this match's level has it.
+  std::string OpeningTip(std::string_view key) const;
+  void TakeDifficulty();
   // The countdown's end calls `handler` on this match's system, if it is still alive.
   void InstallTimeOverCallBack(void (CharSystem::*handler)());
 

@@ -2,6 +2,7 @@
 
 #include "frontend/facades.h"
 #include "platform/engine/module_context.h"
+#include "frontend/guide_again_button.h"
 #include "frontend/select_panels.h"
 #include "frontend/start_components.h"
 #include "frontend/start_panel.h"
@@ -24,6 +25,7 @@ void RegisterFrontendComponents(ComponentRegistry& registry) {
   registry.Register<YinSi>();
   registry.Register<TipsPanel>();
   registry.Register<DynamicBtn>();
+  registry.Register<GuideAgainButton>();
 }
 
 void InstallFrontend(ModuleContext& context) {

@@ -6,6 +6,9 @@
 
 #include <string>
 
+namespace burrow {
+class PrefsStore;
+}
 namespace burrow::shell {
 class SceneController;
 }
@@ -14,6 +17,9 @@ namespace burrow::frontend {
 
 // The panel's scene controller; EngineError before Start took it.
 shell::SceneController& Controller(shell::SceneController* controller);
+
+// The running game's preferences store: the lock table, the chosen level, the records.
+PrefsStore& Prefs();
 
 // `panel` as the front end's own class; EngineError when the select system built it as
 // something else (a template without its maker).

@@ -11,6 +11,7 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
 #include "shell/services/audio_manager.h"
 #include "shell/flow/facades.h"
 #include "shell/panels/find_tool.h"
@@ -23,6 +24,8 @@ shell::SceneController& Controller(shell::SceneController* controller) {
   if (!controller) throw EngineError("panel has no scene controller");
   return *controller;
 }
+
+PrefsStore& Prefs() { return Engine::Current().Service<PrefsStore>(); }
 
 namespace {
 
@@ -37,8 +40,6 @@ struct SelectionStatics {
 
 SelectionStatics& Selection() { return Engine::Current().State<SelectionStatics>(); }
 
-PrefsStore& Prefs() { return Engine::Current().Service<PrefsStore>(); }
-
 // The start-screen music carries on into the select scene without a restart.
 void KeepStartMusic() {
   shell::AudioManager& audio = *shell::AudioManager::GetInstance();
@@ -52,6 +53,16 @@ void KeepStartMusic() {
   }
   audio.PlayMusic("Audios/StartSceneBg");
 }
+
+// The difficulty buttons in the order of the levels, and what each level means for a player.
+constexpr std::array<const char*, 3> kDifficultyButtons = {"DiffEasy_Inter", "DiffNormal_Inter", "DiffHard_Inter"};
+constexpr std::array<const char*, 3> kDifficultyNotes = {
+    "轻松：对手更慢、来得更晚、看得更近，提示更快就绪",
+    "普通：标准对局",
+    "困难：对手更快、来得更早、看得更远，提示更久才就绪",
+};
+const Vec4 kChosenColor{1.0f, 0.82f, 0.4f, 1.0f};
+const Vec4 kOtherColor{1.0f, 1.0f, 1.0f, 0.6f};
 
 std::vector<std::string> Names(const std::array<std::string_view, SelectPanel::kCount>& names) {
   return {names.begin(), names.end()};
@@ -79,6 +90,25 @@ void GameModePanel::Start() {
   Weather->onValueChanged().AddListener([this](int value) { WeatherChangeEvent(value); });
   // The dropdown's display is left alone: the template shows Sunny first.
   WeatherType() = frontend::WeatherType::Sunny;
+  for (progress::Difficulty level : progress::kDifficulties)
+    AddBtnOnClick(kDifficultyButtons[static_cast<std::size_t>(level)], [this, level] { ChooseDifficulty(level); });
+  ShowDifficulty(progress::ChosenDifficulty(Prefs()));
+}
+
+void GameModePanel::ChooseDifficulty(progress::Difficulty level) {
+  progress::ChooseDifficulty(Prefs(), level);
+  log::Info("难度: {}", progress::DifficultyLabel(level));
+  ShowDifficulty(level);
+}
+
+void GameModePanel::ShowDifficulty(progress::Difficulty level) {
+  for (progress::Difficulty each : progress::kDifficulties) {
+    const Handle<burrow::Node> button = GetChild(kDifficultyButtons[static_cast<std::size_t>(each)]);
+    if (const Handle<Image> image = button ? button->GetComponent<Image>() : Handle<Image>())
+      image->SetColor(each == level ? kChosenColor : kOtherColor);
+  }
+  if (const Handle<Text> note = shell::FindUITool::FindUIComponent<Text>(Node.Get(), "DiffNote"))
+    note->SetText(kDifficultyNotes[static_cast<std::size_t>(level)]);
 }
 
 void GameModePanel::ChooseMode(frontend::GameModeType mode) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frontend/selection.h"
+#include "progress/difficulty.h"
 #include "shell/panels/base_panel.h"
 
 #include <array>
@@ -25,11 +26,15 @@ class SceneController;
 
 namespace burrow::frontend {
 
-// Stage 1: mode buttons and the weather dropdown.
+// Stage 1: mode buttons, the weather dropdown and the difficulty (轻松, 普通, 困难), which
+// the preferences store keeps from one visit to the next.
 class GameModePanel : public shell::BasePanel {
  public:
   using BasePanel::BasePanel;
-  void Start() override;  // resets mode and weather
+  void Start() override;  // resets mode and weather; shows the kept difficulty
+
+  // Stores the level and marks its button.
+  void ChooseDifficulty(progress::Difficulty level);
 
   // Values 0..2 choose Sunny, Rainy, Snow; anything else is ignored.
   void WeatherChangeEvent(std::int32_t value);
@@ -41,6 +46,7 @@ class GameModePanel : public shell::BasePanel {
 
  private:
   void ChooseMode(frontend::GameModeType mode);
+  void ShowDifficulty(progress::Difficulty level);
 };
 
 // Stage 2: normal or abnormal rabbits.

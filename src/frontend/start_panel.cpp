@@ -3,11 +3,13 @@
 #include "frontend/facades.h"
 #include "frontend/native_calls.h"
 #include "frontend/panel_access.h"
+#include "frontend/records_panel.h"
 #include "platform/engine/node.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/image.h"
 #include "shell/services/audio_manager.h"
 #include "shell/flow/facades.h"
+#include "shell/panels/find_tool.h"
 #include "shell/panels/scene_panels.h"
 #include "shell/flow/scenes.h"
 #include "shell/services/timer_call_back_system.h"
@@ -25,6 +27,11 @@ void StartPanel::Start() {
   // An exit button that does nothing surprises players: it quits through the native layer,
   // as the privacy panel's quit does.
   AddBtnOnClick("ExitBtn_Inter", [] { native_calls::QuitGame(); });
+  if (const Handle<burrow::Node> records = shell::FindTool::ToFindChild(Node.Get(), "RecordsPanel")) {
+    Records = std::make_unique<RecordsPanel>(records);
+    Records->Start();
+    AddBtnOnClick("RecordsBtn_Inter", [this] { Records->Open(); });
+  }
   // The task outlives the scene if the player leaves within two seconds; the handle then
   // tests false and the fade does nothing.
   const Handle<burrow::Node> logo = LogoBg_Inter;

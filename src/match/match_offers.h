@@ -29,6 +29,8 @@ class IHud {
   virtual void ShowResult(MatchResult result) = 0;
   // A count in the middle of the screen that fades within its second: the seeker's entry.
   virtual void ShowEntryCue(const std::string& count) = 0;
+  // The opening tip has ended: the first-match guide, if it shows, fades.
+  virtual void OpeningTipEnded() = 0;
   // A button of the HUD (or, `onPausePanel`, of the pause panel) for keys to press; empty
   // when it has none of that name.
   virtual Handle<Node> Button(bool onPausePanel, const std::string& name) const = 0;

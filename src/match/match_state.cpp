@@ -12,4 +12,9 @@ IPlayerControls& MatchState::controls() const { return Existing(Controls, "the p
 IPlayerChar& MatchState::player() const { return Existing(Player, "the player character"); }
 IChar& MatchState::opponent() const { return Existing(Opponent, "the opponent"); }
 
+float MatchState::Tuned(progress::Tuned constant, float designed) const {
+  if (Level == progress::Difficulty::Normal || !Table) return designed;
+  return Table->Apply(Level, constant, designed);
+}
+
 }  // namespace burrow::match

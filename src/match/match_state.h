@@ -6,8 +6,13 @@
 
 #include "match/level_tables.h"
 #include "platform/engine/math.h"
+#include "progress/difficulty.h"
 
 #include <functional>
+
+namespace burrow {
+class PrefsStore;
+}
 
 namespace burrow::match {
 
@@ -33,6 +38,16 @@ class MatchState {
   AIFindRandomPosMsg Waypoints;
   ShapeShiftObjectsBirthMsg PropPoses;
   TipMainCharMsgs Tips;
+  // The level the match plays at, set by the battle as it starts, with the table of what the
+  // level changes (none at 普通). The few constants a level may change are read through
+  // Tuned: at 普通 exactly as designed.
+  progress::Difficulty Level = progress::Difficulty::Normal;
+  const progress::DifficultyTable* Table = nullptr;
+  float Tuned(progress::Tuned constant, float designed) const;
+  // The preferences store the level is read from and the match's record and the guide's
+  // "seen" go to; none in a match a test builds without one.
+  PrefsStore* Prefs = nullptr;
+  float MatchTime = 0;  // game seconds since the match started
 
   // The sides, as the battle builds them; each raises EngineError while its side is missing.
   IHud& hud() const;

@@ -56,6 +56,14 @@ void IEnemy::SetSteering(float speed, float angularSpeed, float accelerate, floa
   Agent->SetStoppingDistance(stopDis);
 }
 
+void IEnemy::SeekAtLevel() {
+  const match::MatchState& state = match();
+  Agent->SetSpeed(state.Tuned(progress::Tuned::SeekerSpeed, Agent->speed()));
+  TriggerDis_XZ = state.Tuned(progress::Tuned::SeekerSight, TriggerDis_XZ);
+  NotMoveRingDownTime = state.Tuned(progress::Tuned::StillAlarm, NotMoveRingDownTime);
+  AutoRingDownTime = state.Tuned(progress::Tuned::PeriodicAlarm, AutoRingDownTime);
+}
+
 void IEnemy::TransmitCallBack() {
   auto& callBack = match().TipMsgCallBack();
   if (callBack) return;

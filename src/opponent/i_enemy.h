@@ -38,6 +38,8 @@ class IEnemy : public match::IChar,
   ~IEnemy() override;
 
   void SetSteering(float speed, float angularSpeed, float accelerate, float stopDis);
+  // As it enters a Hide match: its speed, sight and alarms as the match's level has them.
+  void SeekAtLevel();
   // Registers this opponent's hint with the HUD unless another already is.
   void TransmitCallBack();
 

@@ -4,6 +4,7 @@
 #include "match/match_offers.h"
 #include "match/match_state.h"
 #include "bridge/android_tool.h"
+#include "panels/coach_marks.h"
 #include "panels/count_down.h"
 #include "panels/skill_cooling.h"
 #include "platform/engine/engine.h"
@@ -60,7 +61,9 @@ void MainPanel::Start() {
   Existing(CloseDoorBtn, "no close-door button \"CloseDoorBtn_Inter\"").node().SetActive(false);
   AddBtnOnClick("OpenDoorBtn_Inter", [this] { Controls().OpenDoorPressed(); });
   AddBtnOnClick("CloseDoorBtn_Inter", [this] { Controls().CloseDoorPressed(); });
-  Skills[0] = {false, 5, 5, ComponentOf<burrow::Image>(TipLight_Inter)};
+  // Five seconds as designed; the match's level may change it.
+  const float hintCoolDown = Shown().Tuned(progress::Tuned::HintCoolDown, 5);
+  Skills[0] = {false, hintCoolDown, hintCoolDown, ComponentOf<burrow::Image>(TipLight_Inter)};
   Skills[1] = {false, 5, 5, ComponentOf<burrow::Image>(GetChild("BecomeBtn_Inter"))};
   AddBtnOnClick("PauseBtn_Inter", [this] {
     bridge::AndroidTool::single().Ad2Func();
@@ -74,6 +77,15 @@ void MainPanel::Start() {
   Skills[0].isStart = true;
   AddBtnOnClick("TipsBtn_Inter", [this] { LightTipCallBack(); });
   Existing(CountDown, "no countdown text \"CountDown_Inter\"").node().AddComponent<panels::CountDown>().Match = Match;
+}
+
+void MainPanel::ShowCoachMarks(progress::MatchMode mode) {
+  const Handle<burrow::Node> marks = Node->FindChild("CoachMarks");
+  if (marks && Shown().Prefs) Guide = CoachMarks::ShowIfDue(*marks, mode, *Shown().Prefs);
+}
+
+void MainPanel::EndCoachMarks() {
+  if (Guide) Guide->End();
 }
 
 void MainPanel::Update() {

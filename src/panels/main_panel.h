@@ -3,6 +3,7 @@
 // skills with a five-second cool-down shown as a fill that empties over the button.
 #pragma once
 
+#include "panels/coach_marks.h"
 #include "panels/hint_timers.h"
 #include "shell/panels/base_panel.h"
 
@@ -47,6 +48,10 @@ class MainPanel : public shell::BasePanel {
   void LightMsgTip(bool& isStart);
   // The light flashes while the hint is ready.
   void LightFlash();
+  // The first-match guide over this HUD: shown when it is due for `mode`, ended (seen, and
+  // fading) when the opening tip or the match ends.
+  void ShowCoachMarks(progress::MatchMode mode);
+  void EndCoachMarks();
 
   Handle<burrow::Node> EasyTouchRange;   // "EasyTouch_Inter": the joystick's touch area
   Handle<burrow::Text> CountDown;        // "CountDown_Inter"
@@ -62,6 +67,7 @@ class MainPanel : public shell::BasePanel {
   // match's TipMsgCallBack) is emptied by End.
   match::MatchState* Match = nullptr;
   Handle<burrow::Node> tipPanel;         // the direct child "TipPanel": the hint's overlay
+  Handle<CoachMarks> Guide;              // the first-match guide while it shows
   bool IsTipShow = false;
   LightFlashPhase Flash;                 // LightFlashTimer and its two phase ends
   HintTextTimer HintText;                // TipShowTimer, TipShowTime and tipOpen

@@ -22,7 +22,10 @@ TEST(AutoplayOptions, ModeMatchesAndHider) {
   EXPECT_EQ(options.matches, 200);
   EXPECT_EQ(options.seed, 42u);
   EXPECT_EQ(options.hider, "prop");
+  EXPECT_EQ(options.difficulty, std::nullopt);
   EXPECT_EQ(std::get<Options>(Parse({"--autoplay", "catch"})).matches, 1) << "one match unless told";
+  EXPECT_EQ(std::get<Options>(Parse({"--autoplay", "catch", "--difficulty", "hard"})).difficulty,
+            progress::Difficulty::Hard);
 }
 
 TEST(AutoplayOptions, RefusesWhatBotPlayCannotDo) {
@@ -34,6 +37,9 @@ TEST(AutoplayOptions, RefusesWhatBotPlayCannotDo) {
       {"--autoplay", "hide", "--hider", "runner"},
       {"--autoplay", "catch", "--hider", "stay"},
       {"--hider", "stay"},
+      {"--autoplay", "hide", "--difficulty", "brutal"},
+      {"--autoplay", "hide", "--difficulty"},
+      {"--difficulty", "easy"},
       {"--autoplay", "hide", "--offscreen"},
       {"--autoplay", "hide", "--script", "s.txt"},
   };

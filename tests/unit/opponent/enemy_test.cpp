@@ -5,6 +5,7 @@
 #include "platform/engine/error.h"
 #include "platform/engine/node.h"
 #include "platform/render/render_components.h"
+#include "progress/difficulty.h"
 
 #include <gmock/gmock.h>
 
@@ -85,6 +86,35 @@ TEST_F(EnemyTest, SteeringGoesToTheAgentAndTheHintHandlerIsTheFirstOpponents) {
   first.reset();
   match_.TipMsgCallBack()();
   EXPECT_FALSE(second->ArrowHead);
+}
+
+// The match's level reaches the seeker as it enters: at 普通 every value as designed, whatever
+// the table says; off it, scaled by the table.
+TEST_F(EnemyTest, TheMatchsLevelChangesTheSeekerOnlyOffNormal) {
+  const progress::DifficultyTable table = progress::DifficultyTable::Parse(
+      "t.json", R"({"easy": {"seekerSpeed": 0.5, "seekerSight": 0.5, "stillAlarm": 2, "periodicAlarm": 0.25}})");
+  struct Case {
+    progress::Difficulty level;
+    const progress::DifficultyTable* table;
+    float speed, sight, still, periodic;
+  };
+  const Case cases[] = {
+      {progress::Difficulty::Normal, &table, 4.5f, 20, 30, 120},
+      {progress::Difficulty::Easy, &table, 2.25f, 10, 60, 30},
+      {progress::Difficulty::Hard, &table, 4.5f, 20, 30, 120},  // the table leaves hard alone
+      {progress::Difficulty::Easy, nullptr, 4.5f, 20, 30, 120},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(progress::DifficultyName(c.level)) + (c.table ? "" : " without a table"));
+    match_.Level = c.level;
+    match_.Table = c.table;
+    const auto enemy = MakeEnemy();
+    enemy->SeekAtLevel();
+    EXPECT_EQ(enemy->Agent->speed(), c.speed);
+    EXPECT_EQ(enemy->TriggerDis_XZ, c.sight);
+    EXPECT_EQ(enemy->NotMoveRingDownTime, c.still);
+    EXPECT_EQ(enemy->AutoRingDownTime, c.periodic);
+  }
 }
 
 TEST_F(EnemyTest, PatrolsFromWaypointToWaypointAcrossTheFloorsPickingEachArrivalOnce) {

@@ -2,24 +2,16 @@
 #include "platform/prefs/prefs_store.h"
 
 #include "platform/engine/log.h"
+#include "prefs_kill_support.h"
 #include "prefs_test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
-#include <thread>
 
 namespace burrow {
 namespace {
@@ -82,53 +74,31 @@ Model WithoutDeleted(Model model) {
 
 TEST(PrefsKillTest, KilledWriterLeavesEachChangeWholeOrNotAtAll) {
   ScratchDir dir;
-  std::filesystem::path path = dir / "prefs.db";
-  // The child bumps this after each write returns; it survives the child's death.
-  void* shared = mmap(nullptr, sizeof(std::atomic<std::uint64_t>), PROT_READ | PROT_WRITE,
-                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(shared, MAP_FAILED);
-  auto* acknowledged = new (shared) std::atomic<std::uint64_t>(0);
-
-  std::mt19937 rng(20240611);
-  std::uniform_int_distribution<int> delay_us(0, 40'000);
-  std::uint64_t done = 0;  // writes known to be in the file
+  const std::filesystem::path path = dir / "prefs.db";
   int interrupted = 0;
-  for (int kill = 0; kill < 30; ++kill) {
-    SCOPED_TRACE("kill " + std::to_string(kill));
-    acknowledged->store(0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      PrefsStore prefs(path);
-      for (std::uint64_t n = done; n < done + kMaxWritesPerChild; ++n) {
-        Apply(prefs, n);
-        acknowledged->fetch_add(1);
-      }
-      _exit(0);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (WIFSIGNALED(status)) ++interrupted;
-
-    std::uint64_t acked = acknowledged->load();
-    log::LogCapture capture;
-    PrefsStore prefs(path);
-    EXPECT_THAT(capture.Lines(), ::testing::IsEmpty());  // never taken for damage
-    Model found = Read(prefs);
-    if (found == WithoutDeleted(After(done + acked))) {
-      done += acked;
-    } else if (found == WithoutDeleted(After(done + acked + 1))) {
-      done += acked + 1;  // the write under way had committed when the kill came
-    } else {
-      FAIL() << "store matches neither " << done + acked << " nor " << done + acked + 1 << " writes";
-    }
-  }
+  const std::uint64_t done = testing_prefs::KilledWriter().Run(
+      30, 20240611, 40'000,
+      [&](std::uint64_t from, const std::function<void()>& acknowledge) {
+        PrefsStore prefs(path);
+        for (std::uint64_t n = from; n < from + kMaxWritesPerChild; ++n) {
+          Apply(prefs, n);
+          acknowledge();
+        }
+      },
+      [&](std::uint64_t done, std::uint64_t acked) -> std::uint64_t {
+        log::LogCapture capture;
+        PrefsStore prefs(path);
+        EXPECT_THAT(capture.Lines(), ::testing::IsEmpty());  // never taken for damage
+        const Model found = Read(prefs);
+        if (found == WithoutDeleted(After(done + acked))) return done + acked;
+        // The write under way had committed when the kill came.
+        if (found == WithoutDeleted(After(done + acked + 1))) return done + acked + 1;
+        ADD_FAILURE() << "store matches neither " << done + acked << " nor " << done + acked + 1 << " writes";
+        return done + acked;
+      },
+      interrupted);
   EXPECT_GT(done, 0u);
   EXPECT_GT(interrupted, 0);
-  munmap(shared, sizeof(std::atomic<std::uint64_t>));
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_F(SceneFlowTest, FirstFrameMakesTheServicesInOrderAndRunsTheWholeStartChain
   const auto& panel = dynamic_cast<const frontend::StartPanel&>(*frontend::StartFacade::GetInstance().StartSystem->StartPanel);
   EXPECT_EQ(panel.P_Node()->parent()->tag(), "Canvas");
   EXPECT_TRUE(panel.LogoBg_Inter);
-  EXPECT_EQ(UIWidgetTool::GetInstance()->AllChild.at("StartPanel").size(), 3u);
+  EXPECT_EQ(UIWidgetTool::GetInstance()->AllChild.at("StartPanel").size(), 4u);
+  EXPECT_EQ(UIWidgetTool::GetInstance()->AllChild.at("RecordsPanel").size(), 1u);
   const auto& timers = TimerCallBackSystem::GetInstance()->TimerList;
   ASSERT_EQ(timers.size(), 1u);
   EXPECT_EQ(timers[0]->UId, 1);
