@@ -174,7 +174,7 @@ void CharSystem::WeatherChange(std::int32_t weather) {
 // ---------------------------------------------------------------- every frame
 
 void CharSystem::Update() {
-  match_.MatchTime += FrameTime();
+  match_.MatchTime += engine().time().deltaTime();
   const GameModeType mode = frontend::GameModePanel::GameModeType();
   if (mode == GameModeType::Catch) Update_Catch();
   if (mode == GameModeType::Hide) Update_Hide();
