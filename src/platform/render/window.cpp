@@ -2,8 +2,10 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#ifdef __linux__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ namespace {
 // the window closes, which leaves the driver's own never-freed allocations unreachable, so
 // leak checkers blame the game for them; the driver is needed until exit anyway.
 void PinGlDriver() {
+#ifdef __linux__  // a browser's WebGL is no library of ours
   std::vector<std::string> names;
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void* out) {
@@ -28,6 +31,7 @@ void PinGlDriver() {
       },
       &names);
   for (const auto& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 }  // namespace
