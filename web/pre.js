@@ -8,8 +8,6 @@ if (typeof importScripts !== 'function') (function () {
   var params = new URLSearchParams(location.search);
   var args = params.getAll('arg');
   if (args.indexOf('--content') < 0) args.unshift('--content', '/content');
-  // The window is the page's: SDL follows its resizes and the device's pixel ratio after that.
-  if (args.indexOf('--size') < 0) args.push('--size', Math.max(1, innerWidth) + 'x' + Math.max(1, innerHeight));
   var script = params.get('script');
   if (script) args.push('--script', '/flow.txt');
   Module.arguments = args;

@@ -48,6 +48,14 @@ function serve() {
       return;
     }
     headers['Content-Type'] = types[path.extname(file)] || 'application/octet-stream';
+    if (prefix === '/flows/') {
+      // A flow that ends without quitting runs on to --seconds natively (ten minutes of game
+      // time, forty at the browser's pace); its checks are done at its last line either way.
+      let text = fs.readFileSync(file, 'utf8');
+      if (!/^\s*quit\s*$/m.test(text)) text += '\nquit\n';
+      response.writeHead(200, headers).end(text);
+      return;
+    }
     headers['Content-Length'] = fs.statSync(file).size;
     response.writeHead(200, headers);
     fs.createReadStream(file).pipe(response);
@@ -212,7 +220,7 @@ async function persistedPair(port) {
 }
 
 async function flows(port, names) {
-  const all = fs.readdirSync(flowsDir).filter((f) => f.endsWith('.txt')).map((f) => f.slice(0, -4)).sort();
+  const all = fs.readdirSync(flowsDir).filter((f) => f.endsWith('.txt') && f !== 'CMakeLists.txt').map((f) => f.slice(0, -4)).sort();
   const chosen = names.length ? all.filter((n) => names.includes(n)) : all;
   const single = chosen.filter((n) => !persistence.includes(n));
   const results = [];
