@@ -29,6 +29,11 @@ if (typeof importScripts !== 'function') (function () {
         return response.text();
       }).then(function (text) {
         FS.writeFile('/flow.txt', text);
+        // Its screenshots' folders, as a shell's mkdir -p makes them before a run on a desktop.
+        text.split('\n').forEach(function (line) {
+          var m = /^\s*screenshot\s+(\S+)\//.exec(line);
+          if (m) FS.mkdirTree(m[1]);
+        });
         removeRunDependency('script');
       }).catch(function (error) {
         console.error('burrow: cannot fetch script ' + script + ' (' + error.message + ')');

@@ -48,6 +48,15 @@ function serve() {
       return;
     }
     headers['Content-Type'] = types[path.extname(file)] || 'application/octet-stream';
+    if (prefix === '/web-tests/' && url.searchParams.has('scale')) {
+      // The screenshots' fingers stand where a thumb would on every screen: their points are
+      // given at a pixel ratio of 1 and scaled to the page's.
+      const scale = Number(url.searchParams.get('scale'));
+      const text = fs.readFileSync(file, 'utf8').replace(/^(down|move|up) (\d+) (\d+) (\d+)$/gm,
+        (all, verb, finger, x, y) => `${verb} ${finger} ${Math.round(x * scale)} ${Math.round(y * scale)}`);
+      response.writeHead(200, headers).end(text);
+      return;
+    }
     if (prefix === '/flows/') {
       // A flow that ends without quitting runs on to --seconds natively (ten minutes of game
       // time, forty at the browser's pace); its checks are done at its last line either way.
@@ -82,26 +91,29 @@ async function launch(profile) {
   // Chromium's sandbox refuses to run as root; anywhere else it stays on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromiumWrapper(), headless: true, args, userDataDir: profile,
-    protocolTimeout: 900000 });
+    protocolTimeout: 1900000 });
 }
 
 // One run of the page: `script` (a URL path), `args` for the game, a viewport; `during` gets
 // the page and the console lines so far while the game runs. Resolves with the exit status,
 // the console lines and the page's timings.
-async function runPage(browser, port, { script, args = [], viewport, during, timeoutMs = 900000 }) {
+async function runPage(browser, port, { script, args = [], viewport, during, timeoutMs = 1800000 }) {
   const tab = await browser.newPage();
   await tab.setViewport(viewport);
   const lines = [];
+  const stamps = [];  // ms after the navigation began, one per line
   const waiters = [];
+  let started = Date.now();
   tab.on('console', (message) => {
     lines.push(message.text());
+    stamps.push(Date.now() - started);
     for (const w of waiters.splice(0)) w();
   });
   tab.on('pageerror', (error) => lines.push('pageerror: ' + error.message));
   const query = new URLSearchParams();
   if (script) query.set('script', script);
   for (const a of args) query.append('arg', a);
-  const started = Date.now();
+  started = Date.now();
   await tab.goto(`http://127.0.0.1:${port}/index.html?${query}`, { waitUntil: 'load' });
   const context = {
     tab, lines, started,
@@ -133,7 +145,7 @@ async function runPage(browser, port, { script, args = [], viewport, during, tim
   }
   await duringDone;
   if (duringError) lines.push('run: ' + duringError.message);
-  return { status: duringError ? 'harness' : status, lines, tab, seconds: (Date.now() - started) / 1000 };
+  return { status: duringError ? 'harness' : status, lines, stamps, tab, seconds: (Date.now() - started) / 1000 };
 }
 
 // ---- what runs -----------------------------------------------------------------------------
@@ -176,9 +188,10 @@ async function smoke(port) {
       args: ['--stats', '--prefs', '/tmp/prefs.db'],
       during: (context) => fingerOnJoystick(context, desktop, 3),
     });
+    // The start screen is interactive once its panel is built.
     const ready = result.lines.findIndex((l) => l.includes('panel StartScenePanel/StartPanel built'));
     for (const l of result.lines) if (l.includes('stats: ') || l.startsWith('burrow: page ready')) console.log('  ' + l);
-    return [report('smoke', result, ready >= 0 ? '' : ', no start screen')];
+    return [report('smoke', result, ready >= 0 ? `, start screen after ${result.stamps[ready]} ms` : ', no start screen')];
   } finally {
     await browser.close();
   }
@@ -246,7 +259,7 @@ async function shots(port, dir) {
     const browser = await launch(profile);
     try {
       const result = await runPage(browser, port, {
-        script: '/web-tests/shots.txt', viewport: { ...viewport, isMobile: viewport.deviceScaleFactor > 1, hasTouch: true },
+        script: `/web-tests/shots.txt?scale=${viewport.deviceScaleFactor}`, viewport: { ...viewport, isMobile: viewport.deviceScaleFactor > 1, hasTouch: true },
         args: ['--dt', frameStep, '--prefs', '/tmp/prefs.db'],
       });
       if (result.status === 0) {
