@@ -4,7 +4,7 @@
 //   node tests/web/run.mjs --smoke              start screen to a battle, a real finger on the joystick
 //   node tests/web/run.mjs --flows [NAME...]    tests/flow/*.txt (all, or those named)
 //   node tests/web/run.mjs --shots DIR          screenshots at a desktop's and two phones' sizes
-//   options: --jobs N (browsers at once), --cores N (CPUs each browser may use)
+//   options: --jobs N (browsers at once), --cores N (CPUs each browser may use), --only WxH (shots)
 //
 // Prints one line a run and "N passed, N failed" at the end; exits 1 when any failed.
 import { spawnSync } from 'node:child_process';
@@ -254,7 +254,9 @@ async function shots(port, dir) {
   const sizes = [['1280x720', desktop], ['390x844', { width: 390, height: 844, deviceScaleFactor: 3 }],
     ['844x390', { width: 844, height: 390, deviceScaleFactor: 3 }]];
   const results = [];
+  const only = option('--only', '');
   for (const [label, viewport] of sizes) {
+    if (only && label !== only) continue;
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'burrow-profile-'));
     const browser = await launch(profile);
     try {
