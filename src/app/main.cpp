@@ -1,6 +1,7 @@
 // burrow: the game's command line, the frame loop and the automation script.
 #include "app/autoplay.h"
 #include "app/frame_stats.h"
+#include "app/main_loop.h"
 #include "app/modules.h"
 #include "app/monkey.h"
 #include "app/options.h"
@@ -69,6 +70,92 @@ int Fail(const std::string& message, int code) {
   return code;
 }
 
+// One launch of the game: the engine and what the frame loop keeps between frames. It lives
+// on the heap: in the browser the loop outlives the call that started it.
+class Launch {
+ public:
+  Launch(const Options& options, EngineConfig config, MonkeyRun* monkeyRun, std::vector<ScriptCommand> commands)
+      : options_(options), engine_(std::move(config)), monkeyRun_(monkeyRun) {
+    if (options_.script) {
+      script_ = std::make_unique<ScriptRunner>(engine_, std::move(commands));
+      // First input step of every frame.
+      engine_.AddFrameStep(FramePhase::Input, "script", [this] { script_->Step(); });
+    }
+    // The monkey plays where a person's input would arrive: before input and the UI.
+    if (monkeyRun_) engine_.AddFrameStep(FramePhase::Input, "monkey", [this] { monkey_->Step(); });
+    ModuleContext modules{engine_, options_, script_.get()};
+    InstallModules(modules);
+    if (monkeyRun_) {
+      monkey_ = std::make_unique<Monkey>(engine_, engine_.Service<Input>(), monkeyRun_->LaunchSeed());
+      watchdog_ = std::make_unique<MonkeyWatchdog>(monkeyRun_->seed(), kMonkeyWatchdogSeconds);
+    }
+  }
+
+  // Nothing, or why the script cannot run (after the modules added their commands).
+  std::optional<std::string> CheckScript() const { return script_ ? script_->CheckCommands() : std::nullopt; }
+  bool LoadFirstScene() { return engine_.scenes().LoadScene(FirstScene(engine_.resources())); }
+
+  // One frame; false once the launch is over.
+  bool Frame() {
+    if (g_stop || engine_.quitRequested()) return false;
+    if (options_.frames && engine_.time().frameCount() >= *options_.frames) return false;
+    if (options_.seconds && engine_.time().unscaledTime() + 1e-9 >= *options_.seconds) return false;
+    if (!options_.headless) PumpWindowEvents(engine_);
+    const auto begin = std::chrono::steady_clock::now();
+    engine_.Frame(std::chrono::duration<double>(begin - last_).count());
+    last_ = begin;
+    const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    stats_.Record(frameSeconds);
+    if (options_.stats)
+      if (auto ended = sceneStats_.Record(engine_.scenes().activeSceneName(), stats_.frames(), frameSeconds))
+        log::Info(*ended);
+    if (script_ && script_->status() == ScriptRunner::Status::Failed) {
+      std::cerr << "burrow: " << script_->failure() << "\n";
+      exitCode_ = 3;
+      return false;
+    }
+    if (script_ && script_->status() == ScriptRunner::Status::Quit) return false;
+    if (monkey_) {
+      watchdog_->Beat(engine_.time().frameCount());
+      monkey_->Inspect();
+      if (const auto& finding = monkey_->Finding()) {
+        std::cerr << "monkey: " << *finding << "\nmonkey: an uncaught error in launch " << monkeyRun_->launch() + 1
+                  << " at frame " << engine_.time().frameCount() << "; reproduce with --monkey " << *options_.monkey
+                  << " --seed " << monkeyRun_->seed() << "\n";
+        exitCode_ = 5;
+        return false;
+      }
+      if (engine_.time().unscaledTime() + 1e-9 >= monkeyRun_->SecondsLeft()) return false;
+    }
+    return true;
+  }
+
+  // The exit status, once Frame said the launch is over.
+  int Finish() {
+    if (exitCode_) return *exitCode_;
+    if (monkey_)
+      monkeyRun_->Report(
+          {engine_.time().unscaledTime(), engine_.time().frameCount(), monkey_->actions(), engine_.quitRequested()});
+    if (options_.stats) {
+      if (auto open = sceneStats_.Finish()) log::Info(*open);
+      log::Info(stats_.Summary());
+    }
+    return engine_.exitCode();
+  }
+
+ private:
+  const Options options_;
+  Engine engine_;
+  MonkeyRun* monkeyRun_;
+  std::unique_ptr<ScriptRunner> script_;
+  std::unique_ptr<Monkey> monkey_;
+  std::unique_ptr<MonkeyWatchdog> watchdog_;
+  FrameStats stats_;
+  SceneFrameStats sceneStats_;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+  std::optional<int> exitCode_;
+};
+
 // `monkeyRun` when the monkey plays this launch.
 int Run(const Options& options, const char* argv0, MonkeyRun* monkeyRun) {
   std::vector<ScriptCommand> commands;
@@ -87,72 +174,21 @@ int Run(const Options& options, const char* argv0, MonkeyRun* monkeyRun) {
   const bool fixed = options.headless || options.offscreen;
   config.fixedStep = options.dt ? options.dt : fixed ? std::optional<double>(1.0 / 60.0) : std::nullopt;
   config.seed = options.seed;
-  Engine engine(config);
-
-  std::unique_ptr<ScriptRunner> script;
-  if (options.script) {
-    script = std::make_unique<ScriptRunner>(engine, std::move(commands));
-    // First input step of every frame.
-    engine.AddFrameStep(FramePhase::Input, "script", [&] { script->Step(); });
-  }
-  // The monkey plays where a person's input would arrive: before input and the UI.
-  std::unique_ptr<Monkey> monkey;
-  if (monkeyRun) engine.AddFrameStep(FramePhase::Input, "monkey", [&] { monkey->Step(); });
-  ModuleContext modules{engine, options, script.get()};
-  InstallModules(modules);
-  std::unique_ptr<MonkeyWatchdog> watchdog;
-  if (monkeyRun) {
-    monkey = std::make_unique<Monkey>(engine, engine.Service<Input>(), monkeyRun->LaunchSeed());
-    watchdog = std::make_unique<MonkeyWatchdog>(monkeyRun->seed(), kMonkeyWatchdogSeconds);
-  }
-  if (script) {
-    if (const auto unknown = script->CheckCommands()) return Fail(options.script->string() + ": " + *unknown, 2);
-  }
+  auto launch = std::make_unique<Launch>(options, std::move(config), monkeyRun, std::move(commands));
+  if (const auto unknown = launch->CheckScript()) return Fail(options.script->string() + ": " + *unknown, 2);
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
-  if (!engine.scenes().LoadScene(FirstScene(engine.resources()))) return Fail("cannot load the first scene", 1);
-
-  FrameStats stats;
-  SceneFrameStats sceneStats;
-  auto last = std::chrono::steady_clock::now();
-  while (!g_stop && !engine.quitRequested()) {
-    if (options.frames && engine.time().frameCount() >= *options.frames) break;
-    if (options.seconds && engine.time().unscaledTime() + 1e-9 >= *options.seconds) break;
-    if (!options.headless) PumpWindowEvents(engine);
-    const auto begin = std::chrono::steady_clock::now();
-    engine.Frame(std::chrono::duration<double>(begin - last).count());
-    last = begin;
-    const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    stats.Record(frameSeconds);
-    if (options.stats)
-      if (auto ended = sceneStats.Record(engine.scenes().activeSceneName(), stats.frames(), frameSeconds))
-        log::Info(*ended);
-    if (script && script->status() == ScriptRunner::Status::Failed) {
-      std::cerr << "burrow: " << script->failure() << "\n";
-      return 3;
+  if (!launch->LoadFirstScene()) return Fail("cannot load the first scene", 1);
+  // The monkey starts launch after launch within one call: it keeps the loop to itself.
+  if (monkeyRun) {
+    while (launch->Frame()) {
     }
-    if (script && script->status() == ScriptRunner::Status::Quit) break;
-    if (monkey) {
-      watchdog->Beat(engine.time().frameCount());
-      monkey->Inspect();
-      if (const auto& finding = monkey->Finding()) {
-        std::cerr << "monkey: " << *finding << "\nmonkey: an uncaught error in launch " << monkeyRun->launch() + 1
-                  << " at frame " << engine.time().frameCount() << "; reproduce with --monkey " << *options.monkey
-                  << " --seed " << monkeyRun->seed() << "\n";
-        return 5;
-      }
-      if (engine.time().unscaledTime() + 1e-9 >= monkeyRun->SecondsLeft()) break;
-    }
+    return launch->Finish();
   }
-  if (monkey)
-    monkeyRun->Report({engine.time().unscaledTime(), engine.time().frameCount(), monkey->actions(), engine.quitRequested()});
-  if (options.stats) {
-    if (auto open = sceneStats.Finish()) log::Info(*open);
-    log::Info(stats.Summary());
-  }
-  return engine.exitCode();
+  std::shared_ptr<Launch> running(std::move(launch));
+  return RunMainLoop([running] { return running->Frame(); }, [running] { return running->Finish(); });
 }
 
 // glibc gives each thread that allocates an arena of its own and keeps freed memory below a

@@ -69,7 +69,7 @@ RoutineId RoutineScheduler::Start(Behaviour& owner, Routine routine) {
 
 bool RoutineScheduler::Resume(Entry& entry) {
   // Copies: the routine may start others, which moves the entries.
-  const std::coroutine_handle<Routine::promise_type> handle = entry.routine.handle_;
+  std::coroutine_handle<Routine::promise_type> handle = entry.routine.handle_;
   const RoutineId id = entry.id;
   auto& promise = handle.promise();
   promise.resumeWhen = nullptr;

@@ -257,7 +257,10 @@ bool PrefsFile::Write(const PrefsChanges& changes, std::string& reason) {
   Problem problem = Exec("BEGIN IMMEDIATE");
   for (auto it = changes.begin(); !problem && it != changes.end(); ++it) problem = apply(it->first, it->second);
   if (!problem) problem = Exec("COMMIT");
-  if (!problem) return true;
+  if (!problem) {
+    PersistCommittedWrite();
+    return true;
+  }
   if (!sqlite3_get_autocommit(db_.get())) Exec("ROLLBACK");
   reason = problem.reason;
   return false;

@@ -49,4 +49,8 @@ class PrefsFile {
   Statement erase_;
 };
 
+// What a committed write needs beyond SQLite's own sync to outlive the process: nothing on a
+// disk; in the browser the folder lives in memory and is copied to IndexedDB.
+void PersistCommittedWrite();
+
 }  // namespace burrow

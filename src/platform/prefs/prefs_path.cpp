@@ -1,3 +1,4 @@
+#include "platform/prefs/prefs_file.h"
 #include "platform/prefs/prefs_store.h"
 
 #include <pwd.h>
@@ -36,5 +37,8 @@ std::filesystem::path DefaultPrefsPath() {
   }
   return data / "burrow" / "prefs.db";
 }
+
+// SQLite's synchronous=EXTRA has put the write on the disk.
+void PersistCommittedWrite() {}
 
 }  // namespace burrow

@@ -1,36 +1,12 @@
 #include "platform/render/window.h"
+#include "platform/render/window_platform.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <string>
-#include <vector>
 
 namespace burrow {
-namespace {
-
-// Pins the GL driver's shared objects for the life of the process. SDL unloads them when
-// the window closes, which leaves the driver's own never-freed allocations unreachable, so
-// leak checkers blame the game for them; the driver is needed until exit anyway.
-void PinGlDriver() {
-  std::vector<std::string> names;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* out) {
-        const std::string name = info->dlpi_name ? info->dlpi_name : "";
-        for (const char* part : {"dri", "gallium", "EGL", "GLES", "glapi", "LLVM", "drm"})
-          if (name.find(part) != std::string::npos) {
-            static_cast<std::vector<std::string>*>(out)->push_back(name);
-            break;
-          }
-        return 0;
-      },
-      &names);
-  for (const auto& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
-}  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
   auto fail = [&](const std::string& what) {
@@ -60,7 +36,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   window->context_ = SDL_GL_CreateContext(window->window_);
   if (!window->context_) return fail("cannot make a GL ES 3.0 context");
   if (SDL_GL_MakeCurrent(window->window_, window->context_) != 0) return fail("cannot make the GL context current");
-  PinGlDriver();
+  AfterWindowCreated(window->window_);
   // Adaptive v-sync where the driver has it, plain v-sync otherwise.
   if (!options.offscreen && options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (options.offscreen || !options.vsync) SDL_GL_SetSwapInterval(0);
