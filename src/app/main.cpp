@@ -155,14 +155,14 @@ int Run(const Options& options, const char* argv0, MonkeyRun* monkeyRun) {
   return engine.exitCode();
 }
 
-// glibc gives each thread that allocates an arena of its own and keeps freed memory below a
-// threshold that grows with every large free. A scene switch frees a whole scene's meshes, read
-// on the loading thread, and allocates the next one's: one arena and a fixed threshold hand that
-// memory back instead of keeping both scenes' worth resident.
+// glibc gives each thread that allocates an arena of its own: a scene's meshes, read on the
+// loading thread, would stay resident in that thread's arena beside the next scene's. One arena
+// keeps them where the renderer's trim at the next scene's first frame hands them back. The trim
+// threshold stays glibc's own: a low fixed one shrank the heap at every large free the GL driver
+// makes each frame, only for the next frame to grow it again.
 void KeepTheHeapSmall() {
 #ifdef __GLIBC__
   mallopt(M_ARENA_MAX, 1);
-  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
 }
 

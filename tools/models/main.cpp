@@ -30,18 +30,18 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = argv[1];
   bool ok = true;
   for (const auto& model : Props()) {
-    ok &= WriteGltf(model, root / "Models/Props" / (model.name + ".gltf"));
+    ok &= WriteGltf(model, root / "Models/Props" / (model.name + ".glb"));
     for (const auto& file : PropContent(model)) ok &= WriteText(root / (file.path + ".json"), file.content.dump(1));
   }
   const auto character = [&](const Model& model, const CharacterRole& role) {
-    ok &= WriteGltf(model, root / "Models/Characters" / (model.name + ".gltf"));
+    ok &= WriteGltf(model, root / "Models/Characters" / (model.name + ".glb"));
     for (const auto& file : CharacterContent(model, role)) ok &= WriteText(root / (file.path + ".json"), file.content.dump(1));
   };
   for (const auto& model : Rabbits()) character(model, {"MainChar/", "Animations/RabbitController", 3.5f, true});
   for (const auto& model : Seekers())
     character(model, {"Enemys/", "Animations/" + model.name + "Controller", model.name == "AI1" ? 4.5f : 4.2f, false});
-  ok &= WriteGltf(Heart(), root / "Models/Characters/Heart.gltf");
-  ok &= WriteGltf(HintArrow(), root / "Models/Tip/Arrow.gltf");
+  ok &= WriteGltf(Heart(), root / "Models/Characters/Heart.glb");
+  ok &= WriteGltf(HintArrow(), root / "Models/Tip/Arrow.glb");
   for (const auto& file : SharedCharacterContent()) ok &= WriteText(root / (file.path + ".json"), file.content.dump(1));
   for (const auto& file : CharacterClips()) ok &= WriteText(root / (file.path + ".json"), file.clip.dump(1));
   if (!ok) std::fprintf(stderr, "burrow_models_gen: cannot write under %s\n", root.c_str());
