@@ -14,7 +14,12 @@ void InstallAudio(ModuleContext& context) {
   // driver, as headless runs do, rather than probe for a sound card.
   const bool silent = context.options.headless || context.options.offscreen;
   const AudioDeviceOptions options = silent ? AudioDeviceOptions::Headless() : AudioDeviceOptions{};
-  engine.AddService(std::make_shared<AudioService>(engine.resources(), options));
+  AudioService& audio = engine.AddService(std::make_shared<AudioService>(engine.resources(), options));
+  // A scene loading in the background decodes its sources' clips on the loading thread, so the
+  // frame that first plays one (a match's result) does not decode it.
+  engine.scenes().AddPreloader(std::string(AudioSource::kTypeName), [&audio](const ContentFields& fields) {
+    return fields.Has("clip") ? std::shared_ptr<const void>(audio.LoadClip(fields.String("clip"))) : nullptr;
+  });
 }
 
 }  // namespace burrow

@@ -369,5 +369,23 @@ TEST_F(AudioWithoutServiceTest, ASourceStaysSilent) {
   EXPECT_THROW(LoadAudioClip("Audios/Music"), EngineError);
 }
 
+// A scene loading in the background decodes the clips its templates' sources name, so the
+// frame that first plays one only looks it up: here the file is gone by then.
+TEST_F(AudioTest, ABackgroundLoadDecodesTheClipsItsPreloadedTemplatesName) {
+  WriteContent("Sounds.json", R"({"name": "Sounds", "components": [{"type": "AudioSource", "clip": "Audios/Blip"}]})");
+  WriteContent("Scenes/Next.json", R"({"name": "Next", "settings": {"preload": ["Sounds"]}, "nodes": []})");
+  const auto load = engine_.scenes().LoadSceneAsync("Next");
+  for (int i = 0; i < 2000 && !load->isDone(); ++i) {
+    engine_.Frame(1.0 / 60.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(load->isDone());
+  std::filesystem::remove(root_ / "Audios/Blip.wav");
+  const auto clip = LoadAudioClip("Audios/Blip");
+  ASSERT_TRUE(clip);
+  EXPECT_NEAR(clip->Seconds(), 0.15, 0.01);
+  EXPECT_THAT(log_.Matching("no clip"), ::testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace burrow
