@@ -5,6 +5,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 
+#include <SDL.h>
+
 namespace burrow {
 
 void InstallAudio(ModuleContext& context) {
@@ -18,7 +20,11 @@ void InstallAudio(ModuleContext& context) {
   // A scene loading in the background decodes its sources' clips on the loading thread, so the
   // frame that first plays one (a match's result) does not decode it.
   engine.scenes().AddPreloader(std::string(AudioSource::kTypeName), [&audio](const ContentFields& fields) {
-    return fields.Has("clip") ? std::shared_ptr<const void>(audio.LoadClip(fields.String("clip"))) : nullptr;
+    if (!fields.Has("clip")) return std::shared_ptr<const void>();
+    std::shared_ptr<const void> clip = audio.LoadClip(fields.String("clip"));
+    // SDL keeps per-thread state (its error text) that it frees only for threads it started.
+    SDL_TLSCleanup();
+    return clip;
   });
 }
 
