@@ -16,6 +16,8 @@ find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# The audio tool encodes music and long sounds as Ogg Vorbis (the tests' clips too).
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 
 find_library(RECAST_LIB Recast REQUIRED)
 find_library(DETOUR_LIB Detour REQUIRED)
@@ -30,8 +32,6 @@ target_link_libraries(bullet_collision INTERFACE BulletCollision LinearMath)
 
 if(BURROW_TESTS)
   find_package(GTest REQUIRED)
-  # Audio tests encode OGG clips; libvorbis-dev comes with libsdl2-mixer-dev.
-  pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 endif()
 if(BURROW_BENCH AND NOT BURROW_SANITIZE)
   find_package(benchmark REQUIRED)

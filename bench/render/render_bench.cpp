@@ -8,6 +8,9 @@
 // `ratio` (the sums over the run) and `ratio_median` (the median of the turns' pairs). BM_OurFrame
 // also runs with 2x and 4x the meshes (further layers behind), to show how the cost grows.
 // BM_SkinnedFrame draws skinned characters, some or all of them behind the camera.
+// BM_UiFillRatio draws one full-screen blended plain-colour UI layer through our UI path and
+// through a colour-only shader, in turn, and reports ours over the colour-only one in process
+// CPU time.
 //
 //   build/bench/render/render_bench --benchmark_min_time=2
 #include "platform/engine/module_context.h"
@@ -29,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -139,6 +143,20 @@ class OurScene {
   Engine engine_;
   ModuleOptions options_;
 };
+
+// A raw program from its two sources.
+GLuint Link(const char* vs, const char* fs) {
+  const GLuint program = glCreateProgram();
+  for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+  }
+  glLinkProgram(program);
+  return program;
+}
 
 // The minimal raw GL ES program: one buffer per mesh shape, one draw per object with its
 // model matrix, the same diffuse-plus-ambient lighting; then, when given, the same UI quads
@@ -298,18 +316,6 @@ class RawScene {
   }
 
  private:
-  static GLuint Link(const char* vs, const char* fs) {
-    const GLuint program = glCreateProgram();
-    for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-      const GLuint shader = glCreateShader(type);
-      glShaderSource(shader, 1, &source, nullptr);
-      glCompileShader(shader);
-      glAttachShader(program, shader);
-      glDeleteShader(shader);
-    }
-    glLinkProgram(program);
-    return program;
-  }
   static GLuint Upload(const UiTexture& texture) {
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -483,14 +489,24 @@ struct Turns {
   }
 };
 
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The CPU time of every thread of the process: the rasteriser's threads shade the pixels.
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 template <class Ours, class Raw, class After>
-Turns TimeInTurn(benchmark::State& state, Ours ours, Raw raw, After after) {
-  using Clock = std::chrono::steady_clock;
+Turns TimeInTurn(benchmark::State& state, Ours ours, Raw raw, After after, double (*clock)() = WallSeconds) {
   Turns turns;
   const auto timed = [&](auto& run) {
-    const auto start = Clock::now();
+    const double start = clock();
     run();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = clock() - start;
     after();
     return seconds;
   };
@@ -559,6 +575,126 @@ void BM_SubmitRatio(benchmark::State& state) {
   Report(state, gpu.renderer->stats());
 }
 BENCHMARK(BM_SubmitRatio)->MinTime(kRatioSeconds)->Unit(benchmark::kMillisecond);
+
+// A full-screen, half-transparent plain-colour layer (a dimming panel, a backdrop), as the
+// start and pause screens stack them: an Image of the UI with a colour and no sprite, with a
+// small label drawn after it as every screen has. Ours draws the UI's list; raw draws the
+// layer alone through a program that does nothing but output the vertex colour. Both clear
+// first and end with glFinish.
+class UiFill {
+ public:
+  UiFill()
+      : root_(std::filesystem::temp_directory_path() / ("burrow-fill-bench-" + std::to_string(::getpid()))),
+        engine_(EngineConfig{MakeRoot(root_), 1.0 / 60.0, 1}) {
+    log::SetConsoleEnabled(false);
+    options_.headless = true;  // the list is drawn below, not by the UI's render step
+    ModuleContext context{engine_, options_, nullptr};
+    InstallInput(context);
+    InstallUi(context);
+    engine_.world().SetActiveScene(engine_.world().CreateScene("Fill"));
+    engine_.Service<UiSystem>().SetScreenSize({kWidth, kHeight});
+    std::ofstream(root_ / "Layer.json") << R"({"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+        "children": [
+          {"name": "Dim", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                         {"type": "Image", "color": "#334D6680"}]},
+          {"name": "Label", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "anchoredPosition": [10, 10], "sizeDelta": [120, 30]},
+            {"type": "Text", "text": "暂停", "fontSize": 24}]}]})";
+    engine_.resources().Instantiate("Layer");
+    engine_.Frame();
+    list_ = &engine_.Service<UiSystem>().BuildDrawList();
+    const glm::vec4 colour{0.2f, 0.3f, 0.4f, 0.5f};
+    const float corners[4][2] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
+    const char* vs = R"(#version 300 es
+      layout(location = 0) in vec2 a_position;
+      layout(location = 1) in vec4 a_color;
+      out vec4 v_color;
+      void main() {
+        v_color = a_color;
+        gl_Position = vec4(a_position / vec2(1280.0, 720.0) * 2.0 - 1.0, 0.0, 1.0);
+      })";
+    const char* fs = R"(#version 300 es
+      precision mediump float;
+      in vec4 v_color;
+      out vec4 o_color;
+      void main() { o_color = v_color; })";
+    program_ = Link(vs, fs);
+    std::vector<float> vertices;
+    for (const auto& corner : corners) vertices.insert(vertices.end(), {corner[0], corner[1], colour.x, colour.y, colour.z, colour.w});
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * 4), vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * 4, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * 4, reinterpret_cast<void*>(2 * 4));
+    glBindVertexArray(0);
+  }
+  ~UiFill() {
+    glDeleteProgram(program_);
+    glDeleteBuffers(1, &buffer_);
+    glDeleteVertexArrays(1, &vao_);
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  void Ours(GlRenderer& renderer) {
+    Clear();
+    renderer.RenderUi(*list_, kWidth, kHeight);
+    glFinish();
+  }
+  void Raw() {
+    Clear();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glBindVertexArray(0);
+    glFinish();
+  }
+
+ private:
+  static std::filesystem::path MakeRoot(const std::filesystem::path& root) {
+    std::filesystem::create_directories(root);
+    return root;
+  }
+  static void Clear() {
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.45f, 0.6f, 0.8f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  std::filesystem::path root_;
+  Engine engine_;
+  ModuleOptions options_;
+  const UiDrawList* list_ = nullptr;
+  GLuint program_ = 0;
+  GLuint vao_ = 0;
+  GLuint buffer_ = 0;
+};
+
+void BM_UiFillRatio(benchmark::State& state) {
+  Gpu& gpu = Gpu::Get();
+  if (!gpu.renderer) return state.SkipWithError("no offscreen GL ES context");
+  UiFill fill;
+  fill.Ours(*gpu.renderer);
+  fill.Raw();
+  // On a software rasteriser the pixels cost CPU on its threads while the caller waits: the
+  // process's CPU time is the figure, not the wall clock's.
+  const Turns turns = TimeInTurn(
+      state, [&] { fill.Ours(*gpu.renderer); }, [&] { fill.Raw(); }, [] {}, ProcessCpuSeconds);
+  state.counters["ratio"] = turns.Ratio();
+  state.counters["ratio_median"] = turns.MedianRatio();
+  state.counters["ours_cpu_ms"] = turns.ours * 1000 / static_cast<double>(state.iterations());
+  state.counters["raw_cpu_ms"] = turns.raw * 1000 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_UiFillRatio)->MinTime(kRatioSeconds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace burrow

@@ -191,14 +191,17 @@ int Run(const Options& options, const char* argv0, MonkeyRun* monkeyRun) {
   return RunMainLoop([running] { return running->Frame(); }, [running] { return running->Finish(); });
 }
 
-// glibc gives each thread that allocates an arena of its own and keeps freed memory below a
-// threshold that grows with every large free. A scene switch frees a whole scene's meshes, read
-// on the loading thread, and allocates the next one's: one arena and a fixed threshold hand that
-// memory back instead of keeping both scenes' worth resident.
+// glibc gives each thread that allocates an arena of its own: a scene's meshes, read on the
+// loading thread, would stay resident in that thread's arena beside the next scene's. One arena
+// keeps them where the renderer's trim at the next scene's first frame hands them back. Blocks
+// of 128 KiB or more are mapped apart and go back as they are freed (glibc would raise that
+// bound with every large free and keep them); the top of the heap is handed back only past
+// 2 MiB, so the GL driver's frees and allocations each frame do not shrink and grow it.
 void KeepTheHeapSmall() {
 #ifdef __GLIBC__
   mallopt(M_ARENA_MAX, 1);
-  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 2 * 1024 * 1024);
 #endif
 }
 

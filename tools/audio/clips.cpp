@@ -17,4 +17,6 @@ std::vector<Clip> SynthesiseClips() {
   return clips;
 }
 
+const char* FileExtension(const Clip& clip) { return clip.sound.Seconds() >= kOggFromSeconds ? ".ogg" : ".wav"; }
+
 }  // namespace burrow::audiogen

@@ -24,9 +24,15 @@ Sound Tick();
 Sound SeekerIn();
 
 struct Clip {
-  std::string name;  // the file is Audios/<name>.wav
+  std::string name;  // the file is Audios/<name> with FileExtension's ending
   Sound sound;
 };
+
+// Music and sounds this long or longer are Ogg Vorbis, shorter effects WAV: a WAV plays with
+// nothing to decode, and a short one is small anyway.
+constexpr double kOggFromSeconds = 3.0;
+// ".ogg" or ".wav".
+const char* FileExtension(const Clip& clip);
 
 // Every clip the game plays, in a fixed order.
 std::vector<Clip> SynthesiseClips();

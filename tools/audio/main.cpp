@@ -1,9 +1,11 @@
-// burrow_audio_gen OUT_DIR: writes every clip of the game as OUT_DIR/<name>.wav.
+// burrow_audio_gen OUT_DIR: writes every clip of the game as OUT_DIR/<name>.ogg (music and long
+// sounds) or OUT_DIR/<name>.wav (short effects).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "clips.h"
+#include "ogg_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -18,8 +20,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const auto& clip : burrow::audiogen::SynthesiseClips()) {
-    const auto bytes = burrow::audiogen::EncodeWav(clip.sound);
-    const auto path = out_dir / (clip.name + ".wav");
+    const std::string extension = burrow::audiogen::FileExtension(clip);
+    const auto bytes = extension == ".ogg" ? burrow::audiogen::EncodeOgg(clip.sound) : burrow::audiogen::EncodeWav(clip.sound);
+    const auto path = out_dir / (clip.name + extension);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!file) {

@@ -50,9 +50,15 @@ class BufferBuilder {
     return static_cast<int>(document_["accessors"].size() - 1);
   }
 
-  void Finish() {
+  // The buffer embedded in the document as a data URI.
+  void FinishEmbedded() {
     document_["buffers"] = json::array(
         {{{"byteLength", bytes_.size()}, {"uri", "data:application/octet-stream;base64," + Base64(bytes_)}}});
+  }
+  // The buffer left for a binary container's BIN chunk; returns its bytes.
+  std::vector<std::uint8_t> FinishBinary() {
+    document_["buffers"] = json::array({{{"byteLength", bytes_.size()}}});
+    return std::move(bytes_);
   }
 
  private:
@@ -96,17 +102,22 @@ void AddSkinAttributes(const Part& part, json& attributes, BufferBuilder& buffer
   attributes["WEIGHTS_0"] = buffer.Add(part.weights, kFloat, "VEC4", kArrayBuffer);
 }
 
-}  // namespace
+// The document and its buffer, not yet finished.
+struct Built {
+  json document;
+  BufferBuilder buffer{document};
+};
 
-std::string GltfText(const Model& model) {
-  json document = {{"asset", {{"version", "2.0"}, {"generator", "burrow models tool"}}},
+void Build(const Model& model, Built& built) {
+  json& document = built.document;
+  BufferBuilder& buffer = built.buffer;
+  document = {{"asset", {{"version", "2.0"}, {"generator", "burrow models tool"}}},
                    {"scene", 0},
                    {"scenes", json::array({{{"nodes", json::array({0})}}})},
                    {"nodes", json::array({{{"name", model.name}, {"mesh", 0}}})},
                    {"bufferViews", json::array()},
                    {"accessors", json::array()},
                    {"materials", json::array()}};
-  BufferBuilder buffer(document);
   if (!model.bones.empty()) AddSkeleton(model, document, buffer);
   json primitives = json::array();
   for (const Part& part : model.parts) {
@@ -144,8 +155,41 @@ std::string GltfText(const Model& model) {
   if (model.bones.empty() && model.parts.size() > 1)
     for (std::size_t i = 0; i < model.parts.size(); ++i)
       document["meshes"].push_back({{"name", model.parts[i].material}, {"primitives", json::array({primitives[i]})}});
-  buffer.Finish();
-  return document.dump(1);
+}
+
+void AppendU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+}  // namespace
+
+std::string GltfText(const Model& model) {
+  Built built;
+  Build(model, built);
+  built.buffer.FinishEmbedded();
+  return built.document.dump(1);
+}
+
+std::vector<std::uint8_t> GlbBytes(const Model& model) {
+  Built built;
+  Build(model, built);
+  std::vector<std::uint8_t> bin = built.buffer.FinishBinary();
+  std::string text = built.document.dump();
+  // Each chunk is padded to four bytes: the JSON with spaces, the buffer with zeros.
+  while (text.size() % 4) text += ' ';
+  while (bin.size() % 4) bin.push_back(0);
+  std::vector<std::uint8_t> out;
+  out.reserve(12 + 8 + text.size() + 8 + bin.size());
+  AppendU32(out, 0x46546C67);  // "glTF"
+  AppendU32(out, 2);
+  AppendU32(out, static_cast<std::uint32_t>(12 + 8 + text.size() + 8 + bin.size()));
+  AppendU32(out, static_cast<std::uint32_t>(text.size()));
+  AppendU32(out, 0x4E4F534A);  // "JSON"
+  out.insert(out.end(), text.begin(), text.end());
+  AppendU32(out, static_cast<std::uint32_t>(bin.size()));
+  AppendU32(out, 0x004E4942);  // "BIN"
+  out.insert(out.end(), bin.begin(), bin.end());
+  return out;
 }
 
 bool WriteGltf(const Model& model, const std::filesystem::path& file) {
@@ -155,7 +199,12 @@ bool WriteGltf(const Model& model, const std::filesystem::path& file) {
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out << GltfText(model);
+    if (file.extension() == ".glb") {
+      const std::vector<std::uint8_t> bytes = GlbBytes(model);
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    } else {
+      out << GltfText(model);
+    }
     if (!out.flush()) return false;
   }
   std::filesystem::rename(temporary, file, error);

@@ -30,11 +30,11 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = argv[1];
   bool ok = true;
   for (const auto& model : Props()) {
-    ok &= WriteGltf(model, root / "Models/Props" / (model.name + ".gltf"));
+    ok &= WriteGltf(model, root / "Models/Props" / (model.name + ".glb"));
     for (const auto& file : PropContent(model)) ok &= WriteText(root / (file.path + ".json"), file.content.dump(1));
   }
   const auto characters = [&](const CharacterSet& set, const auto& roleOf) {
-    for (const auto& mesh : set.meshes) ok &= WriteGltf(mesh, root / "Models/Characters" / (mesh.name + ".gltf"));
+    for (const auto& mesh : set.meshes) ok &= WriteGltf(mesh, root / "Models/Characters" / (mesh.name + ".glb"));
     for (const auto& skin : set.skins)
       for (const auto& file : CharacterContent(skin.name, set.MeshOf(skin), skin.colours, roleOf(skin.name)))
         ok &= WriteText(root / (file.path + ".json"), file.content.dump(1));
@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
   characters(Seekers(), [](const std::string& name) {
     return CharacterRole{"Enemys/", "Animations/" + name + "Controller", name == "AI1" ? 4.5f : 4.2f, false};
   });
-  ok &= WriteGltf(Heart(), root / "Models/Characters/Heart.gltf");
-  ok &= WriteGltf(HintArrow(), root / "Models/Tip/Arrow.gltf");
+  ok &= WriteGltf(Heart(), root / "Models/Characters/Heart.glb");
+  ok &= WriteGltf(HintArrow(), root / "Models/Tip/Arrow.glb");
   for (const auto& file : SharedCharacterContent()) ok &= WriteText(root / (file.path + ".json"), file.content.dump(1));
   for (const auto& file : CharacterClips()) ok &= WriteText(root / (file.path + ".json"), file.clip.dump(1));
   if (!ok) std::fprintf(stderr, "burrow_models_gen: cannot write under %s\n", root.c_str());

@@ -10,6 +10,7 @@ AudioService::AudioService(Resources& resources, const AudioDeviceOptions& optio
     : resources_(resources), device_(std::make_shared<AudioDevice>(options)) {}
 
 std::shared_ptr<const AudioClip> AudioService::LoadClip(std::string_view path) {
+  std::lock_guard lock(mutex_);
   if (const auto it = clips_.find(path); it != clips_.end()) return it->second;
   if (!IsSafeResourcePath(path)) {
     log::Error("audio: invalid clip path \"{}\"", path);

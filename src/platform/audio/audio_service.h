@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,12 +25,13 @@ class AudioService {
 
   // Loaded on first use (long clips open for streaming) and kept for the engine's life.
   // Null, with an error line, when the path names no WAV or OGG file or the file does not
-  // decode.
+  // decode. Thread-safe: a scene's loading thread decodes its clips ahead.
   std::shared_ptr<const AudioClip> LoadClip(std::string_view path);
 
  private:
   Resources& resources_;
   std::shared_ptr<AudioDevice> device_;
+  std::mutex mutex_;  // over clips_, held through a load so that a clip decodes once
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
 };
 

@@ -3,7 +3,6 @@
 #include <tiny_gltf.h>
 
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -26,6 +25,19 @@ bool IsInsideRoot(const fs::path& path, const fs::path& root) {
   return p != resolved.end();
 }
 
+// The whole file in one read: its size first, then one block.
+bool ReadWholeFile(const fs::path& path, std::vector<unsigned char>& out) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return false;  // a directory opens, and has no size
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  out.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
+}
+
 // tinygltf opens the files a .gltf names itself, through these callbacks.
 struct FileScope {
   fs::path root;
@@ -44,12 +56,10 @@ bool ScopedReadWholeFile(std::vector<unsigned char>* out, std::string* err, cons
     if (err) *err += "refused to read \"" + path + "\": outside the content root\n";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (!ReadWholeFile(path, *out)) {
     if (err) *err += "cannot read \"" + path + "\"\n";
     return false;
   }
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return true;
 }
 
@@ -66,12 +76,11 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
 }  // namespace
 
 bool ReadGltfModel(const fs::path& file, const fs::path& root, tinygltf::Model& model, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(file, bytes)) {
     error = "cannot read the file";
     return false;
   }
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
     error = "file too large";
     return false;

@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <iterator>
+#include <span>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -29,9 +32,31 @@ constexpr long kEvictAfterFrames = 600;
 constexpr long kEvictMaterialStatesAfterFrames = 120;
 // Of each frame, what the queued warm-ups of a scene loading in the background may take.
 constexpr double kWarmUpBudgetSeconds = 0.004;
-// The UI's texture variants warmed up: slot 0 holding a texture whose width, height or
-// both are no power of two (a sprite too big for an atlas page gets such a page).
-constexpr int kUiWarmUps = 3;
+// The UI's program variants warmed up: llvmpipe compiles a program again for each kind of
+// texture it samples, and a sprite too big for an atlas page gets a page whose width, height
+// or both are no power of two. Each program sampling sprites meets all four.
+struct UiWarmUpVariant {
+  unsigned samples;
+  int width;
+  int height;
+};
+constexpr UiWarmUpVariant kUiWarmUpVariants[] = {
+    {0, 1, 1},
+    {gl_shaders::kUiCoverage, 1, 1},
+    {gl_shaders::kUiRgba, 1, 1},
+    {gl_shaders::kUiRgba, 3, 1},
+    {gl_shaders::kUiRgba, 1, 3},
+    {gl_shaders::kUiRgba, 3, 3},
+    {gl_shaders::kUiRgba | gl_shaders::kUiCoverage, 1, 1},
+    {gl_shaders::kUiRgba | gl_shaders::kUiCoverage, 3, 1},
+    {gl_shaders::kUiRgba | gl_shaders::kUiCoverage, 1, 3},
+    {gl_shaders::kUiRgba | gl_shaders::kUiCoverage, 3, 3},
+};
+constexpr int kUiWarmUps = static_cast<int>(std::size(kUiWarmUpVariants));
+// A quad of another kind than its run's joins the run only while both are smaller than this
+// many pixels: past it, the fetches the joined program adds to every pixel of the larger one
+// cost more than a draw call of its own.
+constexpr float kUiRunSplitPixels = 64.0f * 64.0f;
 
 // A UI texture's sampling: linear, clamped, no mipmaps.
 void SetUiSampling() {
@@ -244,10 +269,12 @@ GlRenderer::GlRenderer(const Resources* resources) : resources_(resources) {
 
   particleProgram_ = Link(gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, "particle");
   skyProgram_ = Link(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky");
-  uiProgram_ = Link(gl_shaders::kUiVertex, gl_shaders::kUiFragment, "ui");
-  glUseProgram(uiProgram_.id);
-  glUniform1i(uiProgram_.Uniform("u_rgba"), 0);
-  glUniform1i(uiProgram_.Uniform("u_coverage"), 1);
+  for (unsigned samples = 0; samples < gl_shaders::kUiVariants; ++samples) {
+    Program& ui = uiPrograms_[samples];
+    ui = Link(gl_shaders::kUiVertex, gl_shaders::UiFragment(samples), "ui " + std::to_string(samples));
+    if (const GLint rgba = ui.Uniform("u_rgba"); rgba >= 0) glUniform1i(rgba, 0);
+    if (const GLint coverage = ui.Uniform("u_coverage"); coverage >= 0) glUniform1i(coverage, 1);
+  }
   // Every shader in its plainest form, compiled now so a broken one shows at start; other
   // feature sets compile when first drawn.
   for (const char* shader : {"lit", "unlit", "transparent", "dissolve", "heart"}) {
@@ -263,7 +290,8 @@ GlRenderer::~GlRenderer() {
   for (auto& byShader : programs_)
     for (auto& [shader, variants] : byShader)
       for (auto& [features, program] : variants) glDeleteProgram(program.id);
-  for (Program* p : {&particleProgram_, &skyProgram_, &uiProgram_}) glDeleteProgram(p->id);
+  for (Program* p : {&particleProgram_, &skyProgram_}) glDeleteProgram(p->id);
+  for (Program& p : uiPrograms_) glDeleteProgram(p.id);
   const GLuint buffers[4] = {bonesBuffer_, particleBuffer_, uiBuffer_, uiIndexBuffer_};
   glDeleteBuffers(4, buffers);
   const GLuint vaos[3] = {particleVao_, uiVao_, emptyVao_};
@@ -740,9 +768,9 @@ void GlRenderer::WarmUpParticles() {
 }
 
 void GlRenderer::WarmUpUi(int variant) {
-  static constexpr int kSizes[kUiWarmUps][2] = {{3, 1}, {1, 3}, {3, 3}};
-  const GLuint texture = UiWhiteTexture(kSizes[variant][0], kSizes[variant][1], false);
-  BindProgram(uiProgram_.id);
+  const UiWarmUpVariant& warm = kUiWarmUpVariants[variant];
+  const GLuint texture = UiWhiteTexture(warm.width, warm.height, false);
+  BindProgram(uiPrograms_[warm.samples].id);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -869,15 +897,23 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  UseProgram(uiProgram_);
-  glUniform2f(uiProgram_.Uniform("u_screen"), static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
   glBindVertexArray(uiVao_);
 
   // Packed and uploaded again only when the list changed; its runs (quads sharing one texture
   // of each kind; a third texture ends a run) are drawn from the buffer as they stand.
-  if (&ui != uiPacked_.list || ui.version() != uiPacked_.version) PackUi(ui);
+  const glm::vec2 screen{static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+  if (&ui != uiPacked_.list || ui.version() != uiPacked_.version || screen != uiPacked_.screen) PackUi(ui, screen);
   EnsureQuadIndices(uiIndexBuffer_, uiIndexQuads_, uiPacked_.quads);
+  if (uiPacked_.clear) {
+    glClearColor(uiPacked_.clear->x, uiPacked_.clear->y, uiPacked_.clear->z, uiPacked_.clear->w);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   for (const UiRun& run : uiPacked_.runs) {
+    Program& program = uiPrograms_[run.samples];
+    if (currentProgram_ != program.id) {
+      BindProgram(program.id);
+      glUniform2f(program.Uniform("u_screen"), screen.x, screen.y);
+    }
     for (int i = 0; i < 2; ++i) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
       glBindTexture(GL_TEXTURE_2D, run.textures[i] ? UiTextureId(*run.textures[i]) : uiWhite_[i]);
@@ -887,38 +923,92 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
                    reinterpret_cast<void*>(run.firstQuad * 6 * sizeof(std::uint32_t)));
     ++stats_.drawCalls;
     ++stats_.uiDrawCalls;
+    stats_.uiQuads += static_cast<int>(run.quads);
   }
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::PackUi(const UiDrawList& ui) {
+namespace {
+
+// What one UI quad samples, as the renderer draws it.
+struct UiQuadKind {
+  int texture = -1;     // the run's texture it takes: 0 RGBA, 1 coverage; -1 none
+  unsigned samples = 0;  // gl_shaders::UiSamples
+  float slot = 0;        // the vertex's texture slot: 0 plain colour, 1 RGBA, 2 coverage
+  unsigned bit() const { return samples ? samples << 1 : 1u; }
+};
+
+UiQuadKind KindOf(const UiTexture* texture, const UiVertex* corners) {
+  // A quad sampling only white texels (a plain-colour image on the atlas's white sprite) is
+  // its colour alone.
+  if (!texture || SamplesOnlyWithin(*texture, texture->whiteRegions, corners)) return {};
+  if (texture->channels == 1) return {1, gl_shaders::kUiCoverage, 2};
+  return {0, gl_shaders::kUiRgba, 1};
+}
+
+float PixelsOf(const UiVertex* corners) {
+  glm::vec2 low = corners[0].position, high = corners[0].position;
+  for (int i = 1; i < 4; ++i) {
+    low = glm::min(low, corners[i].position);
+    high = glm::max(high, corners[i].position);
+  }
+  const float pixels = (high.x - low.x) * (high.y - low.y);
+  return std::isfinite(pixels) ? pixels : 0.0f;
+}
+
+}  // namespace
+
+void GlRenderer::PackUi(const UiDrawList& ui, glm::vec2 screen) {
   uiPacked_.list = &ui;
   uiPacked_.version = ui.version();
+  uiPacked_.screen = screen;
   uiPacked_.runs.clear();
   uiVertices_.clear();
+  // What lies under a quad hiding the whole screen never shows: the list is drawn from it. In
+  // one plain colour it is a clear, which costs no shading at all.
+  const auto cover = ui.LastCover(screen);
+  const UiListPosition from = cover.value_or(UiListPosition{});
+  uiPacked_.clear.reset();
+  if (cover) {
+    const UiBatch& batch = ui.batches[cover->batch];
+    const UiVertex* corners = &batch.vertices[cover->vertex];
+    const bool uniform = std::all_of(corners, corners + 4, [&](const UiVertex& v) { return v.colour == corners[0].colour; });
+    if (uniform && KindOf(batch.texture, corners).samples == 0) uiPacked_.clear = corners[0].colour;
+  }
   UiRun run;
   std::size_t quads = 0;
+  // What the open run holds: its kinds of quad (UiQuadKind::bit) and the pixels they cover.
+  unsigned runKinds = 0;
+  float runPixels = 0;
   auto close = [&] {
     run.quads = quads - run.firstQuad;
     if (run.quads) uiPacked_.runs.push_back(run);
     run = UiRun{};
     run.firstQuad = quads;
+    runKinds = 0;
+    runPixels = 0;
   };
-  for (const UiBatch& batch : ui.batches) {
-    float slot = 0;  // 0: plain colour, 1: the RGBA texture, 2: the coverage texture
-    if (batch.texture) {
-      const int kind = batch.texture->channels == 1 ? 1 : 0;
-      if (run.textures[kind] && run.textures[kind] != batch.texture) close();
-      run.textures[kind] = batch.texture;
-      slot = static_cast<float>(kind + 1);
-    }
+  for (std::size_t b = from.batch; b < ui.batches.size(); ++b) {
+    const UiBatch& batch = ui.batches[b];
     const std::size_t usable = batch.vertices.size() / 4 * 4;
-    for (std::size_t i = 0; i < usable; ++i) {
-      const UiVertex& v = batch.vertices[i];
-      uiVertices_.insert(uiVertices_.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y, v.colour.x, v.colour.y,
-                                             v.colour.z, v.colour.w, slot});
+    for (std::size_t i = b == from.batch ? from.vertex : 0; i < usable; i += 4) {
+      if (uiPacked_.clear && b == from.batch && i == from.vertex) continue;
+      const UiVertex* corners = &batch.vertices[i];
+      const UiQuadKind kind = KindOf(batch.texture, corners);
+      const float pixels = PixelsOf(corners);
+      const bool otherTexture = kind.texture >= 0 && run.textures[kind.texture] && run.textures[kind.texture] != batch.texture;
+      const bool otherKind = runKinds && !(runKinds & kind.bit()) &&
+                             (pixels >= kUiRunSplitPixels || runPixels >= kUiRunSplitPixels);
+      if (otherTexture || otherKind) close();
+      if (kind.texture >= 0) run.textures[kind.texture] = batch.texture;
+      run.samples |= kind.samples;
+      runKinds |= kind.bit();
+      runPixels += pixels;
+      for (const UiVertex& v : std::span(corners, 4))
+        uiVertices_.insert(uiVertices_.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y, v.colour.x, v.colour.y,
+                                               v.colour.z, v.colour.w, kind.slot});
+      ++quads;
     }
-    quads += usable / 4;
   }
   close();
   uiPacked_.quads = quads;

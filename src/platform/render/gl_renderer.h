@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/render/frame_plan.h"
+#include "platform/render/gl_shaders.h"
 #include "platform/render/image_io.h"
 #include "platform/render/ui_draw_list.h"
 
@@ -12,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +27,7 @@ class Camera;
 struct RenderStats {
   int drawCalls = 0;
   int uiDrawCalls = 0;
+  int uiQuads = 0;  // drawn: none hidden under a quad that covers the screen
   long triangles = 0;
   int staticBatches = 0;
   int textureUploads = 0;  // UI textures (re)uploaded this frame
@@ -138,7 +141,7 @@ class GlRenderer {
   void DrawSkyTriangle();
   void WarmUpParticles();
   void WarmUpUi(int variant);
-  void PackUi(const UiDrawList& ui);
+  void PackUi(const UiDrawList& ui, glm::vec2 screen);
   void EvictUnused();
   // GPU copies of meshes that are gone (and, at a scene's first frame, of meshes only an ended
   // scene used).
@@ -150,7 +153,7 @@ class GlRenderer {
   std::map<std::string, std::map<unsigned, Program>, std::less<>> programs_[2];
   Program particleProgram_;
   Program skyProgram_;
-  Program uiProgram_;
+  Program uiPrograms_[gl_shaders::kUiVariants];  // by the textures they sample
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::map<std::string, Texture, std::less<>> textures_;
   std::unordered_map<const UiTexture*, UiTextureSlot> uiTextures_;
@@ -166,7 +169,7 @@ class GlRenderer {
   // What an untextured UI quad samples: white in each slot's format, sampled as UI textures
   // are, so drivers that compile per texture state (llvmpipe) need no program variant for it.
   GLuint uiWhite_[2] = {0, 0};  // RGBA, coverage
-  int uiWarmUps_ = 0;  // of the UI's texture variants, those warmed up
+  int uiWarmUps_ = 0;  // of the UI's program variants, those warmed up
   GLuint bonesBuffer_ = 0;
   GLuint particleVao_ = 0;
   GLuint particleBuffer_ = 0;
@@ -211,12 +214,15 @@ class GlRenderer {
   // The UI list in the vertex buffer now: which list and version, and its draw runs.
   struct UiRun {
     const UiTexture* textures[2] = {nullptr, nullptr};  // RGBA, coverage
+    unsigned samples = 0;  // gl_shaders::UiSamples: which of the two its quads sample
     std::size_t firstQuad = 0;
     std::size_t quads = 0;
   };
   struct {
     const UiDrawList* list = nullptr;
     std::uint64_t version = 0;
+    glm::vec2 screen{0};
+    std::optional<glm::vec4> clear;  // the plain colour that covers the screen, drawn as a clear
     std::vector<UiRun> runs;
     std::size_t quads = 0;
   } uiPacked_;

@@ -288,9 +288,9 @@ void main() {
 }
 )";
 
-// The UI: screen pixels to clip space. A draw binds one RGBA texture (sprites) and one
-// coverage texture (a font atlas page), chosen per vertex, so a canvas of images and texts
-// draws in one call; plain colour needs neither.
+// The UI: screen pixels to clip space. A quad's colour may be multiplied by one RGBA texture
+// (sprites) or one coverage texture (a font atlas page), chosen per vertex, so a canvas of
+// images and texts draws in one call.
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
@@ -308,20 +308,23 @@ void main() {
 }
 )";
 
-const char* const kUiFragment = R"(#version 300 es
+std::string UiFragment(unsigned samples) {
+  // A software rasteriser runs both sides of a branch for every pixel: a program samples only
+  // the kinds its draw holds, so plain colour costs no texture fetch at all.
+  std::string source = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
 flat in int v_texture;
 out vec4 o_color;
-uniform sampler2D u_rgba;
-uniform sampler2D u_coverage;
-void main() {
-  vec4 color = v_color;
-  if (v_texture == 1) color *= texture(u_rgba, v_uv);
-  else if (v_texture == 2) color.a *= texture(u_coverage, v_uv).r;
-  o_color = color;
-}
 )";
+  if (samples & kUiRgba) source += "uniform sampler2D u_rgba;\n";
+  if (samples & kUiCoverage) source += "uniform sampler2D u_coverage;\n";
+  source += "void main() {\n  vec4 color = v_color;\n";
+  if (samples & kUiRgba) source += "  if (v_texture == 1) color *= texture(u_rgba, v_uv);\n";
+  if (samples & kUiCoverage) source += "  if (v_texture == 2) color.a *= texture(u_coverage, v_uv).r;\n";
+  source += "  o_color = color;\n}\n";
+  return source;
+}
 
 }  // namespace burrow::gl_shaders

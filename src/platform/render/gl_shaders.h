@@ -19,6 +19,9 @@ extern const char* const kParticleFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kUiVertex;
-extern const char* const kUiFragment;
+// The textures a UI program samples; with neither, plain colour alone.
+enum UiSamples : unsigned { kUiRgba = 1, kUiCoverage = 2 };
+constexpr unsigned kUiVariants = 4;  // every combination of the two
+std::string UiFragment(unsigned samples);
 
 }  // namespace burrow::gl_shaders

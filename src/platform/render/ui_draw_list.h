@@ -53,6 +53,9 @@ struct UiTexture {
   // Regions whose every texel is fully opaque (alpha 255) for as long as they are listed. A
   // quad that samples only these hides what lies beneath it; anything else may show through.
   std::vector<UiTexelRect> opaqueRegions;
+  // Regions whose every texel is opaque white, likewise: a quad that samples only these shows
+  // its colour alone, as if it sampled nothing (the renderer then fetches no texel for it).
+  std::vector<UiTexelRect> whiteRegions;
 
   // Copies `width` x `height` texels (rows of `stride` texels from `source`) at (x, y) into
   // `pending`.
@@ -85,6 +88,29 @@ struct UiScreenBox {
   glm::vec2 max{0};
 };
 
+// True when every texel a quad (its four `corners`) on `texture` may blend, with linear
+// filtering's reach, lies inside one of `regions`.
+inline bool SamplesOnlyWithin(const UiTexture& texture, const std::vector<UiTexelRect>& regions,
+                              const UiVertex* corners) {
+  if (regions.empty() || texture.width <= 0 || texture.height <= 0) return false;
+  // The texels a sample anywhere in the quad may blend: linear filtering reads the two
+  // around each sample point, half a texel either side of it.
+  glm::vec2 uvMin = corners[0].uv, uvMax = corners[0].uv;
+  for (int i = 1; i < 4; ++i) {
+    uvMin = glm::min(uvMin, corners[i].uv);
+    uvMax = glm::max(uvMax, corners[i].uv);
+  }
+  const glm::vec2 size{static_cast<float>(texture.width), static_cast<float>(texture.height)};
+  const glm::vec2 first = glm::floor(uvMin * size - 0.5f);
+  const glm::vec2 last = glm::floor(uvMax * size - 0.5f) + 1.0f;
+  if (!(std::isfinite(first.x) && std::isfinite(first.y) && std::isfinite(last.x) && std::isfinite(last.y)))
+    return false;
+  return std::any_of(regions.begin(), regions.end(), [&](const UiTexelRect& r) {
+    return first.x >= static_cast<float>(r.x) && first.y >= static_cast<float>(r.y) &&
+           last.x <= static_cast<float>(r.x + r.width - 1) && last.y <= static_cast<float>(r.y + r.height - 1);
+  });
+}
+
 // The screen rectangle a quad fills with fully opaque colour as the renderer draws it
 // (straight alpha blending, nothing clipped): an axis-aligned rectangle, alpha 1 at every
 // corner, and either untextured or sampling, with linear filtering's reach, only an opaque
@@ -101,27 +127,16 @@ inline std::optional<UiScreenBox> OpaqueQuadBox(const UiTexture* texture, const 
   const UiScreenBox box{glm::min(bl.position, tr.position), glm::max(bl.position, tr.position)};
   if (!(box.max.x > box.min.x && box.max.y > box.min.y)) return std::nullopt;
   if (!texture) return box;
-  if (texture->channels != 4 || texture->width <= 0 || texture->height <= 0) return std::nullopt;
-  // The texels a sample anywhere in the quad may blend: linear filtering reads the two
-  // around each sample point, half a texel either side of it.
-  glm::vec2 uvMin = bl.uv, uvMax = bl.uv;
-  for (const UiVertex& v : corners) {
-    uvMin = glm::min(uvMin, v.uv);
-    uvMax = glm::max(uvMax, v.uv);
-  }
-  const glm::vec2 size{static_cast<float>(texture->width), static_cast<float>(texture->height)};
-  const glm::vec2 first = glm::floor(uvMin * size - 0.5f);
-  const glm::vec2 last = glm::floor(uvMax * size - 0.5f) + 1.0f;
-  if (!(std::isfinite(first.x) && std::isfinite(first.y) && std::isfinite(last.x) && std::isfinite(last.y)))
-    return std::nullopt;
-  for (const UiTexelRect& r : texture->opaqueRegions) {
-    const bool inside = first.x >= static_cast<float>(r.x) && first.y >= static_cast<float>(r.y) &&
-                        last.x <= static_cast<float>(r.x + r.width - 1) &&
-                        last.y <= static_cast<float>(r.y + r.height - 1);
-    if (inside) return box;
-  }
+  if (texture->channels != 4) return std::nullopt;
+  if (SamplesOnlyWithin(*texture, texture->opaqueRegions, corners)) return box;
   return std::nullopt;
 }
+
+// Where a quad lies in a draw list: its batch, and its first vertex in that batch.
+struct UiListPosition {
+  std::size_t batch = 0;
+  std::size_t vertex = 0;
+};
 
 class UiDrawList {
  public:
@@ -134,10 +149,13 @@ class UiDrawList {
 
   // True when one quad of the list hides the whole of a viewport of `size` pixels: nothing
   // drawn beneath the UI would show. Worked out as the list is built, not per frame.
-  bool CoversViewport(glm::vec2 size) const {
-    return std::any_of(covers_.begin(), covers_.end(), [&](const UiScreenBox& box) {
-      return box.min.x <= 0 && box.min.y <= 0 && box.max.x >= size.x && box.max.y >= size.y;
-    });
+  bool CoversViewport(glm::vec2 size) const { return LastCover(size).has_value(); }
+  // The last quad that hides the whole viewport: nothing drawn before it shows either.
+  std::optional<UiListPosition> LastCover(glm::vec2 size) const {
+    for (auto it = covers_.rbegin(); it != covers_.rend(); ++it)
+      if (it->box.min.x <= 0 && it->box.min.y <= 0 && it->box.max.x >= size.x && it->box.max.y >= size.y)
+        return it->at;
+    return std::nullopt;
   }
 
   void Clear() {
@@ -150,8 +168,12 @@ class UiDrawList {
     covers_.clear();
     Touch();
   }
-  // Appends a quad, joining the last batch when it uses the same texture.
+  // Appends a quad, joining the last batch when it uses the same texture. One transparent at
+  // every corner is transparent all over (alpha is interpolated, and a texture only scales it)
+  // and draws nothing: it is left out.
   void AddQuad(const UiTexture* texture, const UiVertex (&corners)[4]) {
+    if (std::all_of(std::begin(corners), std::end(corners), [](const UiVertex& v) { return v.colour.w == 0.0f; }))
+      return;
     if (batches.empty() || batches.back().texture != texture) {
       batches.push_back({texture, {}});
       if (!spare_.empty()) {
@@ -160,12 +182,13 @@ class UiDrawList {
       }
     }
     auto& vertices = batches.back().vertices;
+    const UiListPosition at{batches.size() - 1, vertices.size()};
     vertices.insert(vertices.end(), std::begin(corners), std::end(corners));
     // Only an opaque quad reaching the origin can cover a viewport; there are few.
     const bool reachesOrigin = std::any_of(std::begin(corners), std::end(corners),
                                            [](const UiVertex& v) { return v.position.x <= 0 && v.position.y <= 0; });
     if (const auto box = reachesOrigin ? OpaqueQuadBox(texture, corners) : std::nullopt)
-      covers_.push_back(*box);
+      covers_.push_back({*box, at});
     Touch();
   }
 
@@ -176,7 +199,11 @@ class UiDrawList {
   }
   std::uint64_t version_ = 0;
   std::vector<std::vector<UiVertex>> spare_;
-  std::vector<UiScreenBox> covers_;  // the opaque quads reaching the origin
+  struct Cover {
+    UiScreenBox box;
+    UiListPosition at;
+  };
+  std::vector<Cover> covers_;  // the opaque quads reaching the origin, in list order
 };
 
 // The 2D layer drawn over the scene, as a service: the UI provides it, the renderer draws it

@@ -79,6 +79,9 @@ std::shared_ptr<const Sprite> SpriteAtlas::Add(const std::string& name, int widt
   bool opaque = true;
   for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
   if (opaque) texture.opaqueRegions.push_back({region.x, region.y, region.width, region.height});
+  // An all-white one (the plain-colour images' sprite) the renderer draws as plain colour.
+  if (std::all_of(rgba.begin(), rgba.end(), [](std::uint8_t b) { return b == 255; }))
+    texture.whiteRegions.push_back({region.x, region.y, region.width, region.height});
   texture.pending.push_back(std::move(region));
   ++texture.version;
 

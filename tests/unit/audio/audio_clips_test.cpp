@@ -67,6 +67,15 @@ TEST(AudioClips, HaveGameLengthsLevelsAndCleanEnds) {
   }
 }
 
+TEST(AudioClips, MusicAndLongSoundsAreOggShortEffectsWav) {
+  std::vector<std::string> ogg, wav;
+  for (const auto& clip : audiogen::SynthesiseClips())
+    (std::string(audiogen::FileExtension(clip)) == ".ogg" ? ogg : wav).push_back(clip.name);
+  // tools/audio/CMakeLists.txt names the same files, so the build knows what the tool writes.
+  EXPECT_THAT(ogg, ::testing::ElementsAre("StartSceneBg", "Breathe", "GameOver"));
+  EXPECT_THAT(wav, ::testing::ElementsAre("GameWin", "OpenDoor", "RingDown", "DisAppear", "Appear"));
+}
+
 TEST(AudioClips, AreTheSameOnEveryRun) {
   const auto a = audiogen::SynthesiseClips();
   const auto b = audiogen::SynthesiseClips();

@@ -12,7 +12,7 @@
 
 #include "../engine/engine_fixture.h"
 #include "platform/engine/module_context.h"
-#include "ogg_writer.h"
+#include "tools/audio/ogg_file.h"
 #include "tools/audio/wav_file.h"
 
 namespace burrow {
@@ -90,7 +90,7 @@ TEST_F(AudioTest, ClipsLoadByPathWithTheirNames) {
   // OGG when there is no WAV of that name.
   std::vector<float> hum(22050);
   for (std::size_t i = 0; i < hum.size(); ++i) hum[i] = 0.3f * static_cast<float>(std::sin(0.05 * i));
-  const auto ogg = test::EncodeOgg(hum, 44100);
+  const auto ogg = audiogen::EncodeOgg({44100, 1, hum});
   WriteContent("Audios/Hum.ogg", std::string(ogg.begin(), ogg.end()));
   const auto hum_clip = LoadAudioClip("Audios/Hum");
   ASSERT_TRUE(hum_clip);
@@ -154,10 +154,11 @@ TEST_F(AudioTest, ClipHeadersTheMixerCannotHandleAreRefused) {
 
 TEST_F(AudioTest, TheGamesClipsDecode) {
   const auto& device = engine_.Service<AudioService>().device();
-  for (const char* name : {"StartSceneBg", "Breathe", "GameWin", "GameOver", "OpenDoor", "RingDown", "DisAppear",
-                           "Appear"}) {
-    const auto clip =
-        AudioClip::Load(device, std::filesystem::path(BURROW_CONTENT_DIR) / "Audios" / (std::string(name) + ".wav"), name);
+  // Music and long sounds come as Ogg Vorbis, short effects as WAV.
+  for (const std::string file : {"StartSceneBg.ogg", "Breathe.ogg", "GameWin.wav", "GameOver.ogg", "OpenDoor.wav",
+                                 "RingDown.wav", "DisAppear.wav", "Appear.wav"}) {
+    const std::string name = file.substr(0, file.find('.'));
+    const auto clip = AudioClip::Load(device, std::filesystem::path(BURROW_CONTENT_DIR) / "Audios" / file, name);
     ASSERT_TRUE(clip) << name;
     EXPECT_GT(clip->Seconds(), 0.2) << name;
     if (clip->Name() == "StartSceneBg") {
@@ -366,6 +367,24 @@ TEST_F(AudioWithoutServiceTest, ASourceStaysSilent) {
   source.PlayOneShot(nullptr);
   EXPECT_FALSE(source.isPlaying());
   EXPECT_THROW(LoadAudioClip("Audios/Music"), EngineError);
+}
+
+// A scene loading in the background decodes the clips its templates' sources name, so the
+// frame that first plays one only looks it up: here the file is gone by then.
+TEST_F(AudioTest, ABackgroundLoadDecodesTheClipsItsPreloadedTemplatesName) {
+  WriteContent("Sounds.json", R"({"name": "Sounds", "components": [{"type": "AudioSource", "clip": "Audios/Blip"}]})");
+  WriteContent("Scenes/Next.json", R"({"name": "Next", "settings": {"preload": ["Sounds"]}, "nodes": []})");
+  const auto load = engine_.scenes().LoadSceneAsync("Next");
+  for (int i = 0; i < 2000 && !load->isDone(); ++i) {
+    engine_.Frame(1.0 / 60.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(load->isDone());
+  std::filesystem::remove(root_ / "Audios/Blip.wav");
+  const auto clip = LoadAudioClip("Audios/Blip");
+  ASSERT_TRUE(clip);
+  EXPECT_NEAR(clip->Seconds(), 0.15, 0.01);
+  EXPECT_THAT(log_.Matching("no clip"), ::testing::IsEmpty());
 }
 
 }  // namespace

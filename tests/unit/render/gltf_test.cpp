@@ -204,6 +204,11 @@ TEST_F(RenderTest, BrokenGltfFailsTheOneLoadWithAReason) {
   EXPECT_EQ(scene_.meshes().Load("Models/Garbage"), nullptr);
   EXPECT_EQ(scene_.meshes().Load("Models/Absent"), nullptr);
   EXPECT_TRUE(log_.Contains("no Models/Absent.glb or Models/Absent.gltf"));
+  // A directory where the file should be opens but holds no bytes to read.
+  std::filesystem::create_directories(root_ / "Models/Folder.glb");
+  const auto folder = LoadGltfMesh(root_ / "Models/Folder.glb", root_);
+  ASSERT_TRUE(std::holds_alternative<GltfError>(folder));
+  EXPECT_NE(std::get<GltfError>(folder).message.find("cannot read the file"), std::string::npos);
 }
 
 // Offsets, lengths and counts near 2^64 must not wrap around into range.

@@ -222,16 +222,21 @@ TEST_F(OffscreenTest, AnOpaqueFullScreenPanelLeavesTheSceneUndrawn) {
   Frames(1);  // the UI list is built again
   const Bitmap covered = Shot();
   EXPECT_EQ(stats.drawCalls, stats.uiDrawCalls);
+  EXPECT_EQ(stats.uiQuads, 0);  // nor the text and the bar beneath it (the plain cover is a clear)
   EXPECT_EQ(stats.triangles, 0);
-  for (const Vec3& at : {ScreenOf("Crate"), ScreenOf("Ghost"), Vec3(kWidth / 2, kHeight - 10, 0)}) {
+  for (const Vec3& at : {ScreenOf("Crate"), ScreenOf("Ghost"), Vec3(kWidth / 2, kHeight - 10, 0), Vec3(450, 50, 0)}) {
     const Rgb c = At(covered, int(at.x), int(at.y));
     EXPECT_TRUE(c.r == 0x2C && c.g == 0x2E && c.b == 0x52) << c.r << " " << c.g << " " << c.b;
   }
 
-  // Translucent: the scene is drawn beneath it.
+  // Translucent: the scene is drawn beneath it, and so are the text and the bar.
   cover.GetComponent<Image>()->SetColor({0.17f, 0.18f, 0.32f, 0.9f});
   const Bitmap dimmed = Shot();
   EXPECT_EQ(stats.drawCalls - stats.uiDrawCalls, sceneDraws);
+  EXPECT_GT(At(dimmed, 450, 50).r, At(dimmed, 550, 50).r + 10) << "the filled half of the bar shows through";
+  int brightest = 0;
+  for (int x = 20; x < 240; ++x) brightest = std::max(brightest, At(dimmed, x, 312).r + At(dimmed, x, 312).g);
+  EXPECT_GT(brightest, 115) << "the white text shows through";
   // The red crate shows faintly through it, redder than the blue background does.
   EXPECT_GT(At(dimmed, int(ScreenOf("Crate").x) - 30, int(ScreenOf("Crate").y)).r,
             At(dimmed, kWidth / 2, kHeight - 10).r + 4);

@@ -90,12 +90,37 @@ TEST(UiDrawListCover, TheListCoversWhileOneOfItsQuadsDoesAndForItsViewportOnly) 
   add(list, Rect({100, 100}, {300, 200}, 0.5f));  // a translucent one over it
   EXPECT_TRUE(list.CoversViewport(kScreen));
   EXPECT_FALSE(list.CoversViewport(kScreen + glm::vec2(0, 1)));  // a taller window than it was laid out for
+  // The renderer draws from the panel on: the button beneath it never shows.
+  const auto from = list.LastCover(kScreen);
+  ASSERT_TRUE(from.has_value());
+  EXPECT_EQ(from->batch, 0u);
+  EXPECT_EQ(from->vertex, 4u);
+  UiTexture sprite;
+  sprite.width = sprite.height = 4;
+  sprite.opaqueRegions.push_back({0, 0, 4, 4});
+  list.AddQuad(&sprite, Rect({0, 0}, kScreen, 1, {0.5f, 0.5f}, {0.5f, 0.5f}).v);  // a later, opaque backdrop
+  ASSERT_TRUE(list.LastCover(kScreen).has_value());
+  EXPECT_EQ(list.LastCover(kScreen)->batch, 1u);
+  EXPECT_EQ(list.LastCover(kScreen)->vertex, 0u);
 
   // Built again without the panel: the cover goes with it.
   list.Clear();
   add(list, Rect({100, 100}, {300, 200}));
   EXPECT_FALSE(list.CoversViewport(kScreen));
   EXPECT_FALSE(UiDrawList().CoversViewport(kScreen));
+}
+
+TEST(UiDrawListCover, AQuadTransparentAtEveryCornerIsLeftOut) {
+  UiDrawList list;
+  UiTexture sprite;
+  list.AddQuad(nullptr, Rect({0, 0}, kScreen, 0).v);  // an invisible touch area
+  list.AddQuad(&sprite, Rect({0, 0}, {50, 50}, 0).v);
+  EXPECT_TRUE(list.batches.empty());
+  Corners fade = Rect({0, 0}, {50, 50}, 0);
+  fade[2].colour.w = 0.5f;  // a gradient that shows at one corner still draws
+  list.AddQuad(nullptr, fade.v);
+  ASSERT_EQ(list.batches.size(), 1u);
+  EXPECT_EQ(list.batches[0].vertices.size(), 4u);
 }
 
 }  // namespace

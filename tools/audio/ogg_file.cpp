@@ -1,11 +1,11 @@
-#include "ogg_writer.h"
+#include "ogg_file.h"
 
 #include <vorbis/vorbisenc.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <stdexcept>
 
-namespace burrow::test {
+namespace burrow::audiogen {
 namespace {
 
 void Append(std::vector<std::uint8_t>& out, const ogg_page& page) {
@@ -15,10 +15,13 @@ void Append(std::vector<std::uint8_t>& out, const ogg_page& page) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeOgg(const std::vector<float>& samples, int rate) {
+std::vector<std::uint8_t> EncodeOgg(const Sound& sound, float quality) {
+  const std::vector<float>& samples = sound.samples;
+  const auto channels = static_cast<std::size_t>(sound.channels);
   vorbis_info info;
   vorbis_info_init(&info);
-  if (vorbis_encode_init_vbr(&info, 1, rate, 0.4f) != 0) throw std::runtime_error("vorbis_encode_init_vbr");
+  if (vorbis_encode_init_vbr(&info, sound.channels, sound.rate, quality) != 0)
+    throw std::runtime_error("vorbis_encode_init_vbr");
   vorbis_comment comment;
   vorbis_comment_init(&comment);
   vorbis_dsp_state dsp;
@@ -38,11 +41,14 @@ std::vector<std::uint8_t> EncodeOgg(const std::vector<float>& samples, int rate)
   while (ogg_stream_flush(&stream, &page) != 0) Append(out, page);
 
   constexpr int kBlock = 1024;
+  const std::size_t frames = sound.Frames();
   for (std::size_t done = 0;;) {
-    const int count = static_cast<int>(std::min<std::size_t>(kBlock, samples.size() - done));
+    const int count = static_cast<int>(std::min<std::size_t>(kBlock, frames - done));
     if (count > 0) {
+      // Interleaved in, one array per channel out.
       float** buffer = vorbis_analysis_buffer(&dsp, count);
-      for (int i = 0; i < count; ++i) buffer[0][i] = samples[done + static_cast<std::size_t>(i)];
+      for (int i = 0; i < count; ++i)
+        for (std::size_t c = 0; c < channels; ++c) buffer[c][i] = samples[(done + static_cast<std::size_t>(i)) * channels + c];
       done += static_cast<std::size_t>(count);
     }
     vorbis_analysis_wrote(&dsp, count);  // 0 marks the end of the stream
@@ -67,4 +73,4 @@ std::vector<std::uint8_t> EncodeOgg(const std::vector<float>& samples, int rate)
   return out;
 }
 
-}  // namespace burrow::test
+}  // namespace burrow::audiogen
