@@ -84,6 +84,11 @@ void StaticBatcher::Rebuild(const RenderScene& scene) {
           const Vec3 n = normalMatrix * v.normal;
           v.normal = glm::length(n) > 1e-12f ? glm::normalize(n) : Vec3(0, 1, 0);
           out.vertices.push_back(v);
+          // A batch keeps colours once any member brings them; the others' are white.
+          if (mesh.colored() || out.colored()) {
+            out.colors.resize(out.vertices.size() - 1, Vec4(1));
+            out.colors.push_back(mesh.ColorAt(source));
+          }
         }
         out.indices.push_back(remap[source]);
       }

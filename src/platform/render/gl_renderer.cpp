@@ -58,6 +58,11 @@ GLuint UiWhiteTexture(int width, int height, bool coverage) {
   return id;
 }
 
+// The shaders' decoding (a 2.2 power), so a colour and a texel of the same value match.
+Vec4 SrgbToLinear(const Vec4& c) { return {glm::pow(Vec3(c), Vec3(2.2f)), c.w}; }
+
+constexpr GLint kShadowUnit = 7;
+
 float DefaultFloat(std::string_view name) {
   if (name == "_EdgeWidth") return 0.08f;
   if (name == "_NoiseScale") return 4.0f;
@@ -124,10 +129,22 @@ GLuint StreamedVao(GLuint& buffer, GLuint indices, std::initializer_list<int> si
   return vao;
 }
 
-void DeleteGpuMesh(GLuint vao, GLuint vertices, GLuint indices, GLuint skin) {
-  glDeleteVertexArrays(1, &vao);
-  const GLuint buffers[3] = {vertices, indices, skin};
-  glDeleteBuffers(3, buffers);
+constexpr GLuint kColorAttribute = 5;
+
+// Vertex colours as normalised bytes: a quarter of the floats' memory, and 8 bits are plenty
+// for a tint and an occlusion.
+std::vector<glm::u8vec4> PackedColors(const Mesh& mesh) {
+  std::vector<glm::u8vec4> packed(mesh.vertices.size());
+  for (std::size_t i = 0; i < packed.size(); ++i)
+    packed[i] = glm::u8vec4(glm::round(glm::clamp(mesh.ColorAt(i), 0.0f, 1.0f) * 255.0f));
+  return packed;
+}
+
+template <class GpuMesh>
+void DeleteGpuMesh(const GpuMesh& gpu) {
+  glDeleteVertexArrays(1, &gpu.vao);
+  const GLuint buffers[4] = {gpu.vertices, gpu.indices, gpu.skin, gpu.colors};
+  glDeleteBuffers(4, buffers);
 }
 
 }  // namespace
@@ -190,6 +207,13 @@ GlRenderer::Program GlRenderer::Link(const std::string& vertex, const std::strin
   program.cameraPosition = program.Uniform("u_cameraPosition");
   program.fogColor = program.Uniform("u_fogColor");
   program.fog = program.Uniform("u_fog");
+  program.ambientGround = program.Uniform("u_ambientGround");
+  program.weather = program.Uniform("u_weather");
+  program.shelterMin = program.Uniform("u_shelterMin");
+  program.shelterMax = program.Uniform("u_shelterMax");
+  program.shadowMatrix = program.Uniform("u_shadowMatrix");
+  program.shadowParams = program.Uniform("u_shadowParams");
+  if (const GLint map = program.Uniform("u_shadowMap"); map >= 0) glUniform1i(map, kShadowUnit);
   const GLuint bones = glGetUniformBlockIndex(program.id, "Bones");
   if (bones != GL_INVALID_INDEX) glUniformBlockBinding(program.id, bones, kBonesBinding);
   return program;
@@ -233,7 +257,7 @@ GlRenderer::GlRenderer(const Resources* resources) : resources_(resources) {
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto& [mesh, gpu] : meshes_) DeleteGpuMesh(gpu.vao, gpu.vertices, gpu.indices, gpu.skin);
+  for (auto& [mesh, gpu] : meshes_) DeleteGpuMesh(gpu);
   for (auto& [path, texture] : textures_) glDeleteTextures(1, &texture.id);
   for (auto& [key, slot] : uiTextures_) glDeleteTextures(1, &slot.id);
   for (auto& byShader : programs_)
@@ -275,7 +299,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
   if (!added) {
     if (!gpu.mesh.owner_before(mesh) && !mesh.owner_before(gpu.mesh)) return gpu;
     // Another mesh where a released one lived.
-    DeleteGpuMesh(gpu.vao, gpu.vertices, gpu.indices, gpu.skin);
+    DeleteGpuMesh(gpu);
     gpu = GpuMesh{};
     gpu.lastUsed = sceneClock_;
   }
@@ -309,6 +333,16 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     glVertexAttribI4ui(3, 0, 0, 0, 0);
     glVertexAttrib4f(4, 1, 0, 0, 0);
   }
+  if (mesh->colored()) {
+    const auto packed = PackedColors(*mesh);
+    glGenBuffers(1, &gpu.colors);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.colors);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(glm::u8vec4)), packed.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kColorAttribute);
+    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
+  } else {
+    glVertexAttrib4f(kColorAttribute, 1, 1, 1, 1);  // white, open
+  }
   glGenBuffers(1, &gpu.indices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * 4), mesh->indices.data(),
@@ -338,7 +372,9 @@ GLuint GlRenderer::MaterialTexture(const std::string& path) {
   glGenTextures(1, &texture.id);
   glBindTexture(GL_TEXTURE_2D, texture.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  // Texels are sRGB: the sampler hands the shader linear values, mipmaps averaged in linear.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               flipped.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -454,6 +490,12 @@ void GlRenderer::ApplyFrameUniforms(Program& program) {
   set3(program.cameraPosition, frame_.cameraPosition);
   set3(program.fogColor, frame_.fogColor);
   set3(program.fog, frame_.fog);
+  set3(program.ambientGround, frame_.ambientGround);
+  set3(program.shelterMin, frame_.shelterMin);
+  set3(program.shelterMax, frame_.shelterMax);
+  if (program.weather >= 0) glUniform4fv(program.weather, 1, glm::value_ptr(frame_.weather));
+  if (program.shadowMatrix >= 0) glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, glm::value_ptr(frame_.shadowMatrix));
+  set3(program.shadowParams, frame_.shadowParams);
 }
 
 GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material, std::uint64_t version) {
@@ -479,7 +521,8 @@ void GlRenderer::ApplyMaterial(Program& program, const Material& material, std::
       if (property.type == GL_FLOAT) {
         state.values.push_back(material.GetFloat(property.name, DefaultFloat(property.name)));
       } else if (property.type == GL_FLOAT_VEC4) {
-        const Vec4 c = material.GetColor(property.name, DefaultColor(property.name));
+        // Authored as seen (sRGB); lit in linear light.
+        const Vec4 c = SrgbToLinear(material.GetColor(property.name, DefaultColor(property.name)));
         state.values.insert(state.values.end(), {c.x, c.y, c.z, c.w});
       } else if (property.type == GL_SAMPLER_2D) {
         const std::string path = material.GetTexture(property.name);
@@ -747,13 +790,7 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     frame_.cameraPosition = eye.position();
     frame_.cameraRight = eye.right();
     frame_.cameraUp = eye.up();
-    const RenderSettings& settings = scene.settings();
-    const DirectionalLight* light = scene.mainLight();
-    frame_.lightDirection = light ? glm::normalize(light->direction()) : Vec3(0, -1, 0);
-    frame_.lightColor = light ? Vec3(light->color) * light->intensity : Vec3(0);
-    frame_.ambient = Vec3(light && light->ambient ? *light->ambient : settings.ambient);
-    frame_.fogColor = Vec3(settings.fogColor);
-    frame_.fog = {settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f};
+    SetFrameLighting(scene);
 
     const Vec4 clear = camera->clear == Camera::Clear::Sky ? camera->skyHorizon : camera->background;
     glClearColor(clear.x, clear.y, clear.z, 1);
@@ -794,6 +831,33 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
   }
   if (ui) RenderUi(*ui, width, height);
   if (frame_.frame % 120 == 0) EvictUnused();
+}
+
+void GlRenderer::SetFrameLighting(const RenderScene& scene) {
+  const RenderSettings& settings = scene.settings();
+  const DirectionalLight* light = scene.mainLight();
+  frame_.lightDirection = light ? glm::normalize(light->direction()) : Vec3(0, -1, 0);
+  frame_.lightColor = light ? Vec3(SrgbToLinear(light->color)) * light->intensity : Vec3(0);
+  const Vec3 sky = Vec3(SrgbToLinear(light && light->ambient ? *light->ambient : settings.ambient));
+  frame_.ambient = sky;
+  frame_.ambientGround = light && light->groundAmbient ? Vec3(SrgbToLinear(*light->groundAmbient)) : sky * 0.6f;
+  frame_.fogColor = Vec3(settings.fogColor);
+  frame_.fog = {settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f};
+  frame_.weather = Vec4(0);
+  // Nothing is sheltered unless a shelter says so: an empty box.
+  frame_.shelterMin = Vec3(1e9f);
+  frame_.shelterMax = Vec3(-1e9f);
+  if (!scene.shelters().empty()) {
+    const ParticleShelter& shelter = *scene.shelters().front();
+    const Mat4& toWorld = shelter.transform().localToWorld();
+    const Vec3 half = shelter.size * 0.5f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 local{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z};
+      const Vec3 world = Vec3(toWorld * Vec4(local, 1));
+      frame_.shelterMin = glm::min(frame_.shelterMin, world);
+      frame_.shelterMax = glm::max(frame_.shelterMax, world);
+    }
+  }
 }
 
 void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
@@ -896,7 +960,7 @@ void GlRenderer::ReleaseDeadMeshes() {
   recent_ = {};  // may point into what goes
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.mesh.expired()) {
-      DeleteGpuMesh(it->second.vao, it->second.vertices, it->second.indices, it->second.skin);
+      DeleteGpuMesh(it->second);
       it = meshes_.erase(it);
     } else {
       ++it;
@@ -921,7 +985,7 @@ void GlRenderer::EvictUnused() {
                 [&](const auto& entry) { return sceneClock_ - entry.second.lastUsed > kEvictMaterialStatesAfterFrames; });
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.mesh.expired() || sceneClock_ - it->second.lastUsed > kEvictAfterFrames) {
-      DeleteGpuMesh(it->second.vao, it->second.vertices, it->second.indices, it->second.skin);
+      DeleteGpuMesh(it->second);
       it = meshes_.erase(it);
     } else {
       ++it;

@@ -57,6 +57,7 @@ class GlRenderer {
     GLuint vertices = 0;
     GLuint indices = 0;
     GLuint skin = 0;
+    GLuint colors = 0;
     // Not an owner: the copy goes once the mesh does (the scene or batch that held it ended).
     std::weak_ptr<const Mesh> mesh;
     long lastUsed = 0;
@@ -75,7 +76,8 @@ class GlRenderer {
     long frameApplied = -1;  // the frame whose camera and light uniforms it holds
     // Resolved once at link time: the per-draw and per-frame uniforms.
     GLint model = -1, viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1,
-          cameraPosition = -1, fogColor = -1, fog = -1;
+          cameraPosition = -1, fogColor = -1, fog = -1, ambientGround = -1, weather = -1, shelterMin = -1,
+          shelterMax = -1, shadowMatrix = -1, shadowParams = -1;
     GLint Uniform(const char* name) const;
   };
   // What a material gives each draw: the feature bits, the programs per (skinned, fog) and
@@ -118,6 +120,8 @@ class GlRenderer {
   void BindProgram(GLuint id);
   void UseProgram(Program& program);
   void ApplyFrameUniforms(Program& program);
+  // This frame's light, ambient, fog, weather and shelter from the scene.
+  void SetFrameLighting(const RenderScene& scene);
   // `version` is the material's (a draw item carries it, so a draw that matches the last
   // one's material reads nothing of it).
   void ApplyMaterial(Program& program, const Material& material, std::uint64_t version, MaterialState& state);
@@ -188,6 +192,12 @@ class GlRenderer {
     Vec3 ambient{0.25f};
     Vec3 fogColor{0.6f};
     Vec3 fog{0};
+    Vec3 ambientGround{0.15f};
+    Vec4 weather{0};  // wetness, snow cover
+    Vec3 shelterMin{1e9f};
+    Vec3 shelterMax{-1e9f};
+    Mat4 shadowMatrix{1};
+    Vec3 shadowParams{0};
     long frame = 0;
   } frame_;
 

@@ -7,6 +7,7 @@ constexpr const char* kVertexBody = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+layout(location = 5) in vec4 a_color;  // rgb an sRGB tint, a the baked occlusion
 #ifdef SKINNED
 layout(location = 3) in uvec4 a_bones;
 layout(location = 4) in vec4 a_weights;
@@ -18,6 +19,7 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec3 v_object;
+out vec4 v_color;
 void main() {
 #ifdef SKINNED
   mat4 skin = u_bones[min(a_bones.x, 63u)] * a_weights.x + u_bones[min(a_bones.y, 63u)] * a_weights.y +
@@ -35,27 +37,41 @@ void main() {
   v_world = world.xyz;
   v_uv = a_uv;
   v_object = a_position;
+  // Decoded per vertex, so the tint interpolates in linear light like everything it meets.
+  v_color = vec4(pow(a_color.rgb, vec3(2.2)), a_color.a);
   gl_Position = u_viewProjection * world;
 }
 )";
 
-// Shared by every lit shader: the light, ambient, fog and the material's base colour.
+// Shared by every lit shader: the light, ambient, fog and the material's base colour. Colours
+// arrive linear (material colours are decoded on the CPU, textures by the sRGB format, vertex
+// tints in the vertex shader); Display() tone-maps and encodes for the screen, once, at the end.
 constexpr const char* kFragmentCommon = R"(
 precision highp float;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec3 v_object;
+in vec4 v_color;
 out vec4 o_color;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform float _Flat;
 uniform vec3 u_lightDirection;  // the way the light travels
 uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
+uniform vec3 u_ambient;        // from the sky, on faces that look up
+uniform vec3 u_ambientGround;  // bounced from the ground, on faces that look down
 uniform vec3 u_cameraPosition;
-uniform vec3 u_fogColor;
+uniform vec3 u_fogColor;  // as shown on screen, like the sky it fades into
 uniform vec3 u_fog;  // start, end
+uniform vec4 u_weather;  // wetness, snow cover
+uniform vec3 u_shelterMin;  // the box rain and snow stop at: no wet or white inside
+uniform vec3 u_shelterMax;
+#ifdef SHADOW
+uniform highp sampler2DShadow u_shadowMap;
+uniform mat4 u_shadowMatrix;  // world to the map's [0, 1] cube
+uniform vec3 u_shadowParams;  // texel size in the map, normal offset in metres, fade start
+#endif
 vec3 SurfaceNormal() {
 #ifdef FLAT
   return normalize(cross(dFdy(v_world), dFdx(v_world)));
@@ -66,14 +82,52 @@ vec3 SurfaceNormal() {
 }
 vec4 Albedo() {
 #ifdef TEXTURED
-  return _Color * texture(_MainTex, v_uv);
+  vec4 albedo = _Color * texture(_MainTex, v_uv);
 #else
-  return _Color;
+  vec4 albedo = _Color;
+#endif
+  return vec4(albedo.rgb * v_color.rgb, albedo.a);
+}
+float Shadow(vec3 n) {
+#ifdef SHADOW
+  // Pushed out along the normal by about a texel: no acne on faces the light grazes, and no
+  // gap under a caster as a depth bias alone would leave.
+  vec4 p = u_shadowMatrix * vec4(v_world + n * u_shadowParams.y, 1.0);
+  vec3 q = p.xyz / p.w;
+  vec2 edge = abs(q.xy - 0.5) * 2.0;
+  float fade = clamp((max(edge.x, edge.y) - u_shadowParams.z) / (1.0 - u_shadowParams.z), 0.0, 1.0);
+  if (fade >= 1.0 || q.z >= 1.0) return 1.0;
+  // Four bilinear comparisons a texel apart: a soft edge some three texels wide.
+  float t = u_shadowParams.x;
+  float lit = texture(u_shadowMap, vec3(q.xy + vec2(-0.5, -0.5) * t * 1.5, q.z)) +
+              texture(u_shadowMap, vec3(q.xy + vec2(0.5, -0.5) * t * 1.5, q.z)) +
+              texture(u_shadowMap, vec3(q.xy + vec2(-0.5, 0.5) * t * 1.5, q.z)) +
+              texture(u_shadowMap, vec3(q.xy + vec2(0.5, 0.5) * t * 1.5, q.z));
+  return mix(lit * 0.25, 1.0, fade);
+#else
+  return 1.0;
 #endif
 }
+float Outdoors() {
+  vec3 inside = step(u_shelterMin, v_world) * step(v_world, u_shelterMax);
+  return 1.0 - inside.x * inside.y * inside.z;
+}
 vec3 Lit(vec3 albedo, vec3 n) {
+  float open = v_color.a;
+  // Rain darkens what faces the sky outdoors; snow lies white on it.
+  float up = clamp(n.y * 2.0 - 0.6, 0.0, 1.0) * Outdoors();
+  albedo = mix(albedo, albedo * 0.55, u_weather.x * up);
+  albedo = mix(albedo, vec3(0.85, 0.88, 0.92), u_weather.y * up);
   float diffuse = max(dot(n, -u_lightDirection), 0.0);
-  return albedo * (u_ambient + u_lightColor * diffuse);
+  vec3 direct = diffuse > 0.0 ? u_lightColor * diffuse * Shadow(n) : vec3(0.0);
+  vec3 ambient = mix(u_ambientGround, u_ambient, n.y * 0.5 + 0.5);
+  return albedo * (ambient * open + direct * (0.5 + 0.5 * open));
+}
+vec3 Display(vec3 linear) {
+  // A filmic curve (Narkowicz's fit of ACES), then sRGB.
+  vec3 x = linear * 0.9;
+  vec3 mapped = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+  return pow(mapped, vec3(1.0 / 2.2));
 }
 vec3 Fogged(vec3 color) {
 #ifdef FOG
@@ -83,26 +137,28 @@ vec3 Fogged(vec3 color) {
   return color;
 #endif
 }
+// What the screen shows of a lit colour.
+vec3 Shown(vec3 linear) { return Fogged(Display(linear)); }
 )";
 
 constexpr const char* kLitMain = R"(
 void main() {
   vec4 albedo = Albedo();
-  o_color = vec4(Fogged(Lit(albedo.rgb, SurfaceNormal())), 1.0);
+  o_color = vec4(Shown(Lit(albedo.rgb, SurfaceNormal())), 1.0);
 }
 )";
 
 constexpr const char* kUnlitMain = R"(
 void main() {
   vec4 albedo = Albedo();
-  o_color = vec4(albedo.rgb, 1.0);
+  o_color = vec4(pow(albedo.rgb, vec3(1.0 / 2.2)), 1.0);
 }
 )";
 
 constexpr const char* kTransparentMain = R"(
 void main() {
   vec4 albedo = Albedo();
-  o_color = vec4(Fogged(Lit(albedo.rgb, SurfaceNormal())), albedo.a);
+  o_color = vec4(Shown(Lit(albedo.rgb, SurfaceNormal())), albedo.a);
 }
 )";
 
@@ -133,7 +189,7 @@ void main() {
   vec3 color = Lit(albedo.rgb, SurfaceNormal());
   float edge = _MeltThreshold > 0.0 ? 1.0 - smoothstep(0.0, max(_EdgeWidth, 1e-4), n - _MeltThreshold) : 0.0;
   color = mix(color, _EdgeColor.rgb * 1.5, edge);
-  o_color = vec4(Fogged(color), 1.0);
+  o_color = vec4(Shown(color), 1.0);
 }
 )";
 
@@ -152,7 +208,7 @@ void main() {
   // A light of its own: part of its colour shines whichever way the sun comes from.
   vec3 color = Lit(albedo.rgb, n) + albedo.rgb * 0.5 + _RimColor.rgb * pow(rim, 2.0) * _RimStrength;
   float glow = _GlowRange > 0.0 ? 1.0 - smoothstep(1.0 - min(_GlowRange, 1.0), 1.0, rim) : 1.0;
-  o_color = vec4(color, clamp(albedo.a * _Alpha * glow, 0.0, 1.0));
+  o_color = vec4(Display(color), clamp(albedo.a * _Alpha * glow, 0.0, 1.0));
 }
 )";
 
@@ -169,6 +225,7 @@ std::string MeshFragment(std::string_view shader, unsigned features) {
   if (features & kTextured) source += "#define TEXTURED\n";
   if (features & kFlat) source += "#define FLAT\n";
   if (features & kFog) source += "#define FOG\n";
+  if (features & kShadow) source += "#define SHADOW\n";
   source += kFragmentCommon;
   if (shader == "unlit") return source + kUnlitMain;
   if (shader == "transparent") return source + kTransparentMain;

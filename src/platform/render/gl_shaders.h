@@ -10,7 +10,7 @@ namespace burrow::gl_shaders {
 // The mesh vertex shader; `skinned` adds the bone palette.
 std::string MeshVertex(bool skinned);
 // Features compiled in or out, so a material pays per pixel only for what it uses.
-enum Feature : unsigned { kTextured = 1, kFlat = 2, kFog = 4 };
+enum Feature : unsigned { kTextured = 1, kFlat = 2, kFog = 4, kShadow = 8 };
 // The fragment shader for a material shader name (lit, unlit, transparent, dissolve, heart).
 std::string MeshFragment(std::string_view shader, unsigned features);
 

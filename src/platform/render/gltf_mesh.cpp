@@ -22,6 +22,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -178,6 +179,28 @@ void AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
     if (uvs.count() != count) throw std::runtime_error("TEXCOORD_0 count differs from POSITION");
     // glTF's v runs down the image; GL's up.
     for (std::size_t i = 0; i < count; ++i) mesh.vertices[base + i].uv = {uvs.Component(i, 0), 1.0f - uvs.Component(i, 1)};
+  }
+  const int colorIndex = FindAttribute(primitive, "COLOR_0");
+  if (colorIndex >= 0 || !mesh.colors.empty()) mesh.colors.resize(base, Vec4(1));
+  if (colorIndex >= 0) {
+    // RGB or RGBA, float or normalised unsigned byte or short; a missing alpha is open.
+    if (colorIndex >= static_cast<int>(model.accessors.size())) throw std::runtime_error("accessor out of range");
+    const auto& accessor = model.accessors[static_cast<std::size_t>(colorIndex)];
+    const int components = accessor.type == TINYGLTF_TYPE_VEC3 ? 3 : 4;
+    const int type = accessor.componentType;
+    if (type != TINYGLTF_COMPONENT_TYPE_FLOAT &&
+        !(accessor.normalized && (type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE || type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)))
+      throw std::runtime_error("COLOR_0 must be float or normalised unsigned byte or short");
+    AccessorReader colors(model, colorIndex, components);
+    if (colors.count() != count) throw std::runtime_error("COLOR_0 count differs from POSITION");
+    mesh.colors.resize(base + count);
+    for (std::size_t i = 0; i < count; ++i) {
+      Vec4 c(1);
+      for (int k = 0; k < components; ++k) c[k] = std::clamp(colors.Component(i, k), 0.0f, 1.0f);
+      mesh.colors[base + i] = c;
+    }
+  } else if (!mesh.colors.empty()) {
+    mesh.colors.resize(base + count, Vec4(1));
   }
   const int jointsIndex = FindAttribute(primitive, "JOINTS_0");
   const int weightsIndex = FindAttribute(primitive, "WEIGHTS_0");

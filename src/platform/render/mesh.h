@@ -57,6 +57,10 @@ struct Mesh {
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<SubMesh> submeshes;  // at least one when there are indices
+  // Per vertex, or empty for white: rgb a tint in sRGB that multiplies the albedo, a the baked
+  // ambient occlusion (1 open, 0 fully occluded). Apart from the vertices so meshes without
+  // colours pay nothing.
+  std::vector<Vec4> colors;
   // Skinned meshes only: one entry per vertex, and per bone its name and inverse bind matrix.
   std::vector<BoneWeights> skin;
   std::vector<std::string> boneNames;
@@ -65,6 +69,8 @@ struct Mesh {
 
   std::size_t triangleCount() const { return indices.size() / 3; }
   bool skinned() const { return !skin.empty(); }
+  bool colored() const { return !colors.empty(); }
+  Vec4 ColorAt(std::size_t vertex) const { return vertex < colors.size() ? colors[vertex] : Vec4(1); }
   // Recomputes bounds from the vertices and makes one submesh if there is none.
   void Finish();
 };

@@ -71,6 +71,7 @@ void DirectionalLight::Deserialize(const ContentFields& fields) {
   color = fields.Color("color", color);
   intensity = fields.Float("intensity", intensity);
   if (fields.Has("ambient")) ambient = fields.Color("ambient", Vec4(0));
+  if (fields.Has("groundAmbient")) groundAmbient = fields.Color("groundAmbient", Vec4(0));
 }
 
 void DirectionalLight::OnEnable() {

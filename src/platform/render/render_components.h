@@ -64,6 +64,7 @@ class DirectionalLight : public Component {
   Vec4 color{1, 1, 1, 1};
   float intensity = 1;
   std::optional<Vec4> ambient;
+  std::optional<Vec4> groundAmbient;  // the hemisphere's lower half; a dimmer sky ambient without it
 
   Vec3 direction() const;  // the way the light travels
   void Deserialize(const ContentFields& fields) override;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,77 @@ TEST_F(RenderTest, GltfMeshComesInLeftHandedWithItsSkin) {
   // The one without normals gets face normals that agree with its winding.
   const auto other = scene_.meshes().Load("Models/Tri");
   EXPECT_NEAR(other->vertices[0].normal.z, 1.0f, 1e-5f);
+}
+
+// Two triangles as two primitives: the first with COLOR_0 of the given type, the second with
+// none (white where the first has colours).
+std::string ColouredGltf(int componentType, const char* type, bool normalized) {
+  std::vector<std::uint8_t> bin;
+  Append<float>(bin, {0, 0, 0, 1, 0, 0, 0, 1, 0});  // positions, 36 bytes
+  const bool vec4 = std::string(type) == "VEC4";
+  const int components = vec4 ? 4 : 3;
+  // Vertex 0 red, 1 half grey, 2 dark; alpha (when present) 1, 0.5, 0.
+  const float values[3][4] = {{1, 0, 0, 1}, {0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0.2f, 0}};
+  for (const auto& v : values)
+    for (int c = 0; c < components; ++c) {
+      if (componentType == 5126) Append<float>(bin, {v[c]});
+      else if (componentType == 5121) Append<std::uint8_t>(bin, {static_cast<std::uint8_t>(std::lround(v[c] * 255))});
+      else Append<std::uint16_t>(bin, {static_cast<std::uint16_t>(std::lround(v[c] * 65535))});
+    }
+  const std::size_t colourBytes = bin.size() - 36;
+  while (bin.size() % 4) bin.push_back(0);
+  nlohmann::json colour = {{"bufferView", 1}, {"componentType", componentType}, {"count", 3}, {"type", type}};
+  if (normalized) colour["normalized"] = true;
+  nlohmann::json gltf = {
+      {"asset", {{"version", "2.0"}}},
+      {"buffers", {{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + Base64(bin)}}}},
+      {"bufferViews",
+       {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 36}},
+        {{"buffer", 0}, {"byteOffset", 36}, {"byteLength", colourBytes}}}},
+      {"accessors",
+       {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}, {"min", {0, 0, 0}}, {"max", {1, 1, 0}}},
+        colour}},
+      {"meshes",
+       {{{"name", "Tinted"},
+         {"primitives", {{{"attributes", {{"POSITION", 0}, {"COLOR_0", 1}}}}, {{"attributes", {{"POSITION", 0}}}}}}}}},
+      {"nodes", {{{"name", "Tinted"}, {"mesh", 0}}}},
+      {"scenes", {{{"nodes", {0}}}}},
+      {"scene", 0}};
+  return gltf.dump();
+}
+
+TEST_F(RenderTest, GltfVertexColoursComeInAsTintAndOcclusion) {
+  const struct {
+    int componentType;
+    const char* type;
+    bool normalized;
+  } cases[] = {{5126, "VEC4", false}, {5126, "VEC3", false}, {5121, "VEC4", true}, {5123, "VEC3", true}};
+  int file = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.componentType) + " " + c.type);
+    const std::string name = "Models/Tinted" + std::to_string(file++);
+    WriteContent(name + ".gltf", ColouredGltf(c.componentType, c.type, c.normalized));
+    const auto mesh = scene_.meshes().Load(name);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->vertices.size(), 6u);
+    ASSERT_EQ(mesh->colors.size(), 6u);
+    const bool alpha = std::string(c.type) == "VEC4";
+    EXPECT_NEAR(mesh->colors[0].x, 1.0f, 1e-3f);
+    EXPECT_NEAR(mesh->colors[0].y, 0.0f, 1e-3f);
+    EXPECT_NEAR(mesh->colors[1].y, 0.5f, 3e-3f);
+    EXPECT_NEAR(mesh->colors[1].w, alpha ? 0.5f : 1.0f, 3e-3f);
+    EXPECT_NEAR(mesh->colors[2].z, 0.2f, 3e-3f);
+    EXPECT_NEAR(mesh->colors[2].w, alpha ? 0.0f : 1.0f, 1e-3f);
+    // The primitive without colours is white and open.
+    for (std::size_t v = 3; v < 6; ++v) EXPECT_EQ(mesh->colors[v], Vec4(1));
+  }
+  // Integers that are not normalised are no colour: the load fails with a reason.
+  WriteContent("Models/BadTint.gltf", ColouredGltf(5121, "VEC4", false));
+  EXPECT_EQ(scene_.meshes().Load("Models/BadTint"), nullptr);
+  EXPECT_TRUE(log_.Contains("COLOR_0 must be float or normalised unsigned byte or short"));
+  // Meshes without COLOR_0 keep no colours at all.
+  WriteContent("Models/Tri.gltf", TriangleGltf());
+  EXPECT_TRUE(scene_.meshes().Load("Models/Tri#Tri")->colors.empty());
 }
 
 TEST_F(RenderTest, BrokenGltfFailsTheOneLoadWithAReason) {
