@@ -70,7 +70,7 @@ void GroundFloor(LevelBuilder& b, json& house) {
   b.Box(g, "SofaBack", {3.5f, y + 0.65f, -3.4f}, {3.0f, 0.8f, 0.2f}, Furniture("Sofa"));
   b.Box(g, "TvUnit", {3.5f, y + 0.3f, 0.55f}, {2.4f, 0.6f, 0.5f}, Furniture("Oak"));
   b.Box(g, "Tv", {3.5f, y + 1.05f, 0.65f}, {1.8f, 0.9f, 0.08f}, Furniture("Black"));
-  b.Box(g, "Rug", {3.5f, y + 0.005f, -1.2f}, {3.2f, 0.01f, 2.0f}, {M("Rug"), Nav::None, false, true});
+  b.Box(g, "Rug", {3.5f, y + 0.005f, -1.2f}, {3.2f, 0.01f, 2.0f}, {M("Rug"), Nav::None, false, true, false});
   b.Box(g, "Bookcase", {13.5f, y + 1.0f, -0.5f}, {0.5f, 2.0f, 1.6f}, Furniture("Oak"));
 
   // Kitchen: counters along the back wall, a fridge in the corner, a table.
@@ -138,15 +138,15 @@ void TopFloor(LevelBuilder& b, json& house) {
 void Roof(LevelBuilder& b, json& house) {
   json& g = b.Group("Roof", &house);
   const float top = kStoreyTop[2];
-  b.Box(g, "Ceiling", {5, top + 0.1f, -6}, {18.6f, 0.2f, 14.6f}, {M("White"), Nav::None, true, true});
+  b.Box(g, "Ceiling", {5, top + 0.1f, -6}, {18.6f, 0.2f, 14.6f}, {M("White"), Nav::None, true, true, false});
   // A gable along x: two slopes meeting over the middle of the house.
   const float halfDepth = 7.6f, rise = 3.2f;
   const float slope = glm::degrees(std::atan2(rise, halfDepth));
   const float length = std::sqrt(halfDepth * halfDepth + rise * rise);
   b.Box(g, "RoofSouth", {5, top + 0.2f + rise / 2, -6 + halfDepth / 2}, {19.2f, 0.25f, length},
-        {M("Roof"), Nav::None, true, true}, {slope, 0, 0});
+        {M("Roof"), Nav::None, true, true, false}, {slope, 0, 0});
   b.Box(g, "RoofNorth", {5, top + 0.2f + rise / 2, -6 - halfDepth / 2}, {19.2f, 0.25f, length},
-        {M("Roof"), Nav::None, true, true}, {-slope, 0, 0});
+        {M("Roof"), Nav::None, true, true, false}, {-slope, 0, 0});
   b.Box(g, "Chimney", {11, top + 2.6f, -8}, {0.9f, 2.6f, 0.9f}, {M("Brick"), Nav::None, true, true});
   // Gable ends: a square turned 45 degrees under a parent squashed to the roof's pitch makes
   // the triangle under each end of the ridge (its lower half hides in the wall below).
@@ -157,7 +157,7 @@ void Roof(LevelBuilder& b, json& house) {
     gable["scale"] = Vec({1, pitch / wallHalfDepth, 1});
     const float side = wallHalfDepth * std::sqrt(2.0f);
     b.Box(gable, std::string(name) + "Wall", {0, 0, 0}, {kOuterWall - 0.02f, side, side},
-          {M("OuterWallUpper"), Nav::None, false, true}, {45, 0, 0});
+          {M("OuterWallUpper"), Nav::None, false, true, false}, {45, 0, 0});
   }
 }
 
@@ -183,13 +183,13 @@ void BuildHouse(LevelBuilder& builder, json& root) {
 
 void BuildGarden(LevelBuilder& b, json& root) {
   json& g = b.Group("Garden", &root);
-  b.Box(g, "Lawn", {-1, -0.1f, -3.5f}, {64, 0.2f, 62}, {M("Grass"), Nav::Walkable, true, true});
+  b.Box(g, "Lawn", {-1, -0.1f, -3.5f}, {64, 0.2f, 62}, {M("Grass"), Nav::Walkable, true, true, false});
   // The country beyond the fence, only to look at.
-  b.Box(g, "Meadow", {-1, -0.2f, -3.5f}, {400, 0.2f, 400}, {M("Meadow"), Nav::None, false, true});
+  b.Box(g, "Meadow", {-1, -0.2f, -3.5f}, {400, 0.2f, 400}, {M("Meadow"), Nav::None, false, true, false});
   // A path from the gate to the front door, and one round the side of the house.
-  b.Box(g, "FrontPath", {7, 0.005f, 13.5f}, {2.4f, 0.01f, 25}, {M("Path"), Nav::None, false, true});
-  b.Box(g, "SidePath", {-12, 0.005f, -3}, {2.0f, 0.01f, 44}, {M("Path"), Nav::None, false, true});
-  b.Box(g, "Terrace", {5, 0.005f, 3.2f}, {18, 0.01f, 4}, {M("Path"), Nav::None, false, true});
+  b.Box(g, "FrontPath", {7, 0.005f, 13.5f}, {2.4f, 0.01f, 25}, {M("Path"), Nav::None, false, true, false});
+  b.Box(g, "SidePath", {-12, 0.005f, -3}, {2.0f, 0.01f, 44}, {M("Path"), Nav::None, false, true, false});
+  b.Box(g, "Terrace", {5, 0.005f, 3.2f}, {18, 0.01f, 4}, {M("Path"), Nav::None, false, true, false});
 
   // The fence round the grounds, with a gap for the gate in front.
   const BoxStyle fence = Furniture("Fence");

@@ -34,7 +34,9 @@ void LevelBuilder::Box(json& group, const std::string& name, const glm::vec3& ce
   auto& components = node["components"];
   if (style.visible) {
     components.push_back({{"type", "MeshFilter"}, {"mesh", "primitive:box"}});
-    components.push_back({{"type", "MeshRenderer"}, {"material", style.material}, {"static", true}});
+    json renderer = {{"type", "MeshRenderer"}, {"material", style.material}, {"static", true}};
+    if (!style.castsShadows) renderer["castShadows"] = false;
+    components.push_back(std::move(renderer));
   }
   if (style.collider) components.push_back({{"type", "BoxCollider"}, {"size", Vec(glm::vec3(1))}, {"static", true}});
   if (style.nav != Nav::None) components.push_back({{"type", "NavGeometry"}, {"area", NavArea(style.nav)}});
@@ -46,7 +48,7 @@ void LevelBuilder::Wall(json& group, const std::string& name, glm::vec2 from, gl
   const bool alongX = from.y == to.y;
   const float length = alongX ? to.x - from.x : to.y - from.y;
   const glm::vec2 axis = alongX ? glm::vec2(1, 0) : glm::vec2(0, 1);
-  const BoxStyle solid{material};
+  const BoxStyle solid{material, Nav::Obstacle, true, true, false};
   // A piece from `a` to `b` along the wall, from `y0` to `y1` above its base.
   int pieces = 0;
   const auto piece = [&](float a, float b, float y0, float y1, const BoxStyle& style) {
@@ -64,7 +66,7 @@ void LevelBuilder::Wall(json& group, const std::string& name, glm::vec2 from, gl
     piece(a, b, 0, opening.bottom, solid);
     piece(a, b, opening.top, height, solid);
     if (opening.kind == Opening::Window)
-      piece(a, b, opening.bottom, opening.top, {"Materials/Level/Glass", Nav::None, true, true});
+      piece(a, b, opening.bottom, opening.top, {"Materials/Level/Glass", Nav::None, true, true, false});
     if (opening.kind == Opening::Door) {
       const glm::vec2 hinge = from + axis * a;
       Door(group, {hinge.x, base + opening.bottom, hinge.y}, opening.width, opening.top - opening.bottom);
@@ -103,7 +105,7 @@ void LevelBuilder::Door(json& group, const glm::vec3& hinge, float width, float 
 
 void LevelBuilder::Floor(json& group, const std::string& name, const Rect& area, float top, float thickness,
                          const Rect* hole, const std::string& material) {
-  const BoxStyle style{material, Nav::Walkable, true, true};
+  const BoxStyle style{material, Nav::Walkable, true, true, false};
   const auto slab = [&](const Rect& r, const std::string& suffix) {
     if (r.x1 - r.x0 < 1e-3f || r.z1 - r.z0 < 1e-3f) return;
     Box(group, name + suffix, {(r.x0 + r.x1) * 0.5f, top - thickness * 0.5f, (r.z0 + r.z1) * 0.5f},
@@ -123,7 +125,7 @@ void LevelBuilder::Floor(json& group, const std::string& name, const Rect& area,
 void LevelBuilder::Stairs(json& group, const std::string& name, glm::vec3 bottom, glm::vec2 direction, float width,
                           float run, float rise, int steps, const std::string& material) {
   const float tread = run / static_cast<float>(steps), step = rise / static_cast<float>(steps);
-  const BoxStyle style{material, Nav::Walkable, true, true};
+  const BoxStyle style{material, Nav::Walkable, true, true, false};
   for (int i = 0; i < steps; ++i) {
     // Each step is a block from the floor below up to its tread, so nothing hangs in the air.
     const float along = tread * (static_cast<float>(i) + 0.5f);

@@ -22,6 +22,9 @@ struct BoxStyle {
   Nav nav = Nav::Obstacle;
   bool collider = true;      // blocks the camera and the door ray
   bool visible = true;
+  // The house's shell does not: rooms stay lit from above while furniture, props and
+  // characters still throw shadows on its floors and walls.
+  bool castsShadows = true;
 };
 
 // An axis-aligned rectangle on the ground plane: x in [x0, x1], z in [z0, z1].

@@ -8,6 +8,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/render_components.h"
 #include "platform/render/render_scene.h"
+#include "platform/render/shadow_frame.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -62,6 +63,8 @@ GLuint UiWhiteTexture(int width, int height, bool coverage) {
 Vec4 SrgbToLinear(const Vec4& c) { return {glm::pow(Vec3(c), Vec3(2.2f)), c.w}; }
 
 constexpr GLint kShadowUnit = 7;
+// Metres along the light either side of the focus the shadow map holds casters from.
+constexpr float kShadowDepthHalf = 40;
 
 float DefaultFloat(std::string_view name) {
   if (name == "_EdgeWidth") return 0.08f;
@@ -245,6 +248,34 @@ GlRenderer::GlRenderer(const Resources* resources) : resources_(resources) {
   particleProgram_ = Link(gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, "particle");
   skyProgram_ = Link(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky");
   uiProgram_ = Link(gl_shaders::kUiVertex, gl_shaders::kUiFragment, "ui");
+  for (int skinned = 0; skinned < 2; ++skinned)
+    shadowPrograms_[skinned] = Link(gl_shaders::MeshVertex(skinned), gl_shaders::kShadowFragment, "shadow");
+
+  // A 16-bit depth map compared in the sampler: bilinear comparisons give each tap a soft step.
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, kShadowResolution, kShadowResolution);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log::Error("the shadow map's framebuffer is incomplete; drawing without shadows");
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    shadowFramebuffer_ = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(uiProgram_.id);
   glUniform1i(uiProgram_.Uniform("u_rgba"), 0);
   glUniform1i(uiProgram_.Uniform("u_coverage"), 1);
@@ -263,7 +294,10 @@ GlRenderer::~GlRenderer() {
   for (auto& byShader : programs_)
     for (auto& [shader, variants] : byShader)
       for (auto& [features, program] : variants) glDeleteProgram(program.id);
-  for (Program* p : {&particleProgram_, &skyProgram_, &uiProgram_}) glDeleteProgram(p->id);
+  for (Program* p : {&particleProgram_, &skyProgram_, &uiProgram_, &shadowPrograms_[0], &shadowPrograms_[1]})
+    glDeleteProgram(p->id);
+  if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+  glDeleteTextures(1, &shadowTexture_);
   const GLuint buffers[4] = {bonesBuffer_, particleBuffer_, uiBuffer_, uiIndexBuffer_};
   glDeleteBuffers(4, buffers);
   const GLuint vaos[3] = {particleVao_, uiVao_, emptyVao_};
@@ -279,7 +313,7 @@ GlRenderer::Program& GlRenderer::MeshProgram(const std::string& shader, bool ski
   if (const auto found = it->second.find(features); found != it->second.end()) return found->second;
   Program program;
   try {
-    program = Link(gl_shaders::MeshVertex(skinned), gl_shaders::MeshFragment(shader, features),
+    program = Link(gl_shaders::MeshVertex(skinned, features), gl_shaders::MeshFragment(shader, features),
                    shader + (skinned ? "+skin" : "") + "/" + std::to_string(features));
   } catch (const EngineError& e) {
     if (shader == "lit") throw;
@@ -553,16 +587,116 @@ void GlRenderer::ApplyMaterial(Program& program, const Material& material, std::
   }
 }
 
+GlRenderer::Program& GlRenderer::ProgramFor(const Material& material, MaterialState& state, bool skinned) {
+  const bool fog = frame_.fog.z > 0.5f;
+  // Unlit materials take no light, so no shadow and no weather either.
+  const bool lit = material.shader() != "unlit";
+  const bool shadowed = shadowed_ && lit;
+  const bool weather = lit && (frame_.weather.x > 0 || frame_.weather.y > 0);
+  Program*& cached = state.programs[(skinned ? 1 : 0) | (fog ? 2 : 0) | (shadowed ? 4 : 0) | (weather ? 8 : 0)];
+  if (!cached)
+    cached = &MeshProgram(material.shader(), skinned,
+                          state.features | (fog ? gl_shaders::kFog : 0u) | (shadowed ? gl_shaders::kShadow : 0u) |
+                              (weather ? gl_shaders::kWeather : 0u));
+  return *cached;
+}
+
+void GlRenderer::DrawShadowMap(const RenderScene& scene) {
+  const DirectionalLight* light = scene.mainLight();
+  const Camera* camera = scene.mainCamera();
+  shadowed_ = false;
+  if (!shadowFramebuffer_ || !light || !light->shadows || !camera || light->intensity <= 0) return;
+  // Around what the camera looks at, not the camera itself: the near half of the view.
+  const Transform& eye = camera->transform();
+  const float radius = light->shadowDistance;
+  const Vec3 focus = eye.position() + eye.forward() * (radius * 0.6f);
+  const ShadowFrame placed = PlaceShadowFrame(frame_.lightDirection, focus, radius, kShadowDepthHalf, kShadowResolution);
+  // Redrawn every other frame: a map a frame old, read through the matrix it was drawn with,
+  // puts a walking rabbit's shadow a few centimetres behind it, and halves the pass's cost.
+  // A new scene, a turned sun or a skipped frame draws it at once.
+  const bool fresh = shadowDrawn_.scene == scene.id() && shadowDrawn_.clock == sceneClock_ - 1 &&
+                     shadowDrawn_.lightDirection == frame_.lightDirection;
+  if (fresh) {
+    shadowDrawn_.clock = -1;  // next frame draws
+  } else {
+    RedrawShadowMap(placed);
+    shadowDrawn_ = {scene.id(), sceneClock_, frame_.lightDirection, placed};
+  }
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  shadowed_ = true;
+  frame_.shadowMatrix = shadowDrawn_.frame.lookup;
+  // Texel in map units; receivers pushed out by a texel and a half along their normal; the
+  // shadow fades out over the outer fifth of the map.
+  frame_.shadowParams = {1.0f / kShadowResolution, shadowDrawn_.frame.texelWorld * 1.5f, 0.8f};
+}
+
+void GlRenderer::RedrawShadowMap(const ShadowFrame& placed) {
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, kShadowResolution, kShadowResolution);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Both faces: thin casters (a leaf, a plane) have no back to draw. The slope-scaled offset
+  // keeps lit faces that the light grazes from shadowing themselves.
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  for (Program& program : shadowPrograms_) {
+    BindProgram(program.id);
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(placed.viewProjection));
+  }
+  const FrustumPlanes reach(placed.viewProjection);
+  for (const auto* batch : plan_.staticBatches)
+    if (batch->castsShadows && batch->mesh && reach.Touches(batch->mesh->bounds))
+      DrawShadowCaster(*batch->mesh, batch->mesh, 0, Mat4(1), 0, 0);
+  for (const DrawItem& item : plan_.opaque)
+    if (item.castsShadows)
+      DrawShadowCaster(*item.mesh, item.mesh, item.submesh, item.model, item.paletteFirst, item.paletteCount);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawShadowCaster(const Mesh& mesh, const std::shared_ptr<const Mesh>& owner, std::uint32_t submesh,
+                                  const Mat4& model, std::uint32_t paletteFirst, std::uint32_t paletteCount) {
+  if (submesh >= mesh.submeshes.size()) return;
+  const bool skinned = paletteCount > 0 && mesh.skinned();
+  Program& program = shadowPrograms_[skinned ? 1 : 0];
+  BindProgram(program.id);
+  if (skinned) {
+    if (paletteFirst != paletteUploaded_) {
+      const std::size_t count = std::min<std::size_t>(paletteCount, SkinnedMeshRenderer::kMaxBones);
+      glBindBuffer(GL_UNIFORM_BUFFER, bonesBuffer_);
+      glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Mat4)),
+                      plan_.palettes.data() + paletteFirst);
+      paletteUploaded_ = paletteFirst;
+    }
+    glBindBufferBase(GL_UNIFORM_BUFFER, kBonesBinding, bonesBuffer_);
+  } else {
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
+  }
+  const GpuMesh& gpu = Upload(owner);
+  const SubMesh& sub = mesh.submeshes[submesh];
+  glBindVertexArray(gpu.vao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * 4));
+  ++stats_.shadowCasters;
+  stats_.triangles += sub.indexCount / 3;
+}
+
 void GlRenderer::DrawItemMesh(const DrawItem& item) {
   const Mesh& mesh = *item.mesh;
   if (item.submesh >= mesh.submeshes.size()) return;
   const bool skinned = item.paletteCount > 0 && mesh.skinned();
   const Material& material = *item.material;
   MaterialState& state = StateOf(material, item.materialVersion);
-  const bool fog = frame_.fog.z > 0.5f;
-  Program*& cached = state.programs[skinned ? 1 : 0][fog ? 1 : 0];
-  if (!cached) cached = &MeshProgram(material.shader(), skinned, state.features | (fog ? gl_shaders::kFog : 0u));
-  Program& program = *cached;
+  Program& program = ProgramFor(material, state, skinned);
   UseProgram(program);
   ApplyMaterial(program, material, item.materialVersion, state);
   if (skinned) {
@@ -685,10 +819,7 @@ void GlRenderer::WarmUp(RenderScene& scene, double budgetSeconds) {
 void GlRenderer::WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, bool skinned) {
   if (mesh->submeshes.empty() || mesh->submeshes.front().indexCount < 3) return;
   MaterialState& state = StateOf(material, material.version());
-  const bool fog = frame_.fog.z > 0.5f;
-  Program*& cached = state.programs[skinned ? 1 : 0][fog ? 1 : 0];
-  if (!cached) cached = &MeshProgram(material.shader(), skinned, state.features | (fog ? gl_shaders::kFog : 0u));
-  Program& program = *cached;
+  Program& program = ProgramFor(material, state, skinned);
   // Not UseProgram: this frame's camera and light are not set yet, and it must still give
   // them to the program.
   BindProgram(program.id);
@@ -792,16 +923,20 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     frame_.cameraUp = eye.up();
     SetFrameLighting(scene);
 
-    const Vec4 clear = camera->clear == Camera::Clear::Sky ? camera->skyHorizon : camera->background;
-    glClearColor(clear.x, clear.y, clear.z, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     if (batcher_.Update(scene)) ReleaseDeadMeshes();
     if (hidden)
       plan_.Clear();  // no culling, bone palettes or draws
     else
       BuildFramePlan(scene, batcher_, FrameView{frame_.cameraPosition, eye.forward(), viewProjection}, plan_);
     ReleaseEndedScenes(scene);
+    // The shadow map first, then the screen's clear: the software rasteriser flushes its queued
+    // work at every change of target, and a frame cleared but not drawn yet is work queued.
+    if (hidden) shadowed_ = false;
+    else DrawShadowMap(scene);
+    glViewport(0, 0, width, height);
+    const Vec4 clear = camera->clear == Camera::Clear::Sky ? camera->skyHorizon : camera->background;
+    glClearColor(clear.x, clear.y, clear.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

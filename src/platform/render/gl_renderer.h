@@ -6,6 +6,7 @@
 
 #include "platform/render/frame_plan.h"
 #include "platform/render/image_io.h"
+#include "platform/render/shadow_frame.h"
 #include "platform/render/ui_draw_list.h"
 
 #include <GLES3/gl3.h>
@@ -31,6 +32,7 @@ struct RenderStats {
   int meshUploads = 0;     // meshes (static batches too) uploaded this frame
   int programsLinked = 0;  // shader variants linked this frame
   int warmUps = 0;         // queued warm-ups done this frame (RenderScene::QueueWarmUp)
+  int shadowCasters = 0;   // draws into the shadow map this frame
 };
 
 class GlRenderer {
@@ -85,7 +87,7 @@ class GlRenderer {
   // content, so the instances of one material file share their state.
   struct MaterialState {
     unsigned features = 0;
-    Program* programs[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+    Program* programs[16] = {};  // by skinned, fog, shadowed and weather, one bit each
     const Program* valuesFor = nullptr;
     std::vector<float> values;    // per property: 1 (float) or 4 (colour) floats
     std::vector<GLuint> textures;  // per sampler property
@@ -129,6 +131,14 @@ class GlRenderer {
   void DrawItemMesh(const DrawItem& item);
   void DrawParticles(const ParticleSystem& system);
   void DrawSky(const Camera& camera, const Mat4& viewProjection);
+  // The material's program for this frame's fog and shadow.
+  Program& ProgramFor(const Material& material, MaterialState& state, bool skinned);
+  // Draws the casters of this frame's plan from the main light into the shadow map and sets
+  // the frame's shadow uniforms; leaves the shadow off when there is no light to cast from.
+  void DrawShadowMap(const RenderScene& scene);
+  void RedrawShadowMap(const ShadowFrame& placed);
+  void DrawShadowCaster(const Mesh& mesh, const std::shared_ptr<const Mesh>& owner, std::uint32_t submesh,
+                        const Mat4& model, std::uint32_t paletteFirst, std::uint32_t paletteCount);
   // Some of the scene's queued warm-ups, for about `budgetSeconds` (at least one when any
   // is queued); the first time, the UI's texture variants too.
   void WarmUp(RenderScene& scene, double budgetSeconds);
@@ -151,6 +161,18 @@ class GlRenderer {
   Program particleProgram_;
   Program skyProgram_;
   Program uiProgram_;
+  Program shadowPrograms_[2];  // depth only; [1]: skinned
+  // The sun's depth from above: one map, drawn each frame the scene shows.
+  static constexpr int kShadowResolution = 1024;
+  GLuint shadowTexture_ = 0;
+  GLuint shadowFramebuffer_ = 0;
+  bool shadowed_ = false;  // this frame samples the shadow map
+  struct {
+    std::uint64_t scene = 0;
+    long clock = -1;  // the scene clock it was drawn at; -1: draw at the next frame
+    Vec3 lightDirection{0};
+    ShadowFrame frame;
+  } shadowDrawn_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::map<std::string, Texture, std::less<>> textures_;
   std::unordered_map<const UiTexture*, UiTextureSlot> uiTextures_;
