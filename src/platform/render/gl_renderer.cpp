@@ -9,6 +9,7 @@
 #include "platform/render/render_components.h"
 #include "platform/render/render_scene.h"
 #include "platform/render/shadow_frame.h"
+#include "platform/render/weather_mood.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -65,6 +66,9 @@ Vec4 SrgbToLinear(const Vec4& c) { return {glm::pow(Vec3(c), Vec3(2.2f)), c.w}; 
 constexpr GLint kShadowUnit = 7;
 // Metres along the light either side of the focus the shadow map holds casters from.
 constexpr float kShadowDepthHalf = 40;
+// Indoors, metres along the light a caster may stand from what it darkens: the tallest
+// furniture's shadow, short of the storey above's.
+constexpr float kIndoorShadowReach = 4;
 
 float DefaultFloat(std::string_view name) {
   if (name == "_EdgeWidth") return 0.08f;
@@ -216,6 +220,7 @@ GlRenderer::Program GlRenderer::Link(const std::string& vertex, const std::strin
   program.shelterMax = program.Uniform("u_shelterMax");
   program.shadowMatrix = program.Uniform("u_shadowMatrix");
   program.shadowParams = program.Uniform("u_shadowParams");
+  program.shadowReach = program.Uniform("u_shadowReach");
   if (const GLint map = program.Uniform("u_shadowMap"); map >= 0) glUniform1i(map, kShadowUnit);
   const GLuint bones = glGetUniformBlockIndex(program.id, "Bones");
   if (bones != GL_INVALID_INDEX) glUniformBlockBinding(program.id, bones, kBonesBinding);
@@ -530,6 +535,7 @@ void GlRenderer::ApplyFrameUniforms(Program& program) {
   if (program.weather >= 0) glUniform4fv(program.weather, 1, glm::value_ptr(frame_.weather));
   if (program.shadowMatrix >= 0) glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, glm::value_ptr(frame_.shadowMatrix));
   set3(program.shadowParams, frame_.shadowParams);
+  if (program.shadowReach >= 0) glUniform1f(program.shadowReach, kIndoorShadowReach / (2 * kShadowDepthHalf));
 }
 
 GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material, std::uint64_t version) {
@@ -589,10 +595,11 @@ void GlRenderer::ApplyMaterial(Program& program, const Material& material, std::
 
 GlRenderer::Program& GlRenderer::ProgramFor(const Material& material, MaterialState& state, bool skinned) {
   const bool fog = frame_.fog.z > 0.5f;
-  // Unlit materials take no light, so no shadow and no weather either.
+  // Unlit materials take no light, so no shadow and no weather either; characters shake the
+  // rain and snow off.
   const bool lit = material.shader() != "unlit";
   const bool shadowed = shadowed_ && lit;
-  const bool weather = lit && (frame_.weather.x > 0 || frame_.weather.y > 0);
+  const bool weather = lit && !skinned && (frame_.weather.x > 0 || frame_.weather.y > 0);
   Program*& cached = state.programs[(skinned ? 1 : 0) | (fog ? 2 : 0) | (shadowed ? 4 : 0) | (weather ? 8 : 0)];
   if (!cached)
     cached = &MeshProgram(material.shader(), skinned,
@@ -766,12 +773,12 @@ void GlRenderer::DrawParticles(const ParticleSystem& system) {
   stats_.triangles += static_cast<long>(particles.size() * 2);
 }
 
-void GlRenderer::DrawSky(const Camera& camera, const Mat4& viewProjection) {
+void GlRenderer::DrawSky(const Mat4& viewProjection) {
   UseProgram(skyProgram_);
   const Mat4 inverse = glm::inverse(viewProjection);
   glUniformMatrix4fv(skyProgram_.Uniform("u_inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(skyProgram_.Uniform("u_skyTop"), 1, glm::value_ptr(Vec3(camera.skyTop)));
-  glUniform3fv(skyProgram_.Uniform("u_skyHorizon"), 1, glm::value_ptr(Vec3(camera.skyHorizon)));
+  glUniform3fv(skyProgram_.Uniform("u_skyTop"), 1, glm::value_ptr(frame_.skyTop));
+  glUniform3fv(skyProgram_.Uniform("u_skyHorizon"), 1, glm::value_ptr(frame_.skyHorizon));
   DrawSkyTriangle();
   ++stats_.drawCalls;
 }
@@ -921,7 +928,7 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     frame_.cameraPosition = eye.position();
     frame_.cameraRight = eye.right();
     frame_.cameraUp = eye.up();
-    SetFrameLighting(scene);
+    SetFrameLighting(scene, *camera);
 
     if (batcher_.Update(scene)) ReleaseDeadMeshes();
     if (hidden)
@@ -934,7 +941,7 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     if (hidden) shadowed_ = false;
     else DrawShadowMap(scene);
     glViewport(0, 0, width, height);
-    const Vec4 clear = camera->clear == Camera::Clear::Sky ? camera->skyHorizon : camera->background;
+    const Vec4 clear = camera->clear == Camera::Clear::Sky ? Vec4(frame_.skyHorizon, 1) : camera->background;
     glClearColor(clear.x, clear.y, clear.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -951,7 +958,7 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
       ++stats_.staticBatches;
     }
     for (const DrawItem& item : plan_.opaque) DrawItemMesh(item);
-    if (camera->clear == Camera::Clear::Sky && !hidden) DrawSky(*camera, viewProjection);
+    if (camera->clear == Camera::Clear::Sky && !hidden) DrawSky(viewProjection);
 
     if (!plan_.transparent.empty()) {
       glEnable(GL_BLEND);
@@ -968,17 +975,28 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
   if (frame_.frame % 120 == 0) EvictUnused();
 }
 
-void GlRenderer::SetFrameLighting(const RenderScene& scene) {
+void GlRenderer::SetFrameLighting(const RenderScene& scene, const Camera& camera) {
   const RenderSettings& settings = scene.settings();
   const DirectionalLight* light = scene.mainLight();
+  const WeatherMood* mood = scene.mood();
   frame_.lightDirection = light ? glm::normalize(light->direction()) : Vec3(0, -1, 0);
-  frame_.lightColor = light ? Vec3(SrgbToLinear(light->color)) * light->intensity : Vec3(0);
-  const Vec3 sky = Vec3(SrgbToLinear(light && light->ambient ? *light->ambient : settings.ambient));
+  const Vec4 sunColor = mood && mood->lightColor ? *mood->lightColor : light ? light->color : Vec4(0);
+  const float intensity = mood && mood->lightIntensity ? *mood->lightIntensity : light ? light->intensity : 0.0f;
+  frame_.lightColor = light ? Vec3(SrgbToLinear(sunColor)) * intensity : Vec3(0);
+  const Vec4 skyAmbient = mood && mood->ambient ? *mood->ambient : light && light->ambient ? *light->ambient : settings.ambient;
+  const Vec3 sky = Vec3(SrgbToLinear(skyAmbient));
   frame_.ambient = sky;
-  frame_.ambientGround = light && light->groundAmbient ? Vec3(SrgbToLinear(*light->groundAmbient)) : sky * 0.6f;
+  const std::optional<Vec4> ground = mood && mood->groundAmbient ? mood->groundAmbient : light ? light->groundAmbient : std::nullopt;
+  frame_.ambientGround = ground ? Vec3(SrgbToLinear(*ground)) : sky * 0.6f;
   frame_.fogColor = Vec3(settings.fogColor);
   frame_.fog = {settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f};
-  frame_.weather = Vec4(0);
+  if (mood && mood->fog) {
+    frame_.fogColor = Vec3(mood->fog->color);
+    frame_.fog = {mood->fog->start, mood->fog->end, 1.0f};
+  }
+  frame_.skyTop = Vec3(mood && mood->skyTop ? *mood->skyTop : camera.skyTop);
+  frame_.skyHorizon = Vec3(mood && mood->skyHorizon ? *mood->skyHorizon : camera.skyHorizon);
+  frame_.weather = mood ? Vec4(mood->wetness, mood->snow, 0, 0) : Vec4(0);
   // Nothing is sheltered unless a shelter says so: an empty box.
   frame_.shelterMin = Vec3(1e9f);
   frame_.shelterMax = Vec3(-1e9f);

@@ -79,7 +79,7 @@ class GlRenderer {
     // Resolved once at link time: the per-draw and per-frame uniforms.
     GLint model = -1, viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1,
           cameraPosition = -1, fogColor = -1, fog = -1, ambientGround = -1, weather = -1, shelterMin = -1,
-          shelterMax = -1, shadowMatrix = -1, shadowParams = -1;
+          shelterMax = -1, shadowMatrix = -1, shadowParams = -1, shadowReach = -1;
     GLint Uniform(const char* name) const;
   };
   // What a material gives each draw: the feature bits, the programs per (skinned, fog) and
@@ -123,14 +123,14 @@ class GlRenderer {
   void UseProgram(Program& program);
   void ApplyFrameUniforms(Program& program);
   // This frame's light, ambient, fog, weather and shelter from the scene.
-  void SetFrameLighting(const RenderScene& scene);
+  void SetFrameLighting(const RenderScene& scene, const Camera& camera);
   // `version` is the material's (a draw item carries it, so a draw that matches the last
   // one's material reads nothing of it).
   void ApplyMaterial(Program& program, const Material& material, std::uint64_t version, MaterialState& state);
   MaterialState& StateOf(const Material& material, std::uint64_t version);
   void DrawItemMesh(const DrawItem& item);
   void DrawParticles(const ParticleSystem& system);
-  void DrawSky(const Camera& camera, const Mat4& viewProjection);
+  void DrawSky(const Mat4& viewProjection);
   // The material's program for this frame's fog and shadow.
   Program& ProgramFor(const Material& material, MaterialState& state, bool skinned);
   // Draws the casters of this frame's plan from the main light into the shadow map and sets
@@ -216,6 +216,8 @@ class GlRenderer {
     Vec3 fog{0};
     Vec3 ambientGround{0.15f};
     Vec4 weather{0};  // wetness, snow cover
+    Vec3 skyTop{0.3f, 0.5f, 0.85f};
+    Vec3 skyHorizon{0.8f, 0.86f, 0.92f};
     Vec3 shelterMin{1e9f};
     Vec3 shelterMax{-1e9f};
     Mat4 shadowMatrix{1};

@@ -23,7 +23,10 @@ out vec4 v_color;
 #ifdef SHADOW
 uniform mat4 u_shadowMatrix;  // world to the map's [0, 1] cube
 uniform vec3 u_shadowParams;  // texel size in the map, normal offset in metres, fade start
-out vec3 v_shadow;
+uniform vec3 u_shelterMin;
+uniform vec3 u_shelterMax;
+uniform float u_shadowReach;  // indoors, how far along the light a caster may stand, in map depth
+out vec4 v_shadow;  // the map's coordinate, and the depth beyond which casters do not count
 #endif
 void main() {
 #ifdef SKINNED
@@ -51,7 +54,12 @@ void main() {
   vec3 n = v_normal;
   float length2 = dot(n, n);
   n = length2 > 0.0 ? n * inversesqrt(length2) : vec3(0.0);
-  v_shadow = (u_shadowMatrix * vec4(world.xyz + n * u_shadowParams.y, 1.0)).xyz;
+  v_shadow.xyz = (u_shadowMatrix * vec4(world.xyz + n * u_shadowParams.y, 1.0)).xyz;
+  // Indoors only what stands in the same storey counts: the floors cast nothing (rooms are
+  // lit from above), so the furniture upstairs must not darken the rooms below. Outdoors,
+  // a reference below the map's range lets every caster count.
+  vec3 inside = step(u_shelterMin, world.xyz) * step(world.xyz, u_shelterMax);
+  v_shadow.w = inside.x * inside.y * inside.z > 0.5 ? v_shadow.z - u_shadowReach : -1.0;
 #endif
   gl_Position = u_viewProjection * world;
 }
@@ -84,7 +92,7 @@ uniform vec3 u_shelterMax;
 #ifdef SHADOW
 uniform highp sampler2DShadow u_shadowMap;
 uniform vec3 u_shadowParams;
-in vec3 v_shadow;
+in vec4 v_shadow;
 #endif
 vec3 SurfaceNormal() {
 #ifdef FLAT
@@ -104,12 +112,15 @@ vec4 Albedo() {
 }
 float Shadow() {
 #ifdef SHADOW
-  vec3 q = v_shadow;
+  vec3 q = v_shadow.xyz;
   vec2 edge = abs(q.xy - 0.5) * 2.0;
   float fade = clamp((max(edge.x, edge.y) - u_shadowParams.z) / (1.0 - u_shadowParams.z), 0.0, 1.0);
   if (fade >= 1.0 || q.z >= 1.0) return 1.0;
   // One bilinear comparison: the sampler blends four texels' verdicts, a soft step a texel wide.
-  return mix(texture(u_shadowMap, q), 1.0, fade);
+  float lit = texture(u_shadowMap, q);
+  // Lit too where the nearest caster lies beyond reach: a second comparison from there.
+  if (v_shadow.w >= 0.0) lit += 1.0 - texture(u_shadowMap, vec3(q.xy, v_shadow.w));
+  return mix(min(lit, 1.0), 1.0, fade);
 #else
   return 1.0;
 #endif
@@ -134,7 +145,7 @@ vec3 Lit(vec3 albedo, vec3 n) {
 vec3 Display(vec3 linear) {
   // A filmic curve with the screen's gamma built in (Hejl and Burgess-Dawson's): one rational
   // function, no power per pixel.
-  vec3 x = max(linear - 0.004, 0.0);
+  vec3 x = max(linear * 1.3 - 0.004, 0.0);  // exposed so a sunlit white wall reads white
   return (x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06);
 }
 vec3 Fogged(vec3 color) {

@@ -8,6 +8,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_scene.h"
+#include "platform/render/weather_mood.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -369,6 +370,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<SkinnedMeshRenderer>();
   registry.Register<ParticleSystem>();
   registry.Register<ParticleShelter>();
+  registry.Register<WeatherMood>();
 }
 
 }  // namespace burrow
