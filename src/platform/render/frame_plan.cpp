@@ -3,6 +3,7 @@
 #include "platform/engine/node.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_components.h"
+#include "platform/render/shadow_frame.h"
 #include "platform/render/render_scene.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ void StaticBatcher::Rebuild(const RenderScene& scene) {
   batched_.clear();
   batches_.clear();
   std::vector<std::shared_ptr<Mesh>> building;
+  const Bounds shelter = scene.ShelterBounds();
   for (const MeshRenderer* renderer : scene.meshRenderers()) {
     if (!Batchable(*renderer)) continue;
     const Mesh& mesh = *renderer->mesh();
@@ -59,13 +61,17 @@ void StaticBatcher::Rebuild(const RenderScene& scene) {
     const Mat4& model = renderer->transform().localToWorld();
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    // Casters are batched by where they stand, so a shadow map can take one storey's alone.
+    const bool casts = renderer->castsShadows();
+    const int zone = casts ? ShadowZone(mesh.bounds, model, shelter) : 0;
     for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
       const Material& material = renderer->material(s);
       std::size_t target = batches_.size();
       for (std::size_t b = 0; b < batches_.size(); ++b)
-        if (batches_[b].castsShadows == renderer->castsShadows() && batches_[b].material.SameLook(material)) target = b;
+        if (batches_[b].castsShadows == casts && batches_[b].zone == zone && batches_[b].material.SameLook(material))
+          target = b;
       if (target == batches_.size()) {
-        batches_.push_back({material, nullptr, 0, renderer->castsShadows()});
+        batches_.push_back({material, nullptr, 0, casts, zone});
         auto made = std::make_shared<Mesh>();
         made->name = "static batch";
         building.push_back(made);

@@ -42,6 +42,7 @@ class StaticBatcher {
     std::shared_ptr<const Mesh> mesh;
     std::size_t members = 0;
     bool castsShadows = false;
+    int zone = 0;  // a caster's ShadowZone (the storey it stands in, or outdoors)
   };
 
   // Rebuilds when static renderers joined or left, moved, or changed a material.

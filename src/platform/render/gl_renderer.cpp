@@ -66,9 +66,8 @@ Vec4 SrgbToLinear(const Vec4& c) { return {glm::pow(Vec3(c), Vec3(2.2f)), c.w}; 
 constexpr GLint kShadowUnit = 7;
 // Metres along the light either side of the focus the shadow map holds casters from.
 constexpr float kShadowDepthHalf = 40;
-// Indoors, metres along the light a caster may stand from what it darkens: the tallest
-// furniture's shadow, short of the storey above's.
-constexpr float kIndoorShadowReach = 4;
+// How far above the floor it looks at a camera stands, to tell the storey it is in.
+constexpr float kCameraAboveFloor = 1.5f;
 
 float DefaultFloat(std::string_view name) {
   if (name == "_EdgeWidth") return 0.08f;
@@ -220,7 +219,6 @@ GlRenderer::Program GlRenderer::Link(const std::string& vertex, const std::strin
   program.shelterMax = program.Uniform("u_shelterMax");
   program.shadowMatrix = program.Uniform("u_shadowMatrix");
   program.shadowParams = program.Uniform("u_shadowParams");
-  program.shadowReach = program.Uniform("u_shadowReach");
   if (const GLint map = program.Uniform("u_shadowMap"); map >= 0) glUniform1i(map, kShadowUnit);
   const GLuint bones = glGetUniformBlockIndex(program.id, "Bones");
   if (bones != GL_INVALID_INDEX) glUniformBlockBinding(program.id, bones, kBonesBinding);
@@ -256,12 +254,13 @@ GlRenderer::GlRenderer(const Resources* resources) : resources_(resources) {
   for (int skinned = 0; skinned < 2; ++skinned)
     shadowPrograms_[skinned] = Link(gl_shaders::MeshVertex(skinned), gl_shaders::kShadowFragment, "shadow");
 
-  // A 16-bit depth map compared in the sampler: bilinear comparisons give each tap a soft step.
+  // A 16-bit depth map compared in the sampler, nearest: the software rasteriser's bilinear
+  // comparison costs three times as much, so the shaders soften edges by dithering instead.
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, kShadowResolution, kShadowResolution);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -535,7 +534,6 @@ void GlRenderer::ApplyFrameUniforms(Program& program) {
   if (program.weather >= 0) glUniform4fv(program.weather, 1, glm::value_ptr(frame_.weather));
   if (program.shadowMatrix >= 0) glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, glm::value_ptr(frame_.shadowMatrix));
   set3(program.shadowParams, frame_.shadowParams);
-  if (program.shadowReach >= 0) glUniform1f(program.shadowReach, kIndoorShadowReach / (2 * kShadowDepthHalf));
 }
 
 GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material, std::uint64_t version) {
@@ -595,10 +593,11 @@ void GlRenderer::ApplyMaterial(Program& program, const Material& material, std::
 
 GlRenderer::Program& GlRenderer::ProgramFor(const Material& material, MaterialState& state, bool skinned) {
   const bool fog = frame_.fog.z > 0.5f;
-  // Unlit materials take no light, so no shadow and no weather either; characters shake the
-  // rain and snow off.
+  // Unlit materials take no light, so no shadow and no weather either. Characters cast but do
+  // not receive: on a small, round, moving body a shadow's edge reads as noise, not shape; and
+  // they shake the rain and snow off.
   const bool lit = material.shader() != "unlit";
-  const bool shadowed = shadowed_ && lit;
+  const bool shadowed = shadowed_ && lit && !skinned;
   const bool weather = lit && !skinned && (frame_.weather.x > 0 || frame_.weather.y > 0);
   Program*& cached = state.programs[(skinned ? 1 : 0) | (fog ? 2 : 0) | (shadowed ? 4 : 0) | (weather ? 8 : 0)];
   if (!cached)
@@ -640,6 +639,7 @@ void GlRenderer::DrawShadowMap(const RenderScene& scene) {
 }
 
 void GlRenderer::RedrawShadowMap(const ShadowFrame& placed) {
+  ++stats_.shadowRedraws;
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
@@ -659,11 +659,14 @@ void GlRenderer::RedrawShadowMap(const ShadowFrame& placed) {
     glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(placed.viewProjection));
   }
   const FrustumPlanes reach(placed.viewProjection);
+  const Bounds shelter{frame_.shelterMin, frame_.shelterMax};
+  // The camera stands some way above the floor it looks at.
+  const int zone = ShadowZone(frame_.cameraPosition - Vec3(0, kCameraAboveFloor, 0), shelter);
   for (const auto* batch : plan_.staticBatches)
-    if (batch->castsShadows && batch->mesh && reach.Touches(batch->mesh->bounds))
+    if (batch->castsShadows && batch->zone == zone && batch->mesh && reach.Touches(batch->mesh->bounds))
       DrawShadowCaster(*batch->mesh, batch->mesh, 0, Mat4(1), 0, 0);
   for (const DrawItem& item : plan_.opaque)
-    if (item.castsShadows)
+    if (item.castsShadows && ShadowZone(item.mesh->bounds, item.model, shelter) == zone)
       DrawShadowCaster(*item.mesh, item.mesh, item.submesh, item.model, item.paletteFirst, item.paletteCount);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
@@ -997,20 +1000,9 @@ void GlRenderer::SetFrameLighting(const RenderScene& scene, const Camera& camera
   frame_.skyTop = Vec3(mood && mood->skyTop ? *mood->skyTop : camera.skyTop);
   frame_.skyHorizon = Vec3(mood && mood->skyHorizon ? *mood->skyHorizon : camera.skyHorizon);
   frame_.weather = mood ? Vec4(mood->wetness, mood->snow, 0, 0) : Vec4(0);
-  // Nothing is sheltered unless a shelter says so: an empty box.
-  frame_.shelterMin = Vec3(1e9f);
-  frame_.shelterMax = Vec3(-1e9f);
-  if (!scene.shelters().empty()) {
-    const ParticleShelter& shelter = *scene.shelters().front();
-    const Mat4& toWorld = shelter.transform().localToWorld();
-    const Vec3 half = shelter.size * 0.5f;
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vec3 local{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z};
-      const Vec3 world = Vec3(toWorld * Vec4(local, 1));
-      frame_.shelterMin = glm::min(frame_.shelterMin, world);
-      frame_.shelterMax = glm::max(frame_.shelterMax, world);
-    }
-  }
+  const Bounds shelter = scene.ShelterBounds();
+  frame_.shelterMin = shelter.min;
+  frame_.shelterMax = shelter.max;
 }
 
 void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {

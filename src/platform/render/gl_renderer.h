@@ -33,6 +33,7 @@ struct RenderStats {
   int programsLinked = 0;  // shader variants linked this frame
   int warmUps = 0;         // queued warm-ups done this frame (RenderScene::QueueWarmUp)
   int shadowCasters = 0;   // draws into the shadow map this frame
+  int shadowRedraws = 0;   // the shadow map was drawn this frame (it is every other frame)
 };
 
 class GlRenderer {
@@ -79,7 +80,7 @@ class GlRenderer {
     // Resolved once at link time: the per-draw and per-frame uniforms.
     GLint model = -1, viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1,
           cameraPosition = -1, fogColor = -1, fog = -1, ambientGround = -1, weather = -1, shelterMin = -1,
-          shelterMax = -1, shadowMatrix = -1, shadowParams = -1, shadowReach = -1;
+          shelterMax = -1, shadowMatrix = -1, shadowParams = -1;
     GLint Uniform(const char* name) const;
   };
   // What a material gives each draw: the feature bits, the programs per (skinned, fog) and

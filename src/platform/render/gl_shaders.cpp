@@ -23,10 +23,7 @@ out vec4 v_color;
 #ifdef SHADOW
 uniform mat4 u_shadowMatrix;  // world to the map's [0, 1] cube
 uniform vec3 u_shadowParams;  // texel size in the map, normal offset in metres, fade start
-uniform vec3 u_shelterMin;
-uniform vec3 u_shelterMax;
-uniform float u_shadowReach;  // indoors, how far along the light a caster may stand, in map depth
-out vec4 v_shadow;  // the map's coordinate, and the depth beyond which casters do not count
+out vec3 v_shadow;
 #endif
 void main() {
 #ifdef SKINNED
@@ -54,12 +51,7 @@ void main() {
   vec3 n = v_normal;
   float length2 = dot(n, n);
   n = length2 > 0.0 ? n * inversesqrt(length2) : vec3(0.0);
-  v_shadow.xyz = (u_shadowMatrix * vec4(world.xyz + n * u_shadowParams.y, 1.0)).xyz;
-  // Indoors only what stands in the same storey counts: the floors cast nothing (rooms are
-  // lit from above), so the furniture upstairs must not darken the rooms below. Outdoors,
-  // a reference below the map's range lets every caster count.
-  vec3 inside = step(u_shelterMin, world.xyz) * step(world.xyz, u_shelterMax);
-  v_shadow.w = inside.x * inside.y * inside.z > 0.5 ? v_shadow.z - u_shadowReach : -1.0;
+  v_shadow = (u_shadowMatrix * vec4(world.xyz + n * u_shadowParams.y, 1.0)).xyz;
 #endif
   gl_Position = u_viewProjection * world;
 }
@@ -92,7 +84,7 @@ uniform vec3 u_shelterMax;
 #ifdef SHADOW
 uniform highp sampler2DShadow u_shadowMap;
 uniform vec3 u_shadowParams;
-in vec4 v_shadow;
+in vec3 v_shadow;
 #endif
 vec3 SurfaceNormal() {
 #ifdef FLAT
@@ -112,15 +104,16 @@ vec4 Albedo() {
 }
 float Shadow() {
 #ifdef SHADOW
-  vec3 q = v_shadow.xyz;
+  vec3 q = v_shadow;
   vec2 edge = abs(q.xy - 0.5) * 2.0;
   float fade = clamp((max(edge.x, edge.y) - u_shadowParams.z) / (1.0 - u_shadowParams.z), 0.0, 1.0);
   if (fade >= 1.0 || q.z >= 1.0) return 1.0;
-  // One bilinear comparison: the sampler blends four texels' verdicts, a soft step a texel wide.
-  float lit = texture(u_shadowMap, q);
-  // Lit too where the nearest caster lies beyond reach: a second comparison from there.
-  if (v_shadow.w >= 0.0) lit += 1.0 - texture(u_shadowMap, vec3(q.xy, v_shadow.w));
-  return mix(min(lit, 1.0), 1.0, fade);
+  // One comparison per pixel, from a spot a texel off that turns with the pixel's place in a
+  // 2x2 block: neighbouring pixels ask four texels, so an edge dithers over two texels, which
+  // reads as soft at the screen's size, for the price of one look-up.
+  vec2 cell = mod(floor(gl_FragCoord.xy), 2.0);
+  q.xy += (cell - 0.5 + vec2(cell.y * 0.5 - 0.25, 0.25 - cell.x * 0.5)) * u_shadowParams.x * 1.5;
+  return mix(texture(u_shadowMap, q), 1.0, fade);
 #else
   return 1.0;
 #endif
@@ -138,15 +131,21 @@ vec3 Lit(vec3 albedo, vec3 n) {
   albedo = mix(albedo, vec3(0.85, 0.88, 0.92), u_weather.y * up);
 #endif
   float diffuse = max(dot(n, -u_lightDirection), 0.0);
-  vec3 direct = diffuse > 0.0 ? u_lightColor * diffuse * Shadow() : vec3(0.0);
+  // Faces turned from the sun take no map look-up.
+  if (diffuse > 0.0) diffuse *= Shadow();
+  vec3 direct = u_lightColor * diffuse;
   vec3 ambient = mix(u_ambientGround, u_ambient, n.y * 0.5 + 0.5);
   return albedo * (ambient * open + direct * (0.5 + 0.5 * open));
 }
 vec3 Display(vec3 linear) {
-  // A filmic curve with the screen's gamma built in (Hejl and Burgess-Dawson's): one rational
-  // function, no power per pixel.
-  vec3 x = max(linear * 1.3 - 0.004, 0.0);  // exposed so a sunlit white wall reads white
-  return (x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06);
+  // Exposure, then a shoulder on the brightest channel that scales all three alike, so a
+  // saturated colour keeps its hue as it brightens (per-channel curves turn orange yellow);
+  // then the screen's gamma, 2 here: a square root rather than three powers per pixel.
+  vec3 c = max(linear * 1.3, 0.0);
+  float peak = max(max(c.r, c.g), c.b);
+  float over = max(peak - 0.7, 0.0);
+  c *= over > 0.0 ? (0.7 + over / (1.0 + over / 0.3)) / peak : 1.0;
+  return sqrt(c);
 }
 vec3 Fogged(vec3 color) {
 #ifdef FOG
@@ -170,7 +169,7 @@ void main() {
 constexpr const char* kUnlitMain = R"(
 void main() {
   vec4 albedo = Albedo();
-  o_color = vec4(pow(albedo.rgb, vec3(1.0 / 2.2)), 1.0);
+  o_color = vec4(sqrt(albedo.rgb), 1.0);  // no light: only the screen's gamma
 }
 )";
 

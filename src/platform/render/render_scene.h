@@ -73,6 +73,9 @@ class RenderScene {
   const std::vector<SkinnedMeshRenderer*>& skinnedRenderers() const { return skinned_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
   const std::vector<ParticleShelter*>& shelters() const { return shelters_; }
+  // The world box of the first shelter (rain and snow stop there; the renderer calls it
+  // indoors), or an empty box (min above max) when there is none.
+  Bounds ShelterBounds() const;
 
   // GPU work a scene loading in the background will need, queued by its loading thread and
   // done by the renderer a little each frame of the loading hold, so that the scene's first

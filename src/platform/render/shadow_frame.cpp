@@ -29,4 +29,22 @@ ShadowFrame PlaceShadowFrame(const Vec3& lightDirection, const Vec3& focus, floa
   return frame;
 }
 
+int ShadowZone(const Vec3& point, const Bounds& shelter) {
+  const bool inside = glm::all(glm::greaterThanEqual(point, shelter.min)) && glm::all(glm::lessThanEqual(point, shelter.max));
+  return inside ? static_cast<int>(std::floor((point.y - shelter.min.y) / kStoreyHeight)) : -1;
+}
+
+int ShadowZone(const Bounds& local, const Mat4& model, const Bounds& shelter) {
+  Vec3 low(1e30f), high(-1e30f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 p{corner & 1 ? local.max.x : local.min.x, corner & 2 ? local.max.y : local.min.y,
+                 corner & 4 ? local.max.z : local.min.z};
+    const Vec3 world = Vec3(model * Vec4(p, 1));
+    low = glm::min(low, world);
+    high = glm::max(high, world);
+  }
+  // A little above the bottom: what stands on a floor belongs to the storey above it.
+  return ShadowZone(Vec3((low.x + high.x) * 0.5f, low.y + 0.1f, (low.z + high.z) * 0.5f), shelter);
+}
+
 }  // namespace burrow

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/engine/math.h"
+#include "platform/render/mesh.h"
 
 namespace burrow {
 
@@ -16,5 +17,14 @@ struct ShadowFrame {
 // `radius` metres either side of `focus` across the light, `depthHalf` along it, on a map of
 // `resolution` texels a side.
 ShadowFrame PlaceShadowFrame(const Vec3& lightDirection, const Vec3& focus, float radius, float depthHalf, int resolution);
+
+// Which casters a map holds: those where the camera is. The house's shell casts nothing (rooms
+// stay lit from above), so furniture would otherwise throw its shadow through the floor onto
+// the storey below and through the walls onto the lawn. A zone is -1 outside the shelter box,
+// else the storey: bands of kStoreyHeight up from the box's floor.
+constexpr float kStoreyHeight = 4.5f;
+int ShadowZone(const Vec3& point, const Bounds& shelter);
+// A caster's zone: where the bottom of its world box stands.
+int ShadowZone(const Bounds& local, const Mat4& model, const Bounds& shelter);
 
 }  // namespace burrow

@@ -1,6 +1,9 @@
 #include "platform/render/shadow_frame.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace burrow::testing {
 namespace {
@@ -42,6 +45,26 @@ TEST(ShadowFrameTest, NearerTheSunIsShallowerAndTheBoxHoldsItsReach) {
   // Straight down still has a frame (no up vector along the light).
   const ShadowFrame noon = PlaceShadowFrame({0, -1, 0}, {0, 0, 0}, 10, 40, 512);
   EXPECT_TRUE(std::isfinite(noon.lookup[0][0]) && std::isfinite(noon.lookup[3][2]));
+}
+
+// A map takes the casters of the camera's zone: outdoors, or one storey of the shelter.
+TEST(ShadowFrameTest, CastersBelongToTheStoreyTheyStandOnOrToOutdoors) {
+  const Bounds house{{-4, -0.5f, -13}, {14, 13, 1}};
+  const Bounds unit{Vec3(-0.5f), Vec3(0.5f)};
+  const auto at = [](Vec3 p, Vec3 size) { return glm::translate(Mat4(1), p) * glm::scale(Mat4(1), size); };
+  const struct {
+    Vec3 position, size;
+    int zone;
+  } cases[] = {
+      {{3.5f, 0.27f, -3}, {3, 0.5f, 0.9f}, 0},   // a sofa on the ground floor
+      {{13.4f, 1.02f, -11.5f}, {0.9f, 2, 0.8f}, 0},  // a tall fridge: still the floor it stands on
+      {{7, 5.05f, -4}, {3.4f, 0.6f, 1}, 1},      // upstairs
+      {{13.4f, 10.4f, -3.5f}, {0.8f, 2.2f, 1.8f}, 2},  // the top floor's wardrobe
+      {{-9, 3, 9}, {1, 6, 1}, -1},               // a tree on the lawn
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShadowZone(unit, at(c.position, c.size), house), c.zone) << c.position.y;
+  // No shelter at all: everything is outdoors.
+  EXPECT_EQ(ShadowZone(Vec3(0), Bounds{Vec3(1e9f), Vec3(-1e9f)}), -1);
 }
 
 }  // namespace
