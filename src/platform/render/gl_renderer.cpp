@@ -66,6 +66,7 @@ Vec4 SrgbToLinear(const Vec4& c) { return {glm::pow(Vec3(c), Vec3(2.2f)), c.w}; 
 constexpr GLint kShadowUnit = 7;
 // Metres along the light either side of the focus the shadow map holds casters from.
 constexpr float kShadowDepthHalf = 40;
+constexpr long kShadowRedrawFrames = 3;
 // How far above the floor it looks at a camera stands, to tell the storey it is in.
 constexpr float kCameraAboveFloor = 1.5f;
 
@@ -617,14 +618,13 @@ void GlRenderer::DrawShadowMap(const RenderScene& scene) {
   const float radius = light->shadowDistance;
   const Vec3 focus = eye.position() + eye.forward() * (radius * 0.6f);
   const ShadowFrame placed = PlaceShadowFrame(frame_.lightDirection, focus, radius, kShadowDepthHalf, kShadowResolution);
-  // Redrawn every other frame: a map a frame old, read through the matrix it was drawn with,
-  // puts a walking rabbit's shadow a few centimetres behind it, and halves the pass's cost.
-  // A new scene, a turned sun or a skipped frame draws it at once.
-  const bool fresh = shadowDrawn_.scene == scene.id() && shadowDrawn_.clock == sceneClock_ - 1 &&
+  // Redrawn every kShadowRedrawFrames frames: a map a frame or two old, read through the
+  // matrix it was drawn with, puts a walking rabbit's shadow a few centimetres behind it and
+  // divides the pass's cost. A new scene or a turned sun draws it at once.
+  const long age = sceneClock_ - shadowDrawn_.clock;
+  const bool fresh = shadowDrawn_.scene == scene.id() && age >= 0 && age < kShadowRedrawFrames &&
                      shadowDrawn_.lightDirection == frame_.lightDirection;
-  if (fresh) {
-    shadowDrawn_.clock = -1;  // next frame draws
-  } else {
+  if (!fresh) {
     RedrawShadowMap(placed);
     shadowDrawn_ = {scene.id(), sceneClock_, frame_.lightDirection, placed};
   }
@@ -633,9 +633,8 @@ void GlRenderer::DrawShadowMap(const RenderScene& scene) {
   glActiveTexture(GL_TEXTURE0);
   shadowed_ = true;
   frame_.shadowMatrix = shadowDrawn_.frame.lookup;
-  // Texel in map units; receivers pushed out by a texel and a half along their normal; the
-  // shadow fades out over the outer fifth of the map.
-  frame_.shadowParams = {1.0f / kShadowResolution, shadowDrawn_.frame.texelWorld * 1.5f, 0.8f};
+  // Texel in map units; receivers pushed out by a texel and a half along their normal.
+  frame_.shadowParams = {1.0f / kShadowResolution, shadowDrawn_.frame.texelWorld * 1.5f, 0};
 }
 
 void GlRenderer::RedrawShadowMap(const ShadowFrame& placed) {
@@ -646,6 +645,9 @@ void GlRenderer::RedrawShadowMap(const ShadowFrame& placed) {
   glViewport(0, 0, kShadowResolution, kShadowResolution);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // Casters stay off the outermost texels, so what lies past the map reads lit there.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, kShadowResolution - 2, kShadowResolution - 2);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Both faces: thin casters (a leaf, a plane) have no back to draw. The slope-scaled offset
@@ -669,6 +671,7 @@ void GlRenderer::RedrawShadowMap(const ShadowFrame& placed) {
     if (item.castsShadows && ShadowZone(item.mesh->bounds, item.model, shelter) == zone)
       DrawShadowCaster(*item.mesh, item.mesh, item.submesh, item.model, item.paletteFirst, item.paletteCount);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   glEnable(GL_CULL_FACE);
 }

@@ -22,7 +22,7 @@ out vec3 v_object;
 out vec4 v_color;
 #ifdef SHADOW
 uniform mat4 u_shadowMatrix;  // world to the map's [0, 1] cube
-uniform vec3 u_shadowParams;  // texel size in the map, normal offset in metres, fade start
+uniform vec3 u_shadowParams;  // texel size in the map, normal offset in metres (z spare)
 out vec3 v_shadow;
 #endif
 void main() {
@@ -104,16 +104,12 @@ vec4 Albedo() {
 }
 float Shadow() {
 #ifdef SHADOW
-  vec3 q = v_shadow;
-  vec2 edge = abs(q.xy - 0.5) * 2.0;
-  float fade = clamp((max(edge.x, edge.y) - u_shadowParams.z) / (1.0 - u_shadowParams.z), 0.0, 1.0);
-  if (fade >= 1.0 || q.z >= 1.0) return 1.0;
-  // One comparison per pixel, from a spot a texel off that turns with the pixel's place in a
-  // 2x2 block: neighbouring pixels ask four texels, so an edge dithers over two texels, which
-  // reads as soft at the screen's size, for the price of one look-up.
+  // One comparison per pixel, from a spot half a texel and more off that turns with the
+  // pixel's place in a 2x2 block: neighbouring pixels ask four texels, so an edge dithers over
+  // two texels, which reads as soft at the screen's size, for the price of one look-up. Past
+  // the map's edge the look-up clamps to its border, which no caster touches: lit.
   vec2 cell = mod(floor(gl_FragCoord.xy), 2.0);
-  q.xy += (cell - 0.5 + vec2(cell.y * 0.5 - 0.25, 0.25 - cell.x * 0.5)) * u_shadowParams.x * 1.5;
-  return mix(texture(u_shadowMap, q), 1.0, fade);
+  return texture(u_shadowMap, vec3(v_shadow.xy + (cell - 0.5) * u_shadowParams.x * 1.5, v_shadow.z));
 #else
   return 1.0;
 #endif

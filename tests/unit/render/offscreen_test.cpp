@@ -567,7 +567,7 @@ class ShadowCheckTest : public OffscreenTest {
          "components": [{"type": "DirectionalLight", "color": "#FFFFFF", "intensity": 1}]},
         {"name": "Floor", "scale": [20, 1, 20],
          "components": [{"type": "MeshFilter", "mesh": "primitive:plane"},
-                        {"type": "MeshRenderer", "material": "Materials/Stone", "static": true}]},
+                        {"type": "MeshRenderer", "material": "Materials/Stone", "static": true, "castShadows": false}]},
         {"name": "Post", "position": [0, 1, 0], "scale": [1, 2, 1],
          "components": [{"type": "MeshFilter", "mesh": "primitive:box"},
                         {"type": "MeshRenderer", "material": "Materials/Stone"}]},
@@ -608,7 +608,13 @@ TEST_F(ShadowCheckTest, APostDarkensTheFloorBehindItOnlyWhenItAndTheSunCast) {
     ASSERT_GT(open, 150);
     if (c.shadowed) EXPECT_LT(shade, open * 2 / 3);
     else EXPECT_NEAR(shade, open, open / 20);
-    EXPECT_EQ(engine_.Service<RenderBackend>().renderer().stats().shadowCasters > 0, c.postCasts && c.sunCasts);
+    // The map is redrawn every few frames: over three, one drew the post into it or none did.
+    bool drewCasters = false;
+    for (int frame = 0; frame < 3; ++frame) {
+      Frames(1);
+      drewCasters |= engine_.Service<RenderBackend>().renderer().stats().shadowCasters > 0;
+    }
+    EXPECT_EQ(drewCasters, c.postCasts && c.sunCasts);
   }
 }
 
