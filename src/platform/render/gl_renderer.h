@@ -164,7 +164,7 @@ class GlRenderer {
   Program uiProgram_;
   Program shadowPrograms_[2];  // depth only; [1]: skinned
   // The sun's depth from above: one map, drawn each frame the scene shows.
-  static constexpr int kShadowResolution = 1024;
+  static constexpr int kShadowResolution = 768;
   GLuint shadowTexture_ = 0;
   GLuint shadowFramebuffer_ = 0;
   bool shadowed_ = false;  // this frame samples the shadow map
