@@ -163,13 +163,13 @@ void LevelBuilder::Door(json& group, const glm::vec3& hinge, float width, float 
                   {"scale", Vec({leaf, height - 0.02f, 0.08f})},
                   {"components",
                    {{{"type", "MeshFilter"}, {"mesh", "primitive:box"}},
-                    {{"type", "MeshRenderer"}, {"material", "Materials/Level/Door"}}}}},
+                    {{"type", "MeshRenderer"}, {"material", "Materials/Level/Door"}, {"castShadows", false}}}}},
                  {{"name", "Knob"},
                   {"position", Vec({width - 0.15f, 1.0f, 0})},
                   {"scale", Vec({0.08f, 0.08f, 0.2f})},
                   {"components",
                    {{{"type", "MeshFilter"}, {"mesh", "primitive:sphere"}},
-                    {{"type", "MeshRenderer"}, {"material", "Materials/Level/Brass"}}}}}}}};
+                    {{"type", "MeshRenderer"}, {"material", "Materials/Level/Brass"}, {"castShadows", false}}}}}}}};
   group["children"].push_back(std::move(door));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/engine/node.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_components.h"
+#include "platform/render/shadow_frame.h"
 #include "platform/render/render_scene.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ void StaticBatcher::Rebuild(const RenderScene& scene) {
   batched_.clear();
   batches_.clear();
   std::vector<std::shared_ptr<Mesh>> building;
+  const Bounds shelter = scene.ShelterBounds();
   for (const MeshRenderer* renderer : scene.meshRenderers()) {
     if (!Batchable(*renderer)) continue;
     const Mesh& mesh = *renderer->mesh();
@@ -59,13 +61,17 @@ void StaticBatcher::Rebuild(const RenderScene& scene) {
     const Mat4& model = renderer->transform().localToWorld();
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    // Casters are batched by where they stand, so a shadow map can take one storey's alone.
+    const bool casts = renderer->castsShadows();
+    const int zone = casts ? ShadowZone(mesh.bounds, model, shelter) : 0;
     for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
       const Material& material = renderer->material(s);
       std::size_t target = batches_.size();
       for (std::size_t b = 0; b < batches_.size(); ++b)
-        if (batches_[b].material.SameLook(material)) target = b;
+        if (batches_[b].castsShadows == casts && batches_[b].zone == zone && batches_[b].material.SameLook(material))
+          target = b;
       if (target == batches_.size()) {
-        batches_.push_back({material, nullptr, 0});
+        batches_.push_back({material, nullptr, 0, casts, zone});
         auto made = std::make_shared<Mesh>();
         made->name = "static batch";
         building.push_back(made);
@@ -151,22 +157,22 @@ bool Drawable(const std::shared_ptr<const Mesh>& mesh, const std::vector<Materia
 }
 
 void AddItems(const std::shared_ptr<const Mesh>& mesh, const std::vector<Material>& materials, const Mat4& model,
-              std::uint32_t paletteFirst, std::uint32_t paletteCount, float depth, FramePlan& plan) {
+              std::uint32_t paletteFirst, std::uint32_t paletteCount, float depth, bool castsShadows, FramePlan& plan) {
   for (std::uint32_t s = 0; s < mesh->submeshes.size(); ++s) {
     const Material& material = materials[std::min<std::size_t>(s, materials.size() - 1)];
-    DrawItem item{mesh, s, &material, material.version(), model, paletteFirst, paletteCount, nullptr, depth};
+    DrawItem item{mesh, s, &material, material.version(), model, paletteFirst, paletteCount, nullptr, depth, castsShadows};
     (material.queue() == RenderQueue::Transparent ? plan.transparent : plan.opaque).push_back(std::move(item));
   }
 }
 
 // A mesh drawn with its node's matrix: culled by its bounds' sphere.
 void AddMesh(const std::shared_ptr<const Mesh>& mesh, const std::vector<Material>& materials, const Mat4& model,
-             const FrameView& view, const FrustumPlanes& frustum, FramePlan& plan) {
+             bool castsShadows, const FrameView& view, const FrustumPlanes& frustum, FramePlan& plan) {
   if (!Drawable(mesh, materials)) return;
   const Vec3 centre = Vec3(model * Vec4(mesh->bounds.centre(), 1));
   const float radius = glm::length(mesh->bounds.max - mesh->bounds.min) * 0.5f * MaxScale(model);
   if (!frustum.Touches(centre, radius)) return;
-  AddItems(mesh, materials, model, 0, 0, glm::dot(centre - view.position, view.forward), plan);
+  AddItems(mesh, materials, model, 0, 0, glm::dot(centre - view.position, view.forward), castsShadows, plan);
 }
 
 // A skinned mesh, bounded by its bones as they stand.
@@ -175,7 +181,7 @@ void AddSkinned(SkinnedMeshRenderer& renderer, const FrameView& view, const Frus
   if (!Drawable(mesh, renderer.materials())) return;
   const Mat4& model = renderer.transform().localToWorld();
   // Without weights it is drawn as a plain mesh, with its node's matrix.
-  if (!mesh->skinned()) return AddMesh(mesh, renderer.materials(), model, view, frustum, plan);
+  if (!mesh->skinned()) return AddMesh(mesh, renderer.materials(), model, renderer.castsShadows(), view, frustum, plan);
   const std::size_t first = plan.palettes.size();
   renderer.AppendBonePalette(plan.palettes);
   const std::size_t count = plan.palettes.size() - first;
@@ -189,7 +195,7 @@ void AddSkinned(SkinnedMeshRenderer& renderer, const FrameView& view, const Frus
     centre = box->centre();
   }
   AddItems(mesh, renderer.materials(), model, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count),
-           glm::dot(centre - view.position, view.forward), plan);
+           glm::dot(centre - view.position, view.forward), renderer.castsShadows(), plan);
 }
 
 }  // namespace
@@ -217,7 +223,8 @@ void BuildFramePlan(const RenderScene& scene, const StaticBatcher& batcher, cons
     if (batcher.Batched(renderer)) continue;
     const MeshFilter* filter = renderer->filter();
     if (!filter) continue;
-    AddMesh(filter->mesh(), renderer->materials(), renderer->transform().localToWorld(), view, frustum, plan);
+    AddMesh(filter->mesh(), renderer->materials(), renderer->transform().localToWorld(), renderer->castsShadows(), view,
+            frustum, plan);
   }
   for (SkinnedMeshRenderer* renderer : scene.skinnedRenderers()) AddSkinned(*renderer, view, frustum, plan);
   for (const ParticleSystem* system : scene.particleSystems()) {

@@ -31,6 +31,7 @@ struct DrawItem {
   std::uint32_t paletteCount = 0;
   const ParticleSystem* particles = nullptr;  // a particle system instead of a mesh
   float depth = 0;                          // view-space distance along the camera's forward
+  bool castsShadows = false;
 };
 
 // Opaque static renderers merged, per material look, into world-space meshes.
@@ -40,6 +41,8 @@ class StaticBatcher {
     Material material;
     std::shared_ptr<const Mesh> mesh;
     std::size_t members = 0;
+    bool castsShadows = false;
+    int zone = 0;  // a caster's ShadowZone (the storey it stands in, or outdoors)
   };
 
   // Rebuilds when static renderers joined or left, moved, or changed a material.

@@ -8,6 +8,8 @@
 #include "platform/render/particles.h"
 #include "platform/render/render_components.h"
 #include "platform/render/render_scene.h"
+#include "platform/render/shadow_frame.h"
+#include "platform/render/weather_mood.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -87,6 +89,11 @@ GLuint UiWhiteTexture(int width, int height, bool coverage) {
 Vec4 SrgbToLinear(const Vec4& c) { return {glm::pow(Vec3(c), Vec3(2.2f)), c.w}; }
 
 constexpr GLint kShadowUnit = 7;
+// Metres along the light either side of the focus the shadow map holds casters from.
+constexpr float kShadowDepthHalf = 40;
+constexpr long kShadowRedrawFrames = 3;
+// How far above the floor it looks at a camera stands, to tell the storey it is in.
+constexpr float kCameraAboveFloor = 1.5f;
 
 float DefaultFloat(std::string_view name) {
   if (name == "_EdgeWidth") return 0.08f;
@@ -275,6 +282,38 @@ GlRenderer::GlRenderer(const Resources* resources) : resources_(resources) {
     if (const GLint rgba = ui.Uniform("u_rgba"); rgba >= 0) glUniform1i(rgba, 0);
     if (const GLint coverage = ui.Uniform("u_coverage"); coverage >= 0) glUniform1i(coverage, 1);
   }
+  for (int skinned = 0; skinned < 2; ++skinned)
+    shadowPrograms_[skinned] = Link(gl_shaders::MeshVertex(skinned), gl_shaders::kShadowFragment, "shadow");
+
+  // A 16-bit depth map compared in the sampler, nearest: the software rasteriser's bilinear
+  // comparison costs three times as much, so the shaders soften edges by dithering instead.
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, kShadowResolution, kShadowResolution);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log::Error("the shadow map's framebuffer is incomplete; drawing without shadows");
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    shadowFramebuffer_ = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(uiProgram_.id);
+  glUniform1i(uiProgram_.Uniform("u_rgba"), 0);
+  glUniform1i(uiProgram_.Uniform("u_coverage"), 1);
   // Every shader in its plainest form, compiled now so a broken one shows at start; other
   // feature sets compile when first drawn.
   for (const char* shader : {"lit", "unlit", "transparent", "dissolve", "heart"}) {
@@ -290,8 +329,10 @@ GlRenderer::~GlRenderer() {
   for (auto& byShader : programs_)
     for (auto& [shader, variants] : byShader)
       for (auto& [features, program] : variants) glDeleteProgram(program.id);
-  for (Program* p : {&particleProgram_, &skyProgram_}) glDeleteProgram(p->id);
+  for (Program* p : {&particleProgram_, &skyProgram_, &shadowPrograms_[0], &shadowPrograms_[1]}) glDeleteProgram(p->id);
   for (Program& p : uiPrograms_) glDeleteProgram(p.id);
+  if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+  glDeleteTextures(1, &shadowTexture_);
   const GLuint buffers[4] = {bonesBuffer_, particleBuffer_, uiBuffer_, uiIndexBuffer_};
   glDeleteBuffers(4, buffers);
   const GLuint vaos[3] = {particleVao_, uiVao_, emptyVao_};
@@ -307,7 +348,7 @@ GlRenderer::Program& GlRenderer::MeshProgram(const std::string& shader, bool ski
   if (const auto found = it->second.find(features); found != it->second.end()) return found->second;
   Program program;
   try {
-    program = Link(gl_shaders::MeshVertex(skinned), gl_shaders::MeshFragment(shader, features),
+    program = Link(gl_shaders::MeshVertex(skinned, features), gl_shaders::MeshFragment(shader, features),
                    shader + (skinned ? "+skin" : "") + "/" + std::to_string(features));
   } catch (const EngineError& e) {
     if (shader == "lit") throw;
@@ -581,16 +622,124 @@ void GlRenderer::ApplyMaterial(Program& program, const Material& material, std::
   }
 }
 
+GlRenderer::Program& GlRenderer::ProgramFor(const Material& material, MaterialState& state, bool skinned) {
+  const bool fog = frame_.fog.z > 0.5f;
+  // Unlit materials take no light, so no shadow and no weather either. Characters cast but do
+  // not receive: on a small, round, moving body a shadow's edge reads as noise, not shape; and
+  // they shake the rain and snow off.
+  const bool lit = material.shader() != "unlit";
+  const bool shadowed = shadowed_ && lit && !skinned;
+  const bool weather = lit && !skinned && (frame_.weather.x > 0 || frame_.weather.y > 0);
+  Program*& cached = state.programs[(skinned ? 1 : 0) | (fog ? 2 : 0) | (shadowed ? 4 : 0) | (weather ? 8 : 0)];
+  if (!cached)
+    cached = &MeshProgram(material.shader(), skinned,
+                          state.features | (fog ? gl_shaders::kFog : 0u) | (shadowed ? gl_shaders::kShadow : 0u) |
+                              (weather ? gl_shaders::kWeather : 0u));
+  return *cached;
+}
+
+void GlRenderer::DrawShadowMap(const RenderScene& scene) {
+  const DirectionalLight* light = scene.mainLight();
+  const Camera* camera = scene.mainCamera();
+  shadowed_ = false;
+  if (!shadowFramebuffer_ || !light || !light->shadows || !camera || light->intensity <= 0) return;
+  // Around what the camera looks at, not the camera itself: the near half of the view.
+  const Transform& eye = camera->transform();
+  const float radius = light->shadowDistance;
+  const Vec3 focus = eye.position() + eye.forward() * (radius * 0.6f);
+  const ShadowFrame placed = PlaceShadowFrame(frame_.lightDirection, focus, radius, kShadowDepthHalf, kShadowResolution);
+  // Redrawn every kShadowRedrawFrames frames: a map a frame or two old, read through the
+  // matrix it was drawn with, puts a walking rabbit's shadow a few centimetres behind it and
+  // divides the pass's cost. A new scene or a turned sun draws it at once.
+  const long age = sceneClock_ - shadowDrawn_.clock;
+  const bool fresh = shadowDrawn_.scene == scene.id() && age >= 0 && age < kShadowRedrawFrames &&
+                     shadowDrawn_.lightDirection == frame_.lightDirection;
+  if (!fresh) {
+    RedrawShadowMap(placed);
+    shadowDrawn_ = {scene.id(), sceneClock_, frame_.lightDirection, placed};
+  }
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  shadowed_ = true;
+  frame_.shadowMatrix = shadowDrawn_.frame.lookup;
+  // Texel in map units; receivers pushed out by a texel and a half along their normal.
+  frame_.shadowParams = {1.0f / kShadowResolution, shadowDrawn_.frame.texelWorld * 1.5f, 0};
+}
+
+void GlRenderer::RedrawShadowMap(const ShadowFrame& placed) {
+  ++stats_.shadowRedraws;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, kShadowResolution, kShadowResolution);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Casters stay off the outermost texels, so what lies past the map reads lit there.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, kShadowResolution - 2, kShadowResolution - 2);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Both faces: thin casters (a leaf, a plane) have no back to draw. The slope-scaled offset
+  // keeps lit faces that the light grazes from shadowing themselves.
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  for (Program& program : shadowPrograms_) {
+    BindProgram(program.id);
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(placed.viewProjection));
+  }
+  const FrustumPlanes reach(placed.viewProjection);
+  const Bounds shelter{frame_.shelterMin, frame_.shelterMax};
+  // The camera stands some way above the floor it looks at.
+  const int zone = ShadowZone(frame_.cameraPosition - Vec3(0, kCameraAboveFloor, 0), shelter);
+  for (const auto* batch : plan_.staticBatches)
+    if (batch->castsShadows && batch->zone == zone && batch->mesh && reach.Touches(batch->mesh->bounds))
+      DrawShadowCaster(*batch->mesh, batch->mesh, 0, Mat4(1), 0, 0);
+  for (const DrawItem& item : plan_.opaque)
+    if (item.castsShadows && ShadowZone(item.mesh->bounds, item.model, shelter) == zone)
+      DrawShadowCaster(*item.mesh, item.mesh, item.submesh, item.model, item.paletteFirst, item.paletteCount);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawShadowCaster(const Mesh& mesh, const std::shared_ptr<const Mesh>& owner, std::uint32_t submesh,
+                                  const Mat4& model, std::uint32_t paletteFirst, std::uint32_t paletteCount) {
+  if (submesh >= mesh.submeshes.size()) return;
+  const bool skinned = paletteCount > 0 && mesh.skinned();
+  Program& program = shadowPrograms_[skinned ? 1 : 0];
+  BindProgram(program.id);
+  if (skinned) {
+    if (paletteFirst != paletteUploaded_) {
+      const std::size_t count = std::min<std::size_t>(paletteCount, SkinnedMeshRenderer::kMaxBones);
+      glBindBuffer(GL_UNIFORM_BUFFER, bonesBuffer_);
+      glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Mat4)),
+                      plan_.palettes.data() + paletteFirst);
+      paletteUploaded_ = paletteFirst;
+    }
+    glBindBufferBase(GL_UNIFORM_BUFFER, kBonesBinding, bonesBuffer_);
+  } else {
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
+  }
+  const GpuMesh& gpu = Upload(owner);
+  const SubMesh& sub = mesh.submeshes[submesh];
+  glBindVertexArray(gpu.vao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * 4));
+  ++stats_.shadowCasters;
+  stats_.triangles += sub.indexCount / 3;
+}
+
 void GlRenderer::DrawItemMesh(const DrawItem& item) {
   const Mesh& mesh = *item.mesh;
   if (item.submesh >= mesh.submeshes.size()) return;
   const bool skinned = item.paletteCount > 0 && mesh.skinned();
   const Material& material = *item.material;
   MaterialState& state = StateOf(material, item.materialVersion);
-  const bool fog = frame_.fog.z > 0.5f;
-  Program*& cached = state.programs[skinned ? 1 : 0][fog ? 1 : 0];
-  if (!cached) cached = &MeshProgram(material.shader(), skinned, state.features | (fog ? gl_shaders::kFog : 0u));
-  Program& program = *cached;
+  Program& program = ProgramFor(material, state, skinned);
   UseProgram(program);
   ApplyMaterial(program, material, item.materialVersion, state);
   if (skinned) {
@@ -660,12 +809,12 @@ void GlRenderer::DrawParticles(const ParticleSystem& system) {
   stats_.triangles += static_cast<long>(particles.size() * 2);
 }
 
-void GlRenderer::DrawSky(const Camera& camera, const Mat4& viewProjection) {
+void GlRenderer::DrawSky(const Mat4& viewProjection) {
   UseProgram(skyProgram_);
   const Mat4 inverse = glm::inverse(viewProjection);
   glUniformMatrix4fv(skyProgram_.Uniform("u_inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(skyProgram_.Uniform("u_skyTop"), 1, glm::value_ptr(Vec3(camera.skyTop)));
-  glUniform3fv(skyProgram_.Uniform("u_skyHorizon"), 1, glm::value_ptr(Vec3(camera.skyHorizon)));
+  glUniform3fv(skyProgram_.Uniform("u_skyTop"), 1, glm::value_ptr(frame_.skyTop));
+  glUniform3fv(skyProgram_.Uniform("u_skyHorizon"), 1, glm::value_ptr(frame_.skyHorizon));
   DrawSkyTriangle();
   ++stats_.drawCalls;
 }
@@ -713,10 +862,7 @@ void GlRenderer::WarmUp(RenderScene& scene, double budgetSeconds) {
 void GlRenderer::WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, bool skinned) {
   if (mesh->submeshes.empty() || mesh->submeshes.front().indexCount < 3) return;
   MaterialState& state = StateOf(material, material.version());
-  const bool fog = frame_.fog.z > 0.5f;
-  Program*& cached = state.programs[skinned ? 1 : 0][fog ? 1 : 0];
-  if (!cached) cached = &MeshProgram(material.shader(), skinned, state.features | (fog ? gl_shaders::kFog : 0u));
-  Program& program = *cached;
+  Program& program = ProgramFor(material, state, skinned);
   // Not UseProgram: this frame's camera and light are not set yet, and it must still give
   // them to the program.
   BindProgram(program.id);
@@ -818,11 +964,7 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     frame_.cameraPosition = eye.position();
     frame_.cameraRight = eye.right();
     frame_.cameraUp = eye.up();
-    SetFrameLighting(scene);
-
-    const Vec4 clear = camera->clear == Camera::Clear::Sky ? camera->skyHorizon : camera->background;
-    glClearColor(clear.x, clear.y, clear.z, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SetFrameLighting(scene, *camera);
 
     if (batcher_.Update(scene)) ReleaseDeadMeshes();
     if (hidden)
@@ -830,6 +972,14 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     else
       BuildFramePlan(scene, batcher_, FrameView{frame_.cameraPosition, eye.forward(), viewProjection}, plan_);
     ReleaseEndedScenes(scene);
+    // The shadow map first, then the screen's clear: the software rasteriser flushes its queued
+    // work at every change of target, and a frame cleared but not drawn yet is work queued.
+    if (hidden) shadowed_ = false;
+    else DrawShadowMap(scene);
+    glViewport(0, 0, width, height);
+    const Vec4 clear = camera->clear == Camera::Clear::Sky ? Vec4(frame_.skyHorizon, 1) : camera->background;
+    glClearColor(clear.x, clear.y, clear.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -844,7 +994,7 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
       ++stats_.staticBatches;
     }
     for (const DrawItem& item : plan_.opaque) DrawItemMesh(item);
-    if (camera->clear == Camera::Clear::Sky && !hidden) DrawSky(*camera, viewProjection);
+    if (camera->clear == Camera::Clear::Sky && !hidden) DrawSky(viewProjection);
 
     if (!plan_.transparent.empty()) {
       glEnable(GL_BLEND);
@@ -861,31 +1011,31 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
   if (frame_.frame % 120 == 0) EvictUnused();
 }
 
-void GlRenderer::SetFrameLighting(const RenderScene& scene) {
+void GlRenderer::SetFrameLighting(const RenderScene& scene, const Camera& camera) {
   const RenderSettings& settings = scene.settings();
   const DirectionalLight* light = scene.mainLight();
+  const WeatherMood* mood = scene.mood();
   frame_.lightDirection = light ? glm::normalize(light->direction()) : Vec3(0, -1, 0);
-  frame_.lightColor = light ? Vec3(SrgbToLinear(light->color)) * light->intensity : Vec3(0);
-  const Vec3 sky = Vec3(SrgbToLinear(light && light->ambient ? *light->ambient : settings.ambient));
+  const Vec4 sunColor = mood && mood->lightColor ? *mood->lightColor : light ? light->color : Vec4(0);
+  const float intensity = mood && mood->lightIntensity ? *mood->lightIntensity : light ? light->intensity : 0.0f;
+  frame_.lightColor = light ? Vec3(SrgbToLinear(sunColor)) * intensity : Vec3(0);
+  const Vec4 skyAmbient = mood && mood->ambient ? *mood->ambient : light && light->ambient ? *light->ambient : settings.ambient;
+  const Vec3 sky = Vec3(SrgbToLinear(skyAmbient));
   frame_.ambient = sky;
-  frame_.ambientGround = light && light->groundAmbient ? Vec3(SrgbToLinear(*light->groundAmbient)) : sky * 0.6f;
+  const std::optional<Vec4> ground = mood && mood->groundAmbient ? mood->groundAmbient : light ? light->groundAmbient : std::nullopt;
+  frame_.ambientGround = ground ? Vec3(SrgbToLinear(*ground)) : sky * 0.6f;
   frame_.fogColor = Vec3(settings.fogColor);
   frame_.fog = {settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f};
-  frame_.weather = Vec4(0);
-  // Nothing is sheltered unless a shelter says so: an empty box.
-  frame_.shelterMin = Vec3(1e9f);
-  frame_.shelterMax = Vec3(-1e9f);
-  if (!scene.shelters().empty()) {
-    const ParticleShelter& shelter = *scene.shelters().front();
-    const Mat4& toWorld = shelter.transform().localToWorld();
-    const Vec3 half = shelter.size * 0.5f;
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vec3 local{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z};
-      const Vec3 world = Vec3(toWorld * Vec4(local, 1));
-      frame_.shelterMin = glm::min(frame_.shelterMin, world);
-      frame_.shelterMax = glm::max(frame_.shelterMax, world);
-    }
+  if (mood && mood->fog) {
+    frame_.fogColor = Vec3(mood->fog->color);
+    frame_.fog = {mood->fog->start, mood->fog->end, 1.0f};
   }
+  frame_.skyTop = Vec3(mood && mood->skyTop ? *mood->skyTop : camera.skyTop);
+  frame_.skyHorizon = Vec3(mood && mood->skyHorizon ? *mood->skyHorizon : camera.skyHorizon);
+  frame_.weather = mood ? Vec4(mood->wetness, mood->snow, 0, 0) : Vec4(0);
+  const Bounds shelter = scene.ShelterBounds();
+  frame_.shelterMin = shelter.min;
+  frame_.shelterMax = shelter.max;
 }
 
 void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {

@@ -7,6 +7,7 @@
 #include "platform/render/frame_plan.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/image_io.h"
+#include "platform/render/shadow_frame.h"
 #include "platform/render/ui_draw_list.h"
 
 #include <GLES3/gl3.h>
@@ -34,6 +35,8 @@ struct RenderStats {
   int meshUploads = 0;     // meshes (static batches too) uploaded this frame
   int programsLinked = 0;  // shader variants linked this frame
   int warmUps = 0;         // queued warm-ups done this frame (RenderScene::QueueWarmUp)
+  int shadowCasters = 0;   // draws into the shadow map this frame
+  int shadowRedraws = 0;   // the shadow map was drawn this frame (it is every other frame)
 };
 
 class GlRenderer {
@@ -88,7 +91,7 @@ class GlRenderer {
   // content, so the instances of one material file share their state.
   struct MaterialState {
     unsigned features = 0;
-    Program* programs[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+    Program* programs[16] = {};  // by skinned, fog, shadowed and weather, one bit each
     const Program* valuesFor = nullptr;
     std::vector<float> values;    // per property: 1 (float) or 4 (colour) floats
     std::vector<GLuint> textures;  // per sampler property
@@ -124,14 +127,22 @@ class GlRenderer {
   void UseProgram(Program& program);
   void ApplyFrameUniforms(Program& program);
   // This frame's light, ambient, fog, weather and shelter from the scene.
-  void SetFrameLighting(const RenderScene& scene);
+  void SetFrameLighting(const RenderScene& scene, const Camera& camera);
   // `version` is the material's (a draw item carries it, so a draw that matches the last
   // one's material reads nothing of it).
   void ApplyMaterial(Program& program, const Material& material, std::uint64_t version, MaterialState& state);
   MaterialState& StateOf(const Material& material, std::uint64_t version);
   void DrawItemMesh(const DrawItem& item);
   void DrawParticles(const ParticleSystem& system);
-  void DrawSky(const Camera& camera, const Mat4& viewProjection);
+  void DrawSky(const Mat4& viewProjection);
+  // The material's program for this frame's fog and shadow.
+  Program& ProgramFor(const Material& material, MaterialState& state, bool skinned);
+  // Draws the casters of this frame's plan from the main light into the shadow map and sets
+  // the frame's shadow uniforms; leaves the shadow off when there is no light to cast from.
+  void DrawShadowMap(const RenderScene& scene);
+  void RedrawShadowMap(const ShadowFrame& placed);
+  void DrawShadowCaster(const Mesh& mesh, const std::shared_ptr<const Mesh>& owner, std::uint32_t submesh,
+                        const Mat4& model, std::uint32_t paletteFirst, std::uint32_t paletteCount);
   // Some of the scene's queued warm-ups, for about `budgetSeconds` (at least one when any
   // is queued); the first time, the UI's texture variants too.
   void WarmUp(RenderScene& scene, double budgetSeconds);
@@ -154,6 +165,18 @@ class GlRenderer {
   Program particleProgram_;
   Program skyProgram_;
   Program uiPrograms_[gl_shaders::kUiVariants];  // by the textures they sample
+  Program shadowPrograms_[2];  // depth only; [1]: skinned
+  // The sun's depth from above: one map, drawn each frame the scene shows.
+  static constexpr int kShadowResolution = 768;
+  GLuint shadowTexture_ = 0;
+  GLuint shadowFramebuffer_ = 0;
+  bool shadowed_ = false;  // this frame samples the shadow map
+  struct {
+    std::uint64_t scene = 0;
+    long clock = -1;  // the scene clock it was drawn at; -1: draw at the next frame
+    Vec3 lightDirection{0};
+    ShadowFrame frame;
+  } shadowDrawn_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::map<std::string, Texture, std::less<>> textures_;
   std::unordered_map<const UiTexture*, UiTextureSlot> uiTextures_;
@@ -197,6 +220,8 @@ class GlRenderer {
     Vec3 fog{0};
     Vec3 ambientGround{0.15f};
     Vec4 weather{0};  // wetness, snow cover
+    Vec3 skyTop{0.3f, 0.5f, 0.85f};
+    Vec3 skyHorizon{0.8f, 0.86f, 0.92f};
     Vec3 shelterMin{1e9f};
     Vec3 shelterMax{-1e9f};
     Mat4 shadowMatrix{1};

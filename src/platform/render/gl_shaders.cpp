@@ -20,6 +20,11 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec3 v_object;
 out vec4 v_color;
+#ifdef SHADOW
+uniform mat4 u_shadowMatrix;  // world to the map's [0, 1] cube
+uniform vec3 u_shadowParams;  // texel size in the map, normal offset in metres (z spare)
+out vec3 v_shadow;
+#endif
 void main() {
 #ifdef SKINNED
   mat4 skin = u_bones[min(a_bones.x, 63u)] * a_weights.x + u_bones[min(a_bones.y, 63u)] * a_weights.y +
@@ -39,6 +44,15 @@ void main() {
   v_object = a_position;
   // Decoded per vertex, so the tint interpolates in linear light like everything it meets.
   v_color = vec4(pow(a_color.rgb, vec3(2.2)), a_color.a);
+#ifdef SHADOW
+  // Where the shadow map sees this vertex, pushed out along the normal by about a texel: no
+  // acne on faces the light grazes, and no gap under a caster as a depth bias alone leaves.
+  // Per vertex: the map is linear across a triangle.
+  vec3 n = v_normal;
+  float length2 = dot(n, n);
+  n = length2 > 0.0 ? n * inversesqrt(length2) : vec3(0.0);
+  v_shadow = (u_shadowMatrix * vec4(world.xyz + n * u_shadowParams.y, 1.0)).xyz;
+#endif
   gl_Position = u_viewProjection * world;
 }
 )";
@@ -69,8 +83,8 @@ uniform vec3 u_shelterMin;  // the box rain and snow stop at: no wet or white in
 uniform vec3 u_shelterMax;
 #ifdef SHADOW
 uniform highp sampler2DShadow u_shadowMap;
-uniform mat4 u_shadowMatrix;  // world to the map's [0, 1] cube
-uniform vec3 u_shadowParams;  // texel size in the map, normal offset in metres, fade start
+uniform vec3 u_shadowParams;
+in vec3 v_shadow;
 #endif
 vec3 SurfaceNormal() {
 #ifdef FLAT
@@ -88,22 +102,14 @@ vec4 Albedo() {
 #endif
   return vec4(albedo.rgb * v_color.rgb, albedo.a);
 }
-float Shadow(vec3 n) {
+float Shadow() {
 #ifdef SHADOW
-  // Pushed out along the normal by about a texel: no acne on faces the light grazes, and no
-  // gap under a caster as a depth bias alone would leave.
-  vec4 p = u_shadowMatrix * vec4(v_world + n * u_shadowParams.y, 1.0);
-  vec3 q = p.xyz / p.w;
-  vec2 edge = abs(q.xy - 0.5) * 2.0;
-  float fade = clamp((max(edge.x, edge.y) - u_shadowParams.z) / (1.0 - u_shadowParams.z), 0.0, 1.0);
-  if (fade >= 1.0 || q.z >= 1.0) return 1.0;
-  // Four bilinear comparisons a texel apart: a soft edge some three texels wide.
-  float t = u_shadowParams.x;
-  float lit = texture(u_shadowMap, vec3(q.xy + vec2(-0.5, -0.5) * t * 1.5, q.z)) +
-              texture(u_shadowMap, vec3(q.xy + vec2(0.5, -0.5) * t * 1.5, q.z)) +
-              texture(u_shadowMap, vec3(q.xy + vec2(-0.5, 0.5) * t * 1.5, q.z)) +
-              texture(u_shadowMap, vec3(q.xy + vec2(0.5, 0.5) * t * 1.5, q.z));
-  return mix(lit * 0.25, 1.0, fade);
+  // One comparison per pixel, from a spot half a texel and more off that turns with the
+  // pixel's place in a 2x2 block: neighbouring pixels ask four texels, so an edge dithers over
+  // two texels, which reads as soft at the screen's size, for the price of one look-up. Past
+  // the map's edge the look-up clamps to its border, which no caster touches: lit.
+  vec2 cell = mod(floor(gl_FragCoord.xy), 2.0);
+  return texture(u_shadowMap, vec3(v_shadow.xy + (cell - 0.5) * u_shadowParams.x * 1.5, v_shadow.z));
 #else
   return 1.0;
 #endif
@@ -114,20 +120,28 @@ float Outdoors() {
 }
 vec3 Lit(vec3 albedo, vec3 n) {
   float open = v_color.a;
+#ifdef WEATHER
   // Rain darkens what faces the sky outdoors; snow lies white on it.
   float up = clamp(n.y * 2.0 - 0.6, 0.0, 1.0) * Outdoors();
   albedo = mix(albedo, albedo * 0.55, u_weather.x * up);
   albedo = mix(albedo, vec3(0.85, 0.88, 0.92), u_weather.y * up);
+#endif
   float diffuse = max(dot(n, -u_lightDirection), 0.0);
-  vec3 direct = diffuse > 0.0 ? u_lightColor * diffuse * Shadow(n) : vec3(0.0);
+  // Faces turned from the sun take no map look-up.
+  if (diffuse > 0.0) diffuse *= Shadow();
+  vec3 direct = u_lightColor * diffuse;
   vec3 ambient = mix(u_ambientGround, u_ambient, n.y * 0.5 + 0.5);
   return albedo * (ambient * open + direct * (0.5 + 0.5 * open));
 }
 vec3 Display(vec3 linear) {
-  // A filmic curve (Narkowicz's fit of ACES), then sRGB.
-  vec3 x = linear * 0.9;
-  vec3 mapped = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
-  return pow(mapped, vec3(1.0 / 2.2));
+  // Exposure, then a shoulder on the brightest channel that scales all three alike, so a
+  // saturated colour keeps its hue as it brightens (per-channel curves turn orange yellow);
+  // then the screen's gamma, 2 here: a square root rather than three powers per pixel.
+  vec3 c = max(linear * 1.3, 0.0);
+  float peak = max(max(c.r, c.g), c.b);
+  float over = max(peak - 0.7, 0.0);
+  c *= over > 0.0 ? (0.7 + over / (1.0 + over / 0.3)) / peak : 1.0;
+  return sqrt(c);
 }
 vec3 Fogged(vec3 color) {
 #ifdef FOG
@@ -151,7 +165,7 @@ void main() {
 constexpr const char* kUnlitMain = R"(
 void main() {
   vec4 albedo = Albedo();
-  o_color = vec4(pow(albedo.rgb, vec3(1.0 / 2.2)), 1.0);
+  o_color = vec4(sqrt(albedo.rgb), 1.0);  // no light: only the screen's gamma
 }
 )";
 
@@ -214,9 +228,10 @@ void main() {
 
 }  // namespace
 
-std::string MeshVertex(bool skinned) {
+std::string MeshVertex(bool skinned, unsigned features) {
   std::string source = "#version 300 es\n";
   if (skinned) source += "#define SKINNED\n";
+  if (features & kShadow) source += "#define SHADOW\n";
   return source + kVertexBody;
 }
 
@@ -226,6 +241,7 @@ std::string MeshFragment(std::string_view shader, unsigned features) {
   if (features & kFlat) source += "#define FLAT\n";
   if (features & kFog) source += "#define FOG\n";
   if (features & kShadow) source += "#define SHADOW\n";
+  if (features & kWeather) source += "#define WEATHER\n";
   source += kFragmentCommon;
   if (shader == "unlit") return source + kUnlitMain;
   if (shader == "transparent") return source + kTransparentMain;
@@ -233,6 +249,11 @@ std::string MeshFragment(std::string_view shader, unsigned features) {
   if (shader == "heart") return source + kHeartMain;
   return source + kLitMain;
 }
+
+// Depth only: the shadow map keeps what lies nearest the sun.
+const char* const kShadowFragment = R"(#version 300 es
+void main() {}
+)";
 
 const char* const kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;

@@ -7,13 +7,14 @@
 
 namespace burrow::gl_shaders {
 
-// The mesh vertex shader; `skinned` adds the bone palette.
-std::string MeshVertex(bool skinned);
 // Features compiled in or out, so a material pays per pixel only for what it uses.
-enum Feature : unsigned { kTextured = 1, kFlat = 2, kFog = 4, kShadow = 8 };
+enum Feature : unsigned { kTextured = 1, kFlat = 2, kFog = 4, kShadow = 8, kWeather = 16 };
+// The mesh vertex shader; `skinned` adds the bone palette, kShadow the shadow map's coordinate.
+std::string MeshVertex(bool skinned, unsigned features = 0);
 // The fragment shader for a material shader name (lit, unlit, transparent, dissolve, heart).
 std::string MeshFragment(std::string_view shader, unsigned features);
 
+extern const char* const kShadowFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kSkyVertex;

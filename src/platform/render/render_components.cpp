@@ -8,6 +8,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_scene.h"
+#include "platform/render/weather_mood.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -72,6 +73,9 @@ void DirectionalLight::Deserialize(const ContentFields& fields) {
   intensity = fields.Float("intensity", intensity);
   if (fields.Has("ambient")) ambient = fields.Color("ambient", Vec4(0));
   if (fields.Has("groundAmbient")) groundAmbient = fields.Color("groundAmbient", Vec4(0));
+  shadows = fields.Bool("shadows", shadows);
+  shadowDistance = fields.Float("shadowDistance", shadowDistance);
+  if (!(shadowDistance > 0 && shadowDistance <= 200)) fields.Fail("shadowDistance", "shadowDistance must lie in (0, 200]");
 }
 
 void DirectionalLight::OnEnable() {
@@ -133,6 +137,7 @@ void RendererBase::Deserialize(const ContentFields& fields) {
   if (fields.Has("material")) materialPaths_ = {fields.String("material")};
   for (const auto& path : materialPaths_)
     if (!IsSafeResourcePath(path)) fields.Fail(fields.Has("material") ? "material" : "materials", "material path must stay inside the content");
+  castShadows_ = fields.Bool("castShadows", castShadows_);
 }
 
 void RendererBase::LoadMaterials() {
@@ -365,6 +370,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<SkinnedMeshRenderer>();
   registry.Register<ParticleSystem>();
   registry.Register<ParticleShelter>();
+  registry.Register<WeatherMood>();
 }
 
 }  // namespace burrow

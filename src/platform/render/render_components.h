@@ -1,10 +1,12 @@
 // The render components content uses:
 //   {"type": "Camera", "fieldOfView": 60, "near": 0.1, "far": 200, "main": true,
 //    "clear": "sky" | "color", "background": "#RRGGBB", "skyTop": ..., "skyHorizon": ...}
-//   {"type": "DirectionalLight", "color": "#FFF4E0", "intensity": 1, "ambient": "#404850"}
-//      (shines along its node's forward, +z)
+//   {"type": "DirectionalLight", "color": "#FFF4E0", "intensity": 1, "ambient": "#404850",
+//    "groundAmbient": "#50483C", "shadows": true, "shadowDistance": 12}
+//      (shines along its node's forward, +z; ambient from the sky above, groundAmbient from
+//       below; shadows within shadowDistance metres of what the camera looks at)
 //   {"type": "MeshFilter", "mesh": "primitive:box"}           (names: see mesh.h)
-//   {"type": "MeshRenderer", "materials": ["Materials/Wood"], "static": true}
+//   {"type": "MeshRenderer", "materials": ["Materials/Wood"], "static": true, "castShadows": false}
 //      ("material": "Materials/Wood" for one; one material per submesh, the last repeats)
 //   {"type": "SkinnedMeshRenderer", "mesh": "Models/Rabbit", "materials": [...],
 //    "rootBone": "Armature"}   (bones are the nodes named by the mesh's skin, found under
@@ -65,6 +67,8 @@ class DirectionalLight : public Component {
   float intensity = 1;
   std::optional<Vec4> ambient;
   std::optional<Vec4> groundAmbient;  // the hemisphere's lower half; a dimmer sky ambient without it
+  bool shadows = true;
+  float shadowDistance = 12;
 
   Vec3 direction() const;  // the way the light travels
   void Deserialize(const ContentFields& fields) override;
@@ -103,6 +107,9 @@ class RendererBase : public Component {
   const std::vector<Material>& materials() const { return materials_; }
   // Replaces the instances with fresh copies of the named materials.
   void SetMaterials(const std::vector<std::string>& paths);
+  // Whether it darkens what lies behind it from the sun (content "castShadows", default true;
+  // the house's shell says false, so rooms are lit from above as by a ceiling light).
+  bool castsShadows() const { return castShadows_; }
 
   void Deserialize(const ContentFields& fields) override;
 
@@ -111,6 +118,7 @@ class RendererBase : public Component {
 
   std::vector<std::string> materialPaths_;
   std::vector<Material> materials_;
+  bool castShadows_ = true;
 };
 
 class MeshRenderer : public RendererBase {

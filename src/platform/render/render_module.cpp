@@ -23,8 +23,8 @@ RenderBackend::RenderBackend(std::unique_ptr<Window> window, const Resources* re
 RenderBackend::~RenderBackend() {
   if (reportStats_) {
     const RenderStats& s = renderer_->stats();
-    log::Info("render: last frame {} draw calls ({} static batches, {} for the UI), {} triangles", s.drawCalls,
-              s.staticBatches, s.uiDrawCalls, s.triangles);
+    log::Info("render: last frame {} draw calls ({} static batches, {} for the UI), {} shadow casters, {} triangles",
+              s.drawCalls, s.staticBatches, s.uiDrawCalls, s.shadowCasters, s.triangles);
   }
   renderer_.reset();
 }

@@ -3,6 +3,7 @@
 #include "platform/engine/content.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
+#include "platform/render/particles.h"
 #include "platform/render/render_components.h"
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,21 @@ RenderSettings ParseRenderSettings(const nlohmann::json& sceneSettings, const st
 RenderScene::RenderScene(const Resources* resources) : meshes_(resources), materials_(resources) {
   static std::atomic<std::uint64_t> next{1};
   id_ = next++;
+}
+
+Bounds RenderScene::ShelterBounds() const {
+  Bounds box{Vec3(1e9f), Vec3(-1e9f)};
+  if (shelters_.empty()) return box;
+  const ParticleShelter& shelter = *shelters_.front();
+  const Mat4& toWorld = shelter.transform().localToWorld();
+  const Vec3 half = shelter.size * 0.5f;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 local{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z};
+    const Vec3 world = Vec3(toWorld * Vec4(local, 1));
+    box.min = glm::min(box.min, world);
+    box.max = glm::max(box.max, world);
+  }
+  return box;
 }
 
 RenderScene* RenderScene::Current() {

@@ -28,6 +28,7 @@ class SkinnedMeshRenderer;
 class ParticleSystem;
 class ParticleShelter;
 class Resources;
+class WeatherMood;
 
 // A scene's "render" settings:
 //   "render": {"ambient": "#404850", "fog": {"color": "#A0B0C0", "start": 10, "end": 60}}
@@ -64,12 +65,17 @@ class RenderScene {
   // The camera tagged "MainCamera", else the first one flagged main, else the first camera.
   Camera* mainCamera() const;
   DirectionalLight* mainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
+  // The weather's look shown last, or nullptr (the scene's own).
+  const WeatherMood* mood() const { return moods_.empty() ? nullptr : moods_.back(); }
 
   const std::vector<Camera*>& cameras() const { return cameras_; }
   const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
   const std::vector<SkinnedMeshRenderer*>& skinnedRenderers() const { return skinned_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
   const std::vector<ParticleShelter*>& shelters() const { return shelters_; }
+  // The world box of the first shelter (rain and snow stop there; the renderer calls it
+  // indoors), or an empty box (min above max) when there is none.
+  Bounds ShelterBounds() const;
 
   // GPU work a scene loading in the background will need, queued by its loading thread and
   // done by the renderer a little each frame of the loading hold, so that the scene's first
@@ -103,6 +109,8 @@ class RenderScene {
   void Remove(ParticleSystem* p) { Erase(particles_, p); }
   void Add(ParticleShelter* s) { shelters_.push_back(s); }
   void Remove(ParticleShelter* s) { Erase(shelters_, s); }
+  void Add(WeatherMood* m) { moods_.push_back(m); }
+  void Remove(WeatherMood* m) { Erase(moods_, m); }
 
  private:
   template <class T>
@@ -120,6 +128,7 @@ class RenderScene {
   std::vector<SkinnedMeshRenderer*> skinned_;
   std::vector<ParticleSystem*> particles_;
   std::vector<ParticleShelter*> shelters_;
+  std::vector<WeatherMood*> moods_;
   std::uint64_t staticVersion_ = 0;
   std::uint64_t id_;
   std::mutex warmUpMutex_;

@@ -19,6 +19,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 
@@ -553,6 +554,87 @@ TEST_F(OffscreenTest, EachSkinnedDrawUsesItsOwnRenderersBones) {
   }
   EXPECT_TRUE(Background(At(image, kWidth / 2, int(Camera::Main()->WorldToScreenPoint({0, 1.3f, 0}, kWidth, kHeight).y))))
       << "nothing between the puppets";
+}
+
+// The sun's shadow map: a post darkens the floor where the light passes it, unless it casts
+// none or the sun casts none; a shown weather mood wets the open floor and goes with its node.
+class ShadowCheckTest : public OffscreenTest {
+ protected:
+  void Load(bool postCasts, bool sunCasts) {
+    WriteContent("Materials/Stone.json", R"({"shader": "lit", "properties": {"_Color": "#B0B0B0"}})");
+    nlohmann::json scene = nlohmann::json::parse(R"({
+      "name": "ShadowCheck",
+      "settings": {"render": {"ambient": "#404040"}},
+      "nodes": [
+        {"name": "Eye", "tag": "MainCamera", "position": [0, 7, -7], "rotation": [45, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 50, "clear": "color", "background": "#000000"}]},
+        {"name": "Sun", "rotation": [60, 210, 0],
+         "components": [{"type": "DirectionalLight", "color": "#FFFFFF", "intensity": 1}]},
+        {"name": "Floor", "scale": [20, 1, 20],
+         "components": [{"type": "MeshFilter", "mesh": "primitive:plane"},
+                        {"type": "MeshRenderer", "material": "Materials/Stone", "static": true, "castShadows": false}]},
+        {"name": "Post", "position": [0, 1, 0], "scale": [1, 2, 1],
+         "components": [{"type": "MeshFilter", "mesh": "primitive:box"},
+                        {"type": "MeshRenderer", "material": "Materials/Stone"}]},
+        {"name": "Weather", "children": [
+          {"name": "Wet", "active": false, "components": [{"type": "WeatherMood", "wetness": 1}]}]}
+      ]})");
+    scene["nodes"][1]["components"][0]["shadows"] = sunCasts;
+    scene["nodes"][3]["components"][1]["castShadows"] = postCasts;
+    WriteContent("Scenes/ShadowCheck.json", scene.dump());
+    ASSERT_TRUE(engine_.scenes().LoadScene("ShadowCheck"));
+    Frames(2);
+  }
+  // The floor where the light through the post's middle lands, and a spot beside it as open.
+  int Brightness(const Bitmap& image, const Vec3& world) {
+    const Vec3 at = Camera::Main()->WorldToScreenPoint(world, kWidth, kHeight);
+    const Rgb c = At(image, int(at.x), int(at.y));
+    return c.r + c.g + c.b;
+  }
+  Vec3 BehindThePost() {
+    const Vec3 light = world().Find("Sun")->transform().forward();
+    const Vec3 middle{0, 1.5f, 0};
+    return middle + light * (middle.y / -light.y);
+  }
+};
+
+TEST_F(ShadowCheckTest, APostDarkensTheFloorBehindItOnlyWhenItAndTheSunCast) {
+  const struct {
+    bool postCasts, sunCasts, shadowed;
+  } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("post ") + (c.postCasts ? "casts" : "casts none") + ", sun " +
+                 (c.sunCasts ? "casts" : "casts none"));
+    Load(c.postCasts, c.sunCasts);
+    const Bitmap image = Shot();
+    const Vec3 behind = BehindThePost();
+    const int shade = Brightness(image, behind);
+    const int open = Brightness(image, behind + Vec3(2.5f, 0, 0));
+    ASSERT_GT(open, 150);
+    if (c.shadowed) EXPECT_LT(shade, open * 2 / 3);
+    else EXPECT_NEAR(shade, open, open / 20);
+    // The map is redrawn every few frames: over three, one drew the post into it or none did.
+    bool drewCasters = false;
+    for (int frame = 0; frame < 3; ++frame) {
+      Frames(1);
+      drewCasters |= engine_.Service<RenderBackend>().renderer().stats().shadowCasters > 0;
+    }
+    EXPECT_EQ(drewCasters, c.postCasts && c.sunCasts);
+  }
+}
+
+TEST_F(ShadowCheckTest, AShownWeatherMoodWetsTheOpenFloorAndGoesWithItsNode) {
+  Load(true, true);
+  const Vec3 open = BehindThePost() + Vec3(2.5f, 0, 0);
+  const int dry = Brightness(Shot(), open);
+  Node* wet = nullptr;  // inactive: Find does not see it
+  for (Node* child : world().Find("Weather")->children())
+    if (child->name() == "Wet") wet = child;
+  ASSERT_TRUE(wet);
+  wet->SetActive(true);
+  EXPECT_LT(Brightness(Shot(), open), dry * 9 / 10);
+  wet->SetActive(false);
+  EXPECT_NEAR(Brightness(Shot(), open), dry, 3);
 }
 
 }  // namespace
