@@ -311,9 +311,6 @@ GlRenderer::GlRenderer(const Resources* resources) : resources_(resources) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   glBindTexture(GL_TEXTURE_2D, 0);
-  glUseProgram(uiProgram_.id);
-  glUniform1i(uiProgram_.Uniform("u_rgba"), 0);
-  glUniform1i(uiProgram_.Uniform("u_coverage"), 1);
   // Every shader in its plainest form, compiled now so a broken one shows at start; other
   // feature sets compile when first drawn.
   for (const char* shader : {"lit", "unlit", "transparent", "dissolve", "heart"}) {
