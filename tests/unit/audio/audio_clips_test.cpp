@@ -73,7 +73,7 @@ TEST(AudioClips, MusicAndLongSoundsAreOggShortEffectsWav) {
     (std::string(audiogen::FileExtension(clip)) == ".ogg" ? ogg : wav).push_back(clip.name);
   // tools/audio/CMakeLists.txt names the same files, so the build knows what the tool writes.
   EXPECT_THAT(ogg, ::testing::ElementsAre("StartSceneBg", "Breathe", "GameOver"));
-  EXPECT_THAT(wav, ::testing::ElementsAre("GameWin", "OpenDoor", "RingDown", "DisAppear", "Appear"));
+  EXPECT_THAT(wav, ::testing::ElementsAre("GameWin", "OpenDoor", "RingDown", "DisAppear", "Appear", "Tick", "SeekerIn"));
 }
 
 TEST(AudioClips, AreTheSameOnEveryRun) {

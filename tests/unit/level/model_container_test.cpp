@@ -18,11 +18,13 @@ models::Model TwoPartSkinned() {
   model.bones = {{"Hip", -1, {0, 0.5f, 0}}, {"Head", 0, {0, 0.7f, 0.1f}}};
   models::Part body = models::Box({0, 0.5f, 0}, {0.6f, 1, 0.4f});
   body.material = "Body";
-  body.joints.assign(body.positions.size(), 0);
+  body.joints.assign(body.positions.size(), glm::u16vec4(0));
+  body.weights.assign(body.positions.size(), glm::vec4(1, 0, 0, 0));
   models::Part head = models::Sphere(0.3f, 8);
   head.material = "Head";
   head.colour = {0.9f, 0.4f, 0.2f, 1};
-  head.joints.assign(head.positions.size(), 1);
+  head.joints.assign(head.positions.size(), glm::u16vec4(1, 0, 0, 0));
+  head.weights.assign(head.positions.size(), glm::vec4(1, 0, 0, 0));
   model.parts = {body, head};
   return model;
 }
