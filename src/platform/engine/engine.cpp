@@ -18,6 +18,7 @@ Engine::Engine(EngineConfig config)
       routines_(time_) {
   if (g_current) throw EngineError("only one engine may run at a time");
   g_current = this;
+  World::Failures().Reset();
   world_.SetRoutineScheduler(&routines_);
   scenes_.SetReadsFinishNextFrame(config_.fixedStep.has_value());
   RegisterEngineComponents(registry_);
@@ -26,6 +27,7 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
   // Background loads use the services (their caches): they end first.
   scenes_.FinishBackgroundWork();
+  for (const std::string& line : World::Failures().Finish()) log::Error(line);
   world_.SetRoutineScheduler(nullptr);
   g_current = nullptr;
   // Services end in the order they always have: a map by type, filled as they were added.
@@ -65,6 +67,7 @@ void Engine::Frame(double measuredSeconds) {
   RunPhase(FramePhase::Tweens);
   world_.FlushDestroyed();
   RunPhase(FramePhase::Render);
+  for (const std::string& line : World::Failures().EndFrame()) log::Error(line);
 }
 
 bool Engine::SendMessage(std::string_view nodeName, std::string_view method, std::string_view argument) {
