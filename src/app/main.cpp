@@ -177,6 +177,11 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
+  if (options.content) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(*options.content, error))
+      return Fail("content folder not found: " + options.content->string(), 2);
+  }
   try {
     if (options.autoplay) return RunAutoplay(options, options.content.value_or(DefaultContentRoot(argv[0])));
     if (!options.monkey) return Run(options, argv[0], nullptr);
