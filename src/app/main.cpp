@@ -138,7 +138,7 @@ int Run(const Options& options, const char* argv0, MonkeyRun* monkeyRun) {
       watchdog->Beat(engine.time().frameCount());
       monkey->Inspect();
       if (const auto& finding = monkey->Finding()) {
-        std::cerr << "monkey: " << *finding << "\nmonkey: an uncaught error in launch " << monkeyRun->launch() + 1
+        std::cerr << "monkey: " << *finding << "\nmonkey: an error line in launch " << monkeyRun->launch() + 1
                   << " at frame " << engine.time().frameCount() << "; reproduce with --monkey " << *options.monkey
                   << " --seed " << monkeyRun->seed() << "\n";
         return 5;

@@ -62,7 +62,7 @@ const char* UsageText() {
          "  --matches N       bot play: how many matches (default 1); match k uses seed + k\n"
          "  --hider KIND      bot play, hide: stay, far, wander or prop (default: in turn)\n"
          "  --monkey S        play at random for S seconds (with --seed); exits non-zero at the\n"
-         "                    first uncaught error, sanitizer report or hung frame\n"
+         "                    first error line, sanitizer report or hung frame\n"
          "  --help            show this help\n"
          "\n"
          "A --script FILE holds one command a line (# comments): wait S, wait-frames N,\n"
