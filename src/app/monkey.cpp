@@ -38,8 +38,8 @@ const char* const kNativeMethods[] = {"AdSuccessCallBack", "SetVersion", "Ad2Fun
                                       "IniVersion",        "Update",      "OnDestroy",    "NoSuchMethod", ""};
 
 // The menus' way into a match: the start button, a mode, a character type, the select button.
-const char* const kMenuPath[] = {"StartBtn_Inter", "Catch_Inter", "Hide_Inter", "Normal_Inter", "AbNormal_Inter",
-                                 "SelectBtn_Inter"};
+const char* const kMenuPath[] = {"StartBtn_Inter", "Catch_Inter",    "Hide_Inter",
+                                 "Normal_Inter",   "AbNormal_Inter", "SelectBtn_Inter"};
 // In the menus, the share of actions that take a step along that path: enough that most
 // seeds reach a battle, few enough that the menus still get their taps, drags and backs.
 constexpr int kMenuPathPercent = 45;

@@ -99,8 +99,7 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
       const auto h = x == std::string_view::npos ? std::nullopt : ParseNumber<int>(v->substr(x + 1));
       if (!w || !h) return invalid(*v);
       // Past 8K the frame buffers alone take gigabytes.
-      if (*w < 16 || *h < 16 || *w > kMaximumSide || *h > kMaximumSide ||
-          static_cast<long>(*w) * *h > kMaximumPixels)
+      if (*w < 16 || *h < 16 || *w > kMaximumSide || *h > kMaximumSide || static_cast<long>(*w) * *h > kMaximumPixels)
         return OptionsError{"--size " + std::string(*v) + " is out of range: each side from 16 to " +
                             std::to_string(kMaximumSide) + ", at most 7680x4320 pixels in all"};
       options.width = *w;

@@ -50,9 +50,9 @@ RepeatedFailures& World::Failures() {
 }
 
 void World::LogFailure(std::string_view callback, const Component* component, const char* what) {
-  const std::string line =
-      component ? fmt::format("{} of {} on '{}' failed: {}", callback, component->TypeName(), component->node().name(), what)
-                : fmt::format("{} failed: {}", callback, what);
+  const std::string line = component ? fmt::format("{} of {} on '{}' failed: {}", callback, component->TypeName(),
+                                                   component->node().name(), what)
+                                     : fmt::format("{} failed: {}", callback, what);
   if (Failures().Admit(line)) log::Error(line);
 }
 

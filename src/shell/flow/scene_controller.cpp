@@ -14,8 +14,10 @@ namespace {
 
 // The way back from a scene that failed to load or to start.
 void GoBack(SceneController& controller, const std::string& scene) {
-  if (scene == "SelectScene") controller.SetScene(std::make_shared<SelectScene>(controller), true);
-  else if (!scene.empty()) controller.SetScene(std::make_shared<StartScene>(controller), true);
+  if (scene == "SelectScene")
+    controller.SetScene(std::make_shared<SelectScene>(controller), true);
+  else if (!scene.empty())
+    controller.SetScene(std::make_shared<StartScene>(controller), true);
 }
 
 }  // namespace
@@ -49,7 +51,9 @@ void SceneController::SetScene(std::shared_ptr<IScene> scene, bool isLoad) {
   if (!progress) throw EngineError("the loading screen has no AsyncProgressBar");
   progress->nextSceneName = scene->SceneName;
   previousScene = from;
-  progress->onLoadFailed = [this, from, failed = scene->SceneName] { GoBack(*this, SceneAfterFailedLoad(from, failed)); };
+  progress->onLoadFailed = [this, from, failed = scene->SceneName] {
+    GoBack(*this, SceneAfterFailedLoad(from, failed));
+  };
 }
 
 void SceneController::UpdateLogic() {

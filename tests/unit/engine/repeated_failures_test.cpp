@@ -28,12 +28,15 @@ class RepeatedFailureTest : public EngineTest {};
 TEST_F(RepeatedFailureTest, AnUpdateFailingEveryFrameIsLoggedOnceThenAsACount) {
   Failing& failing = world().CreateNode("GameMain").AddComponent<Failing>();
   Frames(120);
-  EXPECT_THAT(log_.Matching("[error]"), ElementsAre("[error] Update of Failing on 'GameMain' failed: the HUD does not exist yet"));
+  EXPECT_THAT(log_.Matching("[error]"),
+              ElementsAre("[error] Update of Failing on 'GameMain' failed: the HUD does not exist yet"));
   failing.fail = false;
   Frames(2);
-  EXPECT_THAT(log_.Matching("[error]"),
-              ElementsAre("[error] Update of Failing on 'GameMain' failed: the HUD does not exist yet",
-                          "[error] Update of Failing on 'GameMain' failed: the HUD does not exist yet (repeated 119 more times)"));
+  EXPECT_THAT(
+      log_.Matching("[error]"),
+      ElementsAre(
+          "[error] Update of Failing on 'GameMain' failed: the HUD does not exist yet",
+          "[error] Update of Failing on 'GameMain' failed: the HUD does not exist yet (repeated 119 more times)"));
 }
 
 TEST_F(RepeatedFailureTest, ALongRunSaysSoNowAndThenAndAnotherFailureIsNotHeldBack) {
