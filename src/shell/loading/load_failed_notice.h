@@ -18,7 +18,7 @@ namespace burrow::shell {
 class LoadFailedNotice : public Behaviour {
   BURROW_COMPONENT(LoadFailedNotice)
  public:
-  static constexpr float kSeconds = 4.0f;
+  static constexpr float kSeconds = 6.0f;
   static constexpr std::string_view kText = "加载失败：游戏文件已损坏";
 
   // Shows the notice, or shows it for its full time again when it is up.
