@@ -73,7 +73,10 @@ class Autoplay {
     const bool hide = *options_.autoplay == "hide";
     record_ = MatchRecord{};
     record_.seed = options_.seed.value_or(1) + static_cast<std::uint64_t>(index);
-    record_.player = hide ? std::string(options_.hider ? *options_.hider : kHiderKinds[index % 4]) : "catcher";
+    // The kind follows the seed, not the match's place in the run: --seed S+k --matches 1 is
+    // match k again. Seed 1 (the default) starts the turn at the first kind.
+    const std::string_view inTurn = kHiderKinds[(record_.seed - 1) % std::size(kHiderKinds)];
+    record_.player = hide ? std::string(options_.hider ? *options_.hider : inTurn) : "catcher";
     std::mt19937_64 rng(record_.seed);
     record_.rabbit = kRabbits[std::uniform_int_distribution<int>(0, 9)(rng)];
     bot_ = hide ? MakeHider(record_.player, rng()) : MakeCatcher();

@@ -119,7 +119,7 @@ class Launch {
       watchdog_->Beat(engine_.time().frameCount());
       monkey_->Inspect();
       if (const auto& finding = monkey_->Finding()) {
-        std::cerr << "monkey: " << *finding << "\nmonkey: an uncaught error in launch " << monkeyRun_->launch() + 1
+        std::cerr << "monkey: " << *finding << "\nmonkey: an error line in launch " << monkeyRun_->launch() + 1
                   << " at frame " << engine_.time().frameCount() << "; reproduce with --monkey " << *options_.monkey
                   << " --seed " << monkeyRun_->seed() << "\n";
         exitCode_ = 5;
@@ -215,6 +215,11 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::cout << UsageText();
     return 0;
+  }
+  if (options.content) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(*options.content, error))
+      return Fail("content folder not found: " + options.content->string(), 2);
   }
   try {
     if (options.autoplay) return RunAutoplay(options, options.content.value_or(DefaultContentRoot(argv[0])));

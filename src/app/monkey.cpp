@@ -37,6 +37,24 @@ const char* const kNativeMethods[] = {"AdSuccessCallBack", "SetVersion", "Ad2Fun
                                       "MoreGame",          "YinSiButton", "ExitCallBack", "TimerAD",      "DeleteAllAD",
                                       "IniVersion",        "Update",      "OnDestroy",    "NoSuchMethod", ""};
 
+// The menus' way into a match: the start button, a mode, a character type, the select button.
+const char* const kMenuPath[] = {"StartBtn_Inter", "Catch_Inter",    "Hide_Inter",
+                                 "Normal_Inter",   "AbNormal_Inter", "SelectBtn_Inter"};
+// In the menus, the share of actions that take a step along that path: enough that most
+// seeds reach a battle, few enough that the menus still get their taps, drags and backs.
+constexpr int kMenuPathPercent = 45;
+
+bool OnMenuPath(const std::string& name) {
+  return std::any_of(std::begin(kMenuPath), std::end(kMenuPath), [&](const char* step) { return name == step; });
+}
+
+// The error lines a junk native callback is meant to cause: no node of its target's name, no
+// component handling its method, or a handler refusing its argument by failing its step.
+// Every other error line is a finding.
+bool CausedByJunk(const std::string& line, const std::string& method) {
+  return line.rfind("[error] message " + method + " ", 0) == 0;
+}
+
 bool LooksLikeBack(const std::string& name) {
   std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -59,12 +77,10 @@ void Monkey::Inspect() {
   const auto lines = log_.Lines();
   log_.Clear();
   for (const auto& line : lines) {
-    // The failure boundary's lines: an error escaped a callback (see World::LogFailure).
-    if (finding_ || line.rfind("[error] ", 0) != 0 || line.find(" failed: ") == std::string::npos) continue;
+    if (finding_ || line.rfind("[error] ", 0) != 0) continue;
     bool excused = false;
     for (const auto& frame : junk_)
-      for (const auto& method : frame)
-        excused |= line.rfind("[error] message " + method + " of ", 0) == 0;
+      for (const auto& method : frame) excused |= CausedByJunk(line, method);
     if (!excused) finding_ = line;
   }
   junk_.insert(junk_.begin(), std::vector<std::string>());
@@ -79,14 +95,14 @@ Vec2 Monkey::AnyPoint() {
   return {Uniform(0, screen.x), Uniform(0, screen.y)};
 }
 
-std::vector<Vec2> Monkey::ButtonCentres(bool backOnly) const {
+std::vector<Vec2> Monkey::ButtonCentres(const std::function<bool(const std::string&)>& named) const {
   std::vector<Vec2> centres;
   for (const auto& scene : engine_.world().scenes())
     for (const Node* root : scene->roots())
       Visit(*root, [&](const Node& node) {
         const auto button = node.GetComponent<Button>();
         if (!button || !button->isActiveAndEnabled() || !button->interactable()) return;
-        if (backOnly && !LooksLikeBack(node.name())) return;
+        if (named && !named(node.name())) return;
         if (const auto rect = node.GetComponent<RectTransform>()) centres.push_back(rect->screenRect().center());
       });
   return centres;
@@ -122,9 +138,17 @@ void Monkey::JunkMessage() {
 void Monkey::Start() {
   ++actions_;
   engine_.Service<UiSystem>().Layout();
+  idle_ = Between(0, 20);
+  if (engine_.scenes().activeSceneName() != "BattleScene" && Between(0, 99) < kMenuPathPercent) {
+    const auto steps = ButtonCentres(OnMenuPath);
+    if (!steps.empty()) {
+      const Vec2 at = steps[static_cast<std::size_t>(Between(0, static_cast<int>(steps.size()) - 1))];
+      return Press({at}, {at}, 1);
+    }
+  }
   const int roll = Between(0, 99);
   if (roll < 40) {  // an active button, else anywhere
-    const auto buttons = ButtonCentres(false);
+    const auto buttons = ButtonCentres({});
     const Vec2 at = buttons.empty() ? AnyPoint() : buttons[static_cast<std::size_t>(Between(0, static_cast<int>(buttons.size()) - 1))];
     Press({at}, {at}, 1);
   } else if (roll < 55) {  // the joystick: hold and steer for up to a few seconds
@@ -145,7 +169,7 @@ void Monkey::Start() {
     const float scale = Uniform(0.2f, 3.0f);
     Press({centre - spread, centre + spread}, {centre - spread * scale, centre + spread * scale}, Between(10, 60));
   } else if (roll < 91) {  // back: the back key, or a return, pause or close button
-    const auto backs = ButtonCentres(true);
+    const auto backs = ButtonCentres(LooksLikeBack);
     if (backs.empty() || Between(0, 2) == 0) {
       input_.Push({InputEvent::Kind::KeyDown, 0, {}, "escape"});
       input_.Push({InputEvent::Kind::KeyUp, 0, {}, "escape"});
@@ -156,7 +180,6 @@ void Monkey::Start() {
   } else {  // the phone says something, sense or nonsense
     JunkMessage();
   }
-  idle_ = Between(0, 20);
 }
 
 void Monkey::Advance() {

@@ -1,9 +1,10 @@
 // burrow --monkey SECONDS: seeded pseudo-random play through the real input queue and the
 // native layer's callbacks, as a careless player and a noisy phone would. Taps go mostly to
 // active buttons and the joystick area; there are drags, swipes, two-finger gestures, the
-// back key, and junk callbacks from the phone. It looks for crash-class events: an uncaught
-// error at a callback boundary (the engine's "... failed: ..." error lines). A sanitizer
-// report or a hung frame ends the process elsewhere (main's watchdog and death hooks).
+// back key, and junk callbacks from the phone; in the menus a share of its taps takes the way
+// into a match. Every error line is a finding, but for those its own junk callbacks are meant
+// to cause. A sanitizer report or a hung frame ends the process elsewhere (main's watchdog and
+// death hooks).
 #pragma once
 
 #include "platform/engine/log.h"
@@ -50,7 +51,8 @@ class Monkey {
   void Advance();
   void Press(const std::vector<Vec2>& from, const std::vector<Vec2>& to, int frames);
   void JunkMessage();
-  std::vector<Vec2> ButtonCentres(bool backOnly) const;
+  // Centres of the active, interactable buttons whose names `named` accepts (all without it).
+  std::vector<Vec2> ButtonCentres(const std::function<bool(const std::string&)>& named) const;
   std::optional<Vec2> NodeCentre(const char* name) const;
   Vec2 AnyPoint();
   float Uniform(float low, float high);

@@ -7,6 +7,10 @@
 namespace burrow::app {
 namespace {
 
+constexpr int kMaximumSide = 8192;
+constexpr long kMaximumPixels = 7680L * 4320L;
+constexpr double kMinimumStep = 1e-4;
+
 template <class T>
 std::optional<T> ParseNumber(std::string_view text) {
   T value{};
@@ -60,8 +64,14 @@ const char* UsageText() {
          "  --difficulty L    bot play: easy, normal or hard (default normal); with --stats\n"
          "                    every line names it\n"
          "  --monkey S        play at random for S seconds (with --seed); exits non-zero at the\n"
-         "                    first uncaught error, sanitizer report or hung frame\n"
-         "  --help            show this help\n";
+         "                    first error line, sanitizer report or hung frame\n"
+         "  --help            show this help\n"
+         "\n"
+         "A --script FILE holds one command a line (# comments): wait S, wait-frames N,\n"
+         "wait-scene NAME [TIMEOUT_S], tap X Y, tap-node NODE, down/move/up F X Y, drag, swipe,\n"
+         "key NAME down|up, pad CONTROL VALUE, focus-lost, place, face-opponent, message NODE METHOD ARG,\n"
+         "load-scene NAME, screenshot PATH, expect-* probes, quit. README.md's table says what\n"
+         "each does; a failed expectation exits with status 3.\n";
 }
 
 std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* argv) {
@@ -89,7 +99,11 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
       const auto x = v->find('x');
       const auto w = x == std::string_view::npos ? std::nullopt : ParseNumber<int>(v->substr(0, x));
       const auto h = x == std::string_view::npos ? std::nullopt : ParseNumber<int>(v->substr(x + 1));
-      if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384) return invalid(*v);
+      if (!w || !h) return invalid(*v);
+      // Past 8K the frame buffers alone take gigabytes.
+      if (*w < 16 || *h < 16 || *w > kMaximumSide || *h > kMaximumSide || static_cast<long>(*w) * *h > kMaximumPixels)
+        return OptionsError{"--size " + std::string(*v) + " is out of range: each side from 16 to " +
+                            std::to_string(kMaximumSide) + ", at most 7680x4320 pixels in all"};
       options.width = *w;
       options.height = *h;
     } else if (arg == "--safe-area") {
@@ -102,7 +116,10 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
       const auto v = value();
       if (!v) return missing();
       options.dt = ParsePositive(*v);
-      if (!options.dt || *options.dt > 1.0) return invalid(*v);
+      if (!options.dt) return invalid(*v);
+      // A step far below a frame makes a run of a few seconds take billions of frames.
+      if (*options.dt < kMinimumStep || *options.dt > 1.0)
+        return OptionsError{"--dt " + std::string(*v) + " is out of range: from 0.0001 to 1 second"};
     } else if (arg == "--frames") {
       const auto v = value();
       if (!v) return missing();

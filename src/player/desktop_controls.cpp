@@ -15,6 +15,7 @@
 #include "player/easy_touch.h"
 #include "player/fsm.h"
 #include "player/i_main_char.h"
+#include "shell/panels/ui_widget_tool.h"
 
 #include <array>
 #include <initializer_list>
@@ -71,6 +72,10 @@ Handle<Node> MakeHint(Node& button, std::string_view key) {
 
 bool Held(const Input& input, std::string_view a, std::string_view b) { return input.GetKey(a) || input.GetKey(b); }
 
+// The HUD's buttons are registered while the match runs. On the way out of it (the registry is
+// cleared as the match ends, before its scene goes) there is nothing left to press.
+bool HudRegistered() { return shell::UIWidgetTool::GetInstance()->AllChild.count("MainPanel") > 0; }
+
 }  // namespace
 
 Vec2 KeyDirection(bool forward, bool back, bool left, bool right) {
@@ -98,6 +103,7 @@ IMainChar& DesktopControls::Rabbit() const {
 }
 
 void DesktopControls::Start() {
+  if (!HudRegistered()) return;
   const match::IHud& hud = Rabbit().match().hud();
   for (const Shortcut& shortcut : Shortcuts())
     for (const auto& [onPausePanel, name] : shortcut.buttons)
@@ -107,7 +113,7 @@ void DesktopControls::Start() {
 
 void DesktopControls::Update() {
   const Input* input = world().engine().TryService<Input>();
-  if (!input) return;
+  if (!input || !HudRegistered()) return;
   PressShortcuts(*input);
   Steer(*input);
   ShowHints(input->lastDevice() == InputDevice::Keyboard);

@@ -30,10 +30,20 @@ void IMainChar::ShootRayControlDoor(float doorSpeed) {
     // Every frame, so a press of a door button reaches the door, which keeps the name.
     door.SetName(hud.DoorName());
     const match::DoorOffer offer = match::OfferFor(door.name(), door.transform().eulerAngles().y);
+    // A press of the other button ends the running swing: the hold-open swing restarts every
+    // frame the ray rests on an open door, and would fight the close press (and the other way).
     if (offer.swing == match::DoorCommand::Open) {
+      if (IsCloseDoor) {
+        IsCloseDoor = false;
+        CloseDoorTime = 0;
+      }
       IsOpenDoor = true;
       Door_Inter = Handle<burrow::Node>(&door);
     } else if (offer.swing == match::DoorCommand::Close) {
+      if (IsOpenDoor) {
+        IsOpenDoor = false;
+        OpenDoorTime = 0;
+      }
       IsCloseDoor = true;
       Door_Inter = Handle<burrow::Node>(&door);
     }

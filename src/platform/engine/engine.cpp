@@ -18,6 +18,7 @@ Engine::Engine(EngineConfig config)
       routines_(time_) {
   if (g_current) throw EngineError("only one engine may run at a time");
   g_current = this;
+  World::Failures().Reset();
   world_.SetRoutineScheduler(&routines_);
   world_.SetEngine(this);
   scenes_.SetReadsFinishNextFrame(config_.fixedStep.has_value());
@@ -27,6 +28,7 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
   // Background loads use the services (their caches): they end first.
   scenes_.FinishBackgroundWork();
+  for (const std::string& line : World::Failures().Finish()) log::Error(line);
   world_.SetRoutineScheduler(nullptr);
   world_.SetEngine(nullptr);
   g_current = nullptr;
@@ -67,6 +69,7 @@ void Engine::Frame(double measuredSeconds) {
   RunPhase(FramePhase::Tweens);
   world_.FlushDestroyed();
   RunPhase(FramePhase::Render);
+  for (const std::string& line : World::Failures().EndFrame()) log::Error(line);
 }
 
 bool Engine::SendMessage(std::string_view nodeName, std::string_view method, std::string_view argument) {

@@ -48,24 +48,25 @@ std::optional<std::string> Resources::ReadText(std::string_view path, std::strin
   return text.str();
 }
 
-std::shared_ptr<const ContentDocument> Resources::LoadTemplate(std::string_view path, Quiet quiet) {
+std::shared_ptr<const ContentDocument> Resources::LoadTemplate(std::string_view path, Quiet quiet, std::string* why) {
   {
     std::lock_guard lock(cacheMutex_);
     if (const auto it = templates_.find(path); it != templates_.end()) return it->second;
   }
-  if (quiet == Quiet::Yes && !IsSafeResourcePath(path)) return nullptr;
-  const auto text = ReadText(path, ".json");
-  if (!text) {
-    if (quiet == Quiet::No) log::Error("resource not found: \"{}\"", path);
+  const auto fail = [&](std::string reason) -> std::shared_ptr<const ContentDocument> {
+    if (quiet == Quiet::No) log::Error("{}", reason);
+    if (why) *why = std::move(reason);
     return nullptr;
-  }
+  };
+  if (!IsSafeResourcePath(path)) return fail("invalid resource path \"" + std::string(path) + "\"");
+  const auto text = ReadText(path, ".json");
+  if (!text) return fail("resource not found: \"" + std::string(path) + "\"");
   try {
     auto document = std::make_shared<const ContentDocument>(ParseTemplate(std::string(path) + ".json", *text, registry_));
     std::lock_guard lock(cacheMutex_);
     return templates_.emplace(std::string(path), std::move(document)).first->second;
   } catch (const ContentError& e) {
-    if (quiet == Quiet::No) log::Error("content {}", e.what());
-    return nullptr;
+    return fail("content " + std::string(e.what()));
   }
 }
 
@@ -101,8 +102,12 @@ Node& Resources::BuildNode(const NodeSpec& spec, const std::string& file, int te
   constexpr int kMaximumTemplateDepth = 16;
   if (templateDepth >= kMaximumTemplateDepth)
     throw ContentError(file, spec.pointer + "/template", "templates nest too deeply (a template includes itself?)");
-  const auto inner = LoadTemplate(spec.templatePath);
-  if (!inner) throw ContentError(file, spec.pointer + "/template", "cannot load template \"" + spec.templatePath + "\"");
+  // The template's own fault goes into this one error: the build's caller reports it once,
+  // naming both files, instead of a line for the template and another for what included it.
+  std::string why;
+  const auto inner = LoadTemplate(spec.templatePath, Quiet::Yes, &why);
+  if (!inner)
+    throw ContentError(file, spec.pointer + "/template", "cannot load template \"" + spec.templatePath + "\": " + why);
   Node& node = BuildNode(inner->roots.front(), inner->file, templateDepth + 1);
   try {
     if (!spec.name.empty()) node.SetName(spec.name);

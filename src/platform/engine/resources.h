@@ -34,7 +34,9 @@ class Resources {
 
   // Thread-safe; nullptr (with an error line, unless quiet) when missing or invalid.
   enum class Quiet { No, Yes };
-  std::shared_ptr<const ContentDocument> LoadTemplate(std::string_view path, Quiet quiet = Quiet::No);
+  // `why`, when given, receives the reason of a failure (what the error line says unless quiet).
+  std::shared_ptr<const ContentDocument> LoadTemplate(std::string_view path, Quiet quiet = Quiet::No,
+                                                      std::string* why = nullptr);
 
   // Instantiates under `parent` (nullptr: a root of the active scene) keeping the template's
   // own placement as the local one, or its world placement when `worldPositionStays`.

@@ -109,10 +109,12 @@ void SceneManager::BuildNextRoot(PendingLoad& load) {
 
 bool SceneManager::Activate(const std::string& name, const ContentDocument& document, Keep preloaded,
                             std::vector<Node*> built) {
-  // Build everything first: a bad tree fails this load and leaves the current scene alone.
+  // Build everything first: a bad tree, or a step that refuses the scene, fails this load and
+  // leaves the current scene alone.
   try {
     while (built.size() < document.roots.size())
       built.push_back(&resources_.Build(document.roots[built.size()], document.file));
+    for (const auto& step : activationSteps_) step(name, document);
   } catch (const EngineError& e) {
     for (Node* node : built) world_.DestroyImmediate(*node);
     log::Error("cannot load scene \"{}\": {}", name, e.what());

@@ -53,6 +53,12 @@ class SceneManager {
   using LoadedHandler = std::function<void(Scene&, const ContentDocument&)>;
   void AddLoadedHandler(LoadedHandler handler) { loadedHandlers_.push_back(std::move(handler)); }
 
+  // Runs on the main thread as a scene activates, once its trees are built and before the old
+  // scenes go: the last word on whether it can run. An EngineError refuses it, and the load
+  // fails with that reason (a navmesh the scene needs and cannot have).
+  using ActivationStep = std::function<void(const std::string& scene, const ContentDocument&)>;
+  void AddActivationStep(ActivationStep step) { activationSteps_.push_back(std::move(step)); }
+
   // Runs on the loading thread (so it must be thread-safe) for each component of that type
   // in a scene being loaded in the background; it loads what the component's waking will
   // need. What it returns is held while that scene is the active one (the templates its
@@ -104,6 +110,7 @@ class SceneManager {
   const ComponentRegistry& registry_;
   std::vector<PendingLoad> pending_;
   std::vector<LoadedHandler> loadedHandlers_;
+  std::vector<ActivationStep> activationSteps_;
   std::vector<ActivationGate> gates_;
   // What the active scene's preload read stays held while that scene runs: caches that let go
   // of what nobody holds keep the templates its code instantiates later.

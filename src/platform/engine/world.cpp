@@ -49,11 +49,16 @@ void detail::ReportPassFailure(int pass, const Behaviour& behaviour, const char*
   World::LogFailure(pass == 0 ? "Update" : "LateUpdate", &behaviour, what);
 }
 
+RepeatedFailures& World::Failures() {
+  static RepeatedFailures failures;
+  return failures;
+}
+
 void World::LogFailure(std::string_view callback, const Component* component, const char* what) {
-  if (component)
-    log::Error("{} of {} on '{}' failed: {}", callback, component->TypeName(), component->node().name(), what);
-  else
-    log::Error("{} failed: {}", callback, what);
+  const std::string line = component ? fmt::format("{} of {} on '{}' failed: {}", callback, component->TypeName(),
+                                                   component->node().name(), what)
+                                     : fmt::format("{} failed: {}", callback, what);
+  if (Failures().Admit(line)) log::Error(line);
 }
 
 // ---------------------------------------------------------------- creation

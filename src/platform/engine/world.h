@@ -9,6 +9,7 @@
 #include "platform/engine/error.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/node.h"
+#include "platform/engine/repeated_failures.h"
 #include "platform/engine/scene.h"
 
 #include <cstdint>
@@ -76,11 +77,13 @@ class World {
   std::size_t behaviourCount() const { return behaviours_.size() - freeBehaviourSlots_; }
 
   // The failure boundary: runs `body`, logging any exception as "<callback> of <Type> on
-  // '<node>' failed: <what>". Returns false when it threw.
+  // '<node>' failed: <what>". Returns false when it threw. A line that comes back frame after
+  // frame is written once, then as a count (Failures; the Engine ends its frames).
   template <class F>
   static bool Guard(std::string_view callback, const Component* component, F&& body);
   template <class F>
   static bool GuardStep(std::string_view step, F&& body);
+  static RepeatedFailures& Failures();
 
   // Routines of behaviours; set by the Engine (a bare World runs none).
   RoutineScheduler& routines() const;

@@ -85,10 +85,11 @@ class NavMesh {
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
-  // Replaces the current navmesh. False (with an error line naming `label`) when the data
-  // is missing, corrupt or not ours; the service is then empty.
-  bool Load(const std::filesystem::path& file);
-  bool LoadFromBytes(std::span<const std::uint8_t> bytes, std::string_view label);
+  // Replaces the current navmesh. False when the data is missing, corrupt or not ours; the
+  // service is then empty, and the reason goes to `why` when given, else to an error line
+  // naming `label`.
+  bool Load(const std::filesystem::path& file, std::string* why = nullptr);
+  bool LoadFromBytes(std::span<const std::uint8_t> bytes, std::string_view label, std::string* why = nullptr);
   void Clear();
 
   bool hasNavMesh() const;

@@ -13,16 +13,18 @@ void InstallNav(Engine& engine) {
   auto service = std::make_shared<NavMesh>();
   engine.AddService<NavMesh>(service);
 
-  // Before the scene's nodes wake, so its agents find their navmesh at once.
-  engine.scenes().AddLoadedHandler([&engine, service](Scene& scene, const ContentDocument& document) {
-    const std::string path = "Scenes/" + scene.name();
+  // Before the scene's nodes wake, so its agents find their navmesh at once. A scene that
+  // declares navigation does not run without it: nobody could move, and there is no way out.
+  engine.scenes().AddActivationStep([&engine, service](const std::string& scene, const ContentDocument& document) {
+    const std::string path = "Scenes/" + scene;
+    const bool needed = document.settings.is_object() && document.settings.contains("navigation");
+    std::string why;
     if (const auto file = engine.resources().Locate(path, ".navmesh")) {
-      service->Load(*file);
-      return;
+      if (service->Load(*file, needed ? &why : nullptr) || !needed) return;
+      throw EngineError("its navmesh \"" + path + ".navmesh\" is refused: " + why);
     }
     service->Clear();
-    if (document.settings.is_object() && document.settings.contains("navigation"))
-      log::Error("cannot load navmesh \"{}.navmesh\": the file is missing (the build bakes it)", path);
+    if (needed) throw EngineError("its navmesh \"" + path + ".navmesh\" is missing (the build bakes it)");
   });
   engine.AddFrameStep(FramePhase::Navigation, "navigation agents",
                       [&engine, service] { service->UpdateAgents(engine.time().deltaTime()); });

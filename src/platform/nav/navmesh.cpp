@@ -23,18 +23,21 @@ float NavPath::Length() const {
 NavMesh::NavMesh() : world_(std::make_shared<NavWorld>()) {}
 NavMesh::~NavMesh() = default;
 
-bool NavMesh::Load(const std::filesystem::path& file) {
+bool NavMesh::Load(const std::filesystem::path& file, std::string* why) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     Clear();
-    log::Error("cannot load navmesh \"{}\": cannot open the file", file.string());
+    if (why)
+      *why = "cannot open the file";
+    else
+      log::Error("cannot load navmesh \"{}\": cannot open the file", file.string());
     return false;
   }
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return LoadFromBytes(bytes, file.string());
+  return LoadFromBytes(bytes, file.string(), why);
 }
 
-bool NavMesh::LoadFromBytes(std::span<const std::uint8_t> bytes, std::string_view label) {
+bool NavMesh::LoadFromBytes(std::span<const std::uint8_t> bytes, std::string_view label, std::string* why) {
   Clear();
   try {
     const NavMeshFile file = ReadNavMeshFile(bytes);
@@ -63,7 +66,10 @@ bool NavMesh::LoadFromBytes(std::span<const std::uint8_t> bytes, std::string_vie
     world_->agent = file.agent;
     world_->Survey();
   } catch (const EngineError& e) {
-    log::Error("cannot load navmesh \"{}\": {}", label, e.what());
+    if (why)
+      *why = e.what();
+    else
+      log::Error("cannot load navmesh \"{}\": {}", label, e.what());
     return false;
   }
   return true;

@@ -164,10 +164,8 @@ void InstallRender(ModuleContext& context) {
   if (context.script) {
     context.script->AddCommand("screenshot", [backend](const ScriptCommand& command, bool firstVisit) {
       using Outcome = ScriptCommands::Outcome;
-      if (!backend) {
-        log::Error("screenshot {}: a headless run has no pixels", command.args[0]);
-        return Outcome{};
-      }
+      // A script that asks for pictures of a headless run would pass without any.
+      if (!backend) return Outcome{Outcome::Fail, "screenshot " + command.args[0] + ": a headless run has no pixels"};
       if (firstVisit) {
         backend->RequestScreenshot(command.args[0]);
         return Outcome{Outcome::Wait, {}};

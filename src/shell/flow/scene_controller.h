@@ -45,7 +45,8 @@ class SceneController {
   Engine& engine() const { return engine_; }
 
   // Makes `scene` current. Without loading, its Start runs at once and the engine scene stays;
-  // with loading, the loading screen goes over the old canvas and loads `scene`'s engine scene.
+  // with loading, the loading screen goes over the old canvas and loads `scene`'s engine scene;
+  // should that load fail, it loads the way back (SceneAfterFailedLoad).
   void SetScene(std::shared_ptr<IScene> scene, bool isLoad);
   // Once per frame, from the entry component.
   void UpdateLogic();
@@ -53,6 +54,7 @@ class SceneController {
   std::shared_ptr<IScene> Scene;
   Handle<Node> loadPanel;
   std::int32_t StartCount = 0;
+  std::string previousScene;  // the started scene the current state was loaded from, or ""
 
  private:
   Engine& engine_;

@@ -5,6 +5,7 @@
 #include "platform/engine/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "shell/loading/load_failed_notice.h"
 #include "shell/panels/find_tool.h"
 
 #include <algorithm>
@@ -82,7 +83,15 @@ Routine AsyncProgressBar::AsyncLoading() {
   operation = Engine::Current().scenes().LoadSceneAsync(nextSceneName);
   operation->SetAllowSceneActivation(false);
   for (;;) {
-    if (operation->isDone()) co_return;
+    if (operation->isDone()) {
+      // A scene that cannot load (its error line names the file) must not hold the player at
+      // 100% for ever: a notice, and whoever opened this screen takes the game elsewhere.
+      if (!operation->succeeded()) {
+        LoadFailedNotice::Show(world());
+        if (onLoadFailed) onLoadFailed();
+      }
+      co_return;
+    }
     const float progress = operation->progress();
     loadingText->SetText(ProgressLabel(progress));
     if (progress >= 0.9f) {

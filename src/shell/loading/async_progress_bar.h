@@ -1,7 +1,8 @@
 // The loading screen: loads the next engine scene in the background with its activation
 // held, shows progress as a filled bar and a percentage, holds the finished scene for one
 // real second at "100%", then lets it in. A tip from a table of five rotates meanwhile. The
-// bar follows the load's real work and then the hold, so it fills as the scene comes in.
+// bar follows the load's real work and then the hold, so it fills as the scene comes in. When
+// the load fails, it shows a notice and calls `onLoadFailed`.
 #pragma once
 
 #include "platform/engine/async_operation.h"
@@ -9,6 +10,7 @@
 #include "platform/engine/routine.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +49,7 @@ class AsyncProgressBar : public Behaviour {
   Handle<Image> loadingBar;
   Handle<Text> loadingText;
   std::shared_ptr<AsyncOperation> operation;
+  std::function<void()> onLoadFailed;
   Handle<Text> TipMsgText;
   std::int32_t RandomValue = 1;
   float ShowTimer = 0;

@@ -1,8 +1,9 @@
 // The on-screen joystick the start screen and the battle both show, as a base their
 // components derive from: on a touch area, the base ("BgImg", a direct child) appears under
 // the finger that presses, and its knob ("InsideIcon") follows the finger within a circle of
-// `Radius` screen pixels about its rest place. The HUD is an overlay canvas, where a UI node's
-// world position is its screen position, so knob and finger compare directly.
+// `Radius` canvas units about its rest place (pixels times the canvas's scale, as the base's
+// ring is drawn). The HUD is an overlay canvas, where a UI node's world position is its screen
+// position, so knob and finger compare directly.
 #pragma once
 
 #include "platform/engine/error.h"
@@ -62,7 +63,11 @@ class JoystickKnob {
     DragOriginal = Vec2(knob.position());
   }
 
-  void DragKnob(const Vec2& screen) { Knob().SetPosition(Vec3(KnobPoint(DragOriginal, screen, Radius), 0.0f)); }
+  void DragKnob(const Vec2& screen) {
+    // The base's world scale is its canvas's: the circle grows with the ring it is drawn in.
+    const float scale = Base().transform().lossyScale().x;
+    Knob().SetPosition(Vec3(KnobPoint(DragOriginal, screen, Radius * scale), 0.0f));
+  }
 
   void ReleaseKnob() {
     Knob().SetLocalPosition(Vec3(OriginalPoint, 0.0f));

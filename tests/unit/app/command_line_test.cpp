@@ -1,4 +1,5 @@
-// The game binary refuses a bad script before its first frame, with the reason and status 2.
+// The game binary refuses a bad script or an option it cannot honour before its first frame,
+// with the reason and status 2.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -78,6 +79,34 @@ TEST_F(CommandLine, BadScriptsAreRefusedBeforeTheFirstFrame) {
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("scene "), std::string::npos) << "no scene may start: " << run.output;
   }
+}
+
+TEST_F(CommandLine, OptionsOutOfReachAreRefusedWithTheReason) {
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"--content " + (dir_ / "no-such-content").string(),
+       "burrow: content folder not found: " + (dir_ / "no-such-content").string()},
+      {"--dt 1e-300", "burrow: --dt 1e-300 is out of range: from 0.0001 to 1 second"},
+      {"--dt 2", "burrow: --dt 2 is out of range"},
+      {"--size 16384x16384", "burrow: --size 16384x16384 is out of range: each side from 16 to 8192"},
+      {"--size 8192x8192", "at most 7680x4320 pixels in all"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult run = Burrow(c.arguments);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("scene "), std::string::npos) << "no scene may start: " << run.output;
+  }
+}
+
+TEST_F(CommandLine, HelpPointsToTheAutomationScript) {
+  const RunResult run = Burrow("--help");
+  EXPECT_EQ(run.status, 0);
+  for (const char* text : {"--script FILE", "wait-scene NAME", "key NAME down|up", "focus-lost", "README.md"})
+    EXPECT_NE(run.output.find(text), std::string::npos) << text << " in " << run.output;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The monkey: it presses what is there to press, finds an error escaping a callback, excuses
-// a handler's refusal of its own nonsense; the game binary's --monkey run.
+// The monkey: it presses what is there to press, finds any error line, excuses those its own
+// nonsense causes (a handler's refusal, a callback to nobody); the game binary's --monkey run.
 #include "../engine/engine_fixture.h"
 
 #include "platform/engine/module_context.h"
@@ -25,6 +25,7 @@ class Faulty : public Behaviour {
   BURROW_COMPONENT(Faulty)
  public:
   bool fail = false;
+  bool complain = false;
 
  protected:
   void Awake() override {
@@ -34,6 +35,7 @@ class Faulty : public Behaviour {
   }
   void Update() override {
     if (fail) throw EngineError("broken");
+    if (complain) log::Error("MainPanel下的PauseBtn_Inter没有注册");
   }
 };
 
@@ -87,6 +89,13 @@ TEST_F(MonkeyTest, AnErrorEscapingACallbackIsAFinding) {
   Play(7, 10);
   ASSERT_TRUE(monkey_->Finding());
   EXPECT_THAT(*monkey_->Finding(), ::testing::HasSubstr("Update of Faulty on 'AndroidObj' failed: broken"));
+}
+
+TEST_F(MonkeyTest, AnyOtherErrorLineIsAFindingToo) {
+  faulty_->complain = true;
+  Play(7, 10);
+  ASSERT_TRUE(monkey_->Finding());
+  EXPECT_EQ(*monkey_->Finding(), "[error] MainPanel下的PauseBtn_Inter没有注册");
 }
 
 // The game binary's run: headless, seeded, ends with the figures; a run that finds nothing

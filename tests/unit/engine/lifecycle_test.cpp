@@ -165,7 +165,8 @@ TEST_F(LifecycleTest, OneThrowingUpdateDoesNotStopTheOthers) {
   Frames(2);
   for (const char* label : {"e", "g", "h", "i"})
     EXPECT_EQ(std::count(journal.begin(), journal.end(), std::string(label) + ".Update"), 2) << label;
-  EXPECT_EQ(log_.Matching("[error] Update of Recorder on 'Faulty' failed: boom").size(), 2u);
+  // The second frame's is a repeat, held for a count.
+  EXPECT_EQ(log_.Matching("[error] Update of Recorder on 'Faulty' failed: boom").size(), 1u);
 }
 
 // Derives from a declared behaviour without declaring itself.

@@ -189,8 +189,9 @@ TEST_F(LevelContentTest, PropsPlacedUprightStandOnTheirBase) {
     }
     EXPECT_NEAR(low.y, 0, 0.01f) << "base at the origin";
     EXPECT_GT(high.y, 0.1f);
-    if (name.find("Vase") != std::string::npos || name.find("TeaPot") != std::string::npos)
+    if (name.find("Vase") != std::string::npos || name.find("TeaPot") != std::string::npos) {
       EXPECT_GT(high.y - low.y, high.z - low.z) << "taller than deep";
+    }
     engine_.world().Destroy(*prop);
   }
 }

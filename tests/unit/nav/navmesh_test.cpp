@@ -132,8 +132,36 @@ TEST_F(NavTest, SceneLoadBringsItsNavmesh) {
   ASSERT_TRUE(engine_.scenes().LoadScene("Menu"));
   EXPECT_FALSE(nav().hasNavMesh());
   EXPECT_TRUE(log_.Matching("[error]").empty());
-  ASSERT_TRUE(engine_.scenes().LoadScene("Unbaked"));
-  EXPECT_TRUE(log_.Contains("[error] cannot load navmesh \"Scenes/Unbaked.navmesh\": the file is missing"));
+}
+
+// A scene that declares navigation and cannot have its navmesh does not run: nobody in it could
+// move. The load fails with one line naming the file, and the scene before it stays.
+TEST_F(NavTest, ASceneWithoutItsNavmeshIsRefused) {
+  WriteContent("Scenes/Menu.json", R"({"name": "Menu", "nodes": []})");
+  WriteContent("Scenes/Unbaked.json", R"({"name": "Unbaked", "settings": {"navigation": {}}, "nodes": []})");
+  WriteContent("Scenes/Damaged.json", R"({"name": "Damaged", "settings": {"navigation": {}}, "nodes": []})");
+  {
+    std::vector<std::uint8_t> bytes = LevelBytes();
+    bytes.resize(bytes.size() / 2);
+    std::ofstream out(root_ / "Scenes/Damaged.navmesh", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  ASSERT_TRUE(engine_.scenes().LoadScene("Menu"));
+  const struct {
+    const char* scene;
+    const char* line;
+  } cases[] = {
+      {"Unbaked", "[error] cannot load scene \"Unbaked\": its navmesh \"Scenes/Unbaked.navmesh\" is missing"},
+      {"Damaged", "[error] cannot load scene \"Damaged\": its navmesh \"Scenes/Damaged.navmesh\" is refused: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    log_.Clear();
+    EXPECT_FALSE(engine_.scenes().LoadScene(c.scene));
+    ASSERT_EQ(log_.Matching("[error]").size(), 1u) << ::testing::PrintToString(log_.Lines());
+    EXPECT_EQ(log_.Matching("[error]")[0].rfind(c.line, 0), 0u) << log_.Matching("[error]")[0];
+    EXPECT_EQ(engine_.scenes().activeSceneName(), "Menu");
+  }
 }
 
 }  // namespace

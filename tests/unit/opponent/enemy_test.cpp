@@ -233,7 +233,9 @@ TEST_F(DoorTest, AShutDoorInReachIsClaimedAndRenamedOpen) {
     enemy->RangeControlDoor(0);
     EXPECT_EQ(door.name(), c.after);
     EXPECT_EQ(enemy->IsOpenDoor, c.after != c.name);
-    if (enemy->IsOpenDoor) EXPECT_EQ(enemy->Door_Inter, doors_.front());
+    if (enemy->IsOpenDoor) {
+      EXPECT_EQ(enemy->Door_Inter, doors_.front());
+    }
   }
 }
 

@@ -182,7 +182,9 @@ TEST(HintTextTimerTest, TextForFiveSecondsOverlayOnce) {
     ++frames;
     overlays += frame->openOverlay;
     ended = frame->ended;
-    if (frames == 1) EXPECT_TRUE(frame->openOverlay);
+    if (frames == 1) {
+      EXPECT_TRUE(frame->openOverlay);
+    }
   }
   EXPECT_TRUE(ended);
   EXPECT_EQ(overlays, 1);

@@ -3,6 +3,7 @@
 #include "match_fixture.h"
 
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "player/easy_touch.h"
 
 namespace burrow::player::testing {
@@ -60,6 +61,20 @@ TEST_F(EasyTouchTest, AFarDragSideways) {
   EXPECT_TRUE(ApproxEqual(Vec3(Steering().Direct(), 0), Vec3(1, 0, 0)));
   EXPECT_TRUE(Steering().IsMove());
   EXPECT_EQ(Machine().CurrentIndex, -1) << "y is 0: no walk is chosen";
+  Up();
+}
+
+// On a screen twice the canvas's reference size the ring is drawn twice as large, and so is
+// the knob's circle: 150 canvas units are 300 pixels.
+TEST_F(EasyTouchTest, OnAScaledCanvasTheCircleIsInCanvasUnits) {
+  engine_.Service<UiSystem>().SetScreenSize({2560, 1440});
+  Frames(1);
+  press_ = stick_.node().GetComponent<RectTransform>()->screenRect().min + Vec2(400, 400);
+  Down();
+  const Vec2 centre = stick_.DragOriginal;
+  To(centre - press_ + Vec2(0, 600));
+  EXPECT_TRUE(ApproxEqual(Vec3(Knob(), 0), Vec3(centre + Vec2(0, 300), 0)))
+      << "knob at " << Knob().x - centre.x << ", " << Knob().y - centre.y << " from the centre";
   Up();
 }
 

@@ -1,5 +1,5 @@
-// The game binary's screenshot command: a PNG of the frame offscreen, an error line and no
-// failure headless, a clear failure when the file cannot be written.
+// The game binary's screenshot command: a PNG of the frame offscreen, a failed script headless
+// (no pixels to take) and when the file cannot be written.
 #include "platform/render/image_io.h"
 
 #include <gtest/gtest.h>
@@ -76,11 +76,11 @@ TEST_F(ScreenshotCli, AnUnwritablePathFailsTheScript) {
   EXPECT_NE(run.output.find("cannot write"), std::string::npos) << run.output;
 }
 
-TEST_F(ScreenshotCli, HeadlessLogsThatThereAreNoPixelsAndGoesOn) {
+TEST_F(ScreenshotCli, HeadlessFailsTheScriptForWantOfPixels) {
   const auto shot = dir_ / "shot.png";
   const RunResult run = Burrow("--headless", "screenshot " + shot.string() + "\nexpect-scene Check\nquit\n");
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("[error] screenshot " + shot.string() + ": a headless run has no pixels"), std::string::npos)
+  EXPECT_EQ(run.status, 3) << run.output;
+  EXPECT_NE(run.output.find("screenshot " + shot.string() + ": a headless run has no pixels"), std::string::npos)
       << run.output;
   EXPECT_FALSE(std::filesystem::exists(shot));
 }
