@@ -15,4 +15,6 @@ std::vector<Clip> SynthesiseClips() {
   return clips;
 }
 
+std::vector<Clip> SynthesiseMomentClips() { return {{"CatchPuff", CatchPuff()}}; }
+
 }  // namespace burrow::audiogen

@@ -19,6 +19,8 @@ Sound OpenDoor();
 Sound RingDown();
 Sound DisAppear();
 Sound Appear();
+// The caught hider's prop bursting back into its body.
+Sound CatchPuff();
 
 struct Clip {
   std::string name;  // the file is Audios/<name>.wav
@@ -27,5 +29,7 @@ struct Clip {
 
 // Every clip the game plays, in a fixed order.
 std::vector<Clip> SynthesiseClips();
+// The cues of a match's last moments, which go with the clips above.
+std::vector<Clip> SynthesiseMomentClips();
 
 }  // namespace burrow::audiogen

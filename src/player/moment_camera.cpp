@@ -1,0 +1,68 @@
+#include "player/moment_camera.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/node.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/ui_system.h"
+
+namespace burrow::player {
+
+namespace {
+
+constexpr float kWallGap = 0.3f;  // the eye stays this far in front of a wall behind it
+// On a wide screen the result card covers the middle: the pair stands in the strip at its left.
+constexpr float kWideAspect = 1.3f;
+constexpr float kStripX = -0.75f;
+constexpr float kStripShare = 0.24f;
+
+}  // namespace
+
+void MomentCamera::Frame(Handle<burrow::Node> a, Handle<burrow::Node> b) {
+  const Transform& camera = transform();
+  const Vec3 eye = camera.position();
+  start_ = {eye, eye + camera.forward() * 4.0f, eye};
+  lastEye_ = eye;
+  a_ = std::move(a);
+  b_ = std::move(b);
+  elapsed_ = 0;
+}
+
+TwoShotFraming MomentCamera::Framing() const {
+  const Handle<Camera> lens = node().GetComponent<Camera>();
+  const UiSystem* ui = world().engine().TryService<UiSystem>();
+  const Vec2 size = ui ? ui->screenSize() : kDefaultScreenSize;
+  const float aspect = size.y > 0 ? size.x / size.y : 16.0f / 9.0f;
+  TwoShotFraming framing(lens ? lens->fieldOfView : 60.0f, aspect);
+  if (aspect >= kWideAspect) framing.InStrip(kStripX, kStripShare);
+  return framing;
+}
+
+std::optional<CameraPose> MomentCamera::Goal() const {
+  if (!a_ || !b_) return std::nullopt;
+  const CameraPose framed =
+      Framing().Frame(a_->transform().position(), b_->transform().position(), lastEye_);
+  // Indoors a wall may stand where the framing wants the eye: come in front of it.
+  const Vec3 out = framed.eye - framed.centre;
+  const float length = glm::length(out);
+  auto* physics = world().engine().TryService<physics::PhysicsWorld>();
+  if (!physics || length < 1e-3f) return framed;
+  const auto hit = physics->Raycast(framed.centre, out, length + kWallGap);
+  if (!hit) return framed;
+  return TwoShotFraming::Within(framed, glm::distance(framed.centre, hit->point) - kWallGap);
+}
+
+void MomentCamera::LateUpdate() {
+  const std::optional<CameraPose> goal = Goal();
+  if (!goal) return;
+  lastEye_ = goal->eye;
+  elapsed_ += world().engine().time().unscaledDeltaTime();
+  const CameraPose pose = TwoShotFraming::Blend(start_, *goal, elapsed_ / kTurnSeconds);
+  Transform& camera = transform();
+  camera.SetPosition(pose.eye);
+  camera.LookAt(pose.target);
+}
+
+}  // namespace burrow::player
