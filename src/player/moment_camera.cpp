@@ -16,7 +16,8 @@ constexpr float kWallGap = 0.3f;  // the eye stays this far in front of a wall b
 // On a wide screen the result card covers the middle: the pair stands in the strip at its left.
 constexpr float kWideAspect = 1.3f;
 constexpr float kStripX = -0.75f;
-constexpr float kStripShare = 0.24f;
+constexpr float kStripShare = 0.22f;
+constexpr float kRoomForStrip = 0.8f;  // of the strip's distance, or the pair goes to the middle
 
 }  // namespace
 
@@ -30,28 +31,39 @@ void MomentCamera::Frame(Handle<burrow::Node> a, Handle<burrow::Node> b) {
   elapsed_ = 0;
 }
 
-TwoShotFraming MomentCamera::Framing() const {
+TwoShotFraming MomentCamera::Framing(bool inStrip) const {
   const Handle<Camera> lens = node().GetComponent<Camera>();
   const UiSystem* ui = world().engine().TryService<UiSystem>();
   const Vec2 size = ui ? ui->screenSize() : kDefaultScreenSize;
   const float aspect = size.y > 0 ? size.x / size.y : 16.0f / 9.0f;
   TwoShotFraming framing(lens ? lens->fieldOfView : 60.0f, aspect);
-  if (aspect >= kWideAspect) framing.InStrip(kStripX, kStripShare);
+  if (inStrip && aspect >= kWideAspect) framing.InStrip(kStripX, kStripShare);
   return framing;
 }
 
-std::optional<CameraPose> MomentCamera::Goal() const {
-  if (!a_ || !b_) return std::nullopt;
-  const CameraPose framed =
-      Framing().Frame(a_->transform().position(), b_->transform().position(), lastEye_);
-  // Indoors a wall may stand where the framing wants the eye: come in front of it.
+CameraPose MomentCamera::InFrontOfWalls(const CameraPose& framed, float& kept) const {
+  kept = 1;
   const Vec3 out = framed.eye - framed.centre;
   const float length = glm::length(out);
   auto* physics = world().engine().TryService<physics::PhysicsWorld>();
   if (!physics || length < 1e-3f) return framed;
   const auto hit = physics->Raycast(framed.centre, out, length + kWallGap);
   if (!hit) return framed;
-  return TwoShotFraming::Within(framed, glm::distance(framed.centre, hit->point) - kWallGap);
+  const float room = glm::distance(framed.centre, hit->point) - kWallGap;
+  kept = room / length;
+  return TwoShotFraming::Within(framed, room);
+}
+
+std::optional<CameraPose> MomentCamera::Goal() const {
+  if (!a_ || !b_) return std::nullopt;
+  const Vec3 a = a_->transform().position();
+  const Vec3 b = b_->transform().position();
+  float kept = 1;
+  const CameraPose side = InFrontOfWalls(Framing(true).Frame(a, b, lastEye_), kept);
+  if (kept >= kRoomForStrip) return side;
+  // Indoors the strip needs more room than the walls leave: both in the middle beats one cut
+  // off at the edge.
+  return InFrontOfWalls(Framing(false).Frame(a, b, lastEye_), kept);
 }
 
 void MomentCamera::LateUpdate() {

@@ -18,13 +18,18 @@ class MomentCamera : public Behaviour {
   void Frame(Handle<burrow::Node> a, Handle<burrow::Node> b);
   // The pose it glides to this frame; nothing before Frame or once either character is gone.
   std::optional<CameraPose> Goal() const;
-  // The framing the camera's lens and the screen's shape give.
-  TwoShotFraming Framing() const;
+  // The framing the camera's lens and the screen's shape give; `inStrip` keeps the pair to
+  // one side on a wide screen.
+  TwoShotFraming Framing(bool inStrip = true) const;
 
  protected:
   void LateUpdate() override;
 
  private:
+  // The framing's pose, moved in front of any wall behind the eye; the share of its distance
+  // that is left in `kept`.
+  CameraPose InFrontOfWalls(const CameraPose& framed, float& kept) const;
+
   Handle<burrow::Node> a_;
   Handle<burrow::Node> b_;
   CameraPose start_;

@@ -1,6 +1,7 @@
 #include "player/two_shot_framing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace burrow::player {
@@ -13,6 +14,9 @@ constexpr float kElevation = 20.0f;   // degrees the camera looks down
 constexpr float kMinDistance = 2.8f;  // never in the characters' faces
 constexpr float kMinEyeHeight = 0.4f;
 constexpr float kOneSpot = 0.6f;
+constexpr int kBackSteps = 12;
+constexpr float kBodyHalfWidth = 0.45f;  // a body's own half-width, seen side on
+constexpr float kHeadHeight = 1.2f;
 
 }  // namespace
 
@@ -41,16 +45,47 @@ CameraPose TwoShotFraming::Frame(const Vec3& a, const Vec3& b, const Vec3& from)
   const float distance =
       std::max({halfWidth / (std::tan(halfH) * share_), kBodyRadius * 1.4f / std::tan(halfV), kMinDistance});
   const float elevation = glm::radians(kElevation);
-  CameraPose pose;
-  pose.target = mid;
-  pose.centre = mid;
-  pose.eye = mid + Vec3(side.x, 0, side.y) * (distance * std::cos(elevation)) + Vec3(0, distance * std::sin(elevation), 0);
-  pose.eye.y = std::max(pose.eye.y, std::min(a.y, b.y) + kMinEyeHeight);
-  // Looking past the midpoint, so that it lands at `screenX_` across the view.
-  // A positive turn about up swings the view to the right, moving what it shows to the left.
-  const float aside = std::atan(-screenX_ * std::tan(halfH));
-  pose.target = pose.eye + glm::angleAxis(aside, Vec3(0, 1, 0)) * (mid - pose.eye);
-  return pose;
+  const auto at = [&](float d) {
+    CameraPose pose;
+    pose.centre = mid;
+    pose.eye = mid + Vec3(side.x, 0, side.y) * (d * std::cos(elevation)) + Vec3(0, d * std::sin(elevation), 0);
+    pose.eye.y = std::max(pose.eye.y, std::min(a.y, b.y) + kMinEyeHeight);
+    pose.target = mid;
+    if (screenX_ == 0) return pose;
+    // Looking past the midpoint, so that it lands at `screenX_` across the view: a turn about
+    // up swings the view to the right (positive) or left, and looking down bends the relation,
+    // so the turn is found by halving.
+    const float want = screenX_ * std::tan(halfH);
+    float lo = -halfH, hi = halfH;
+    for (int i = 0; i < 24; ++i) {
+      const float turn = (lo + hi) * 0.5f;
+      const Vec3 forward = glm::angleAxis(turn, Vec3(0, 1, 0)) * (mid - pose.eye);
+      const Vec3 right = glm::normalize(glm::cross(Vec3(0, 1, 0), forward));
+      const Vec3 v = mid - pose.eye;
+      const float x = glm::dot(v, right) / glm::dot(v, glm::normalize(forward));
+      (x > want ? lo : hi) = turn;
+    }
+    pose.target = pose.eye + glm::angleAxis((lo + hi) * 0.5f, Vec3(0, 1, 0)) * (mid - pose.eye);
+    return pose;
+  };
+  // Seen askew, the nearer of the two looks bigger than the straight estimate allows: step back
+  // until the pair's outer edges are inside the strip.
+  const Vec3 along(line.x, 0, line.y);
+  const Vec3 reach = along * kBodyHalfWidth;
+  const std::array<Vec3, 4> edges{a - reach, b + reach, a - reach + Vec3(0, kHeadHeight, 0), b + reach + Vec3(0, kHeadHeight, 0)};
+  float d = distance;
+  for (int step = 0; step < kBackSteps && share_ < 1; ++step, d *= 1.08f) {
+    const CameraPose pose = at(d);
+    const Vec3 forward = glm::normalize(pose.target - pose.eye);
+    const Vec3 right = glm::normalize(glm::cross(Vec3(0, 1, 0), forward));
+    const bool inside = std::all_of(edges.begin(), edges.end(), [&](const Vec3& p) {
+      const Vec3 v = p - pose.eye;
+      const float x = glm::dot(v, right) / glm::dot(v, forward) / std::tan(halfH);
+      return glm::dot(v, forward) > 0 && std::abs(x - screenX_) <= share_;
+    });
+    if (inside) break;
+  }
+  return at(d);
 }
 
 CameraPose TwoShotFraming::Within(const CameraPose& pose, float maxDistance) {
