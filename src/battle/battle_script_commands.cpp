@@ -9,8 +9,13 @@
 #include "platform/nav/nav.h"
 #include "platform/physics/physics_world.h"
 #include "player/i_main_char.h"
+#include "player/moment_camera.h"
+#include "shell/panels/find_tool.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
+#include <memory>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -61,6 +66,50 @@ Outcome FaceOpponent(Engine& engine, float distance) {
   return {Outcome::Fail, "no free side of the opponent at that distance"};
 }
 
+// The one argument, a number in (0, max].
+std::optional<float> Positive(const ScriptCommand& c, double max) {
+  const auto value = c.args.size() == 1 ? ParseScriptNumber(c.args[0]) : std::nullopt;
+  if (!value || *value <= 0 || *value > max) return std::nullopt;
+  return static_cast<float>(*value);
+}
+
+const CharSystem* Match() {
+  const auto& chars = battle::BattleFacade::GetInstance().CharSystem;
+  return chars && chars->MainChar && chars->Enemy ? chars.get() : nullptr;
+}
+
+// Both characters, head and feet, inside the player camera's view.
+Outcome ExpectFramed() {
+  const CharSystem* chars = Match();
+  if (!chars) return {Outcome::Fail, "no match with an opponent"};
+  const Handle<Node> camera = chars->MainChar->MainCharCamera;
+  const Handle<player::MomentCamera> moment = camera ? camera->GetComponent<player::MomentCamera>() : nullptr;
+  if (!moment) return {Outcome::Fail, "the camera frames no moment"};
+  const Transform& eye = camera->transform();
+  const player::CameraPose pose{eye.position(), eye.position() + eye.forward()};
+  for (const Node* body : {&chars->MainChar->Node.Get(), &chars->Enemy->Node.Get()}) {
+    const Vec3 feet = body->transform().position();
+    for (const Vec3& point : {feet + Vec3(0, 0.1f, 0), feet + Vec3(0, 1.2f, 0)})
+      if (!moment->Framing().Shows(pose, point, 0.05f))
+        return {Outcome::Fail, fmt::format("\"{}\" is out of the camera's view", body->name())};
+  }
+  return {};
+}
+
+// The seeker's body looks at the rabbit, within `degrees`.
+Outcome ExpectSeekerFacing(float degrees) {
+  const CharSystem* chars = Match();
+  if (!chars) return {Outcome::Fail, "no match with an opponent"};
+  const Handle<Node> skeleton = shell::FindTool::ToFindChild(*chars->Enemy->Node, "Armature");
+  if (!skeleton) return {Outcome::Fail, "the seeker has no skeleton"};
+  const Vec3 forward = skeleton->transform().forward();
+  const Vec3 towards = chars->MainChar->Node->transform().position() - chars->Enemy->Node->transform().position();
+  const float off = std::abs(glm::degrees(std::remainder(std::atan2(towards.x, towards.z) - std::atan2(forward.x, forward.z),
+                                                          2 * std::numbers::pi_v<float>)));
+  if (off <= degrees) return {};
+  return {Outcome::Fail, fmt::format("the seeker looks {:.0f} degrees away from the rabbit", off)};
+}
+
 }  // namespace
 
 void AddBattleScriptCommands(ScriptCommands& script, Engine& engine) {
@@ -73,6 +122,33 @@ void AddBattleScriptCommands(ScriptCommands& script, Engine& engine) {
       [](const ScriptCommand& c) -> std::optional<std::string> {
         if (Distance(c)) return std::nullopt;
         return kUsage;
+      });
+  // Waits, up to SECONDS, for the frame after the seeker touched the rabbit.
+  script.AddCommand(
+      "wait-grab",
+      [&engine, until = std::make_shared<double>(0.0)](const ScriptCommand& c, bool first) -> Outcome {
+        if (first) *until = engine.time().unscaledTime() + *Positive(c, 600);
+        const CharSystem* chars = Match();
+        if (chars && chars->Enemy->IsCatch) return {};
+        if (engine.time().unscaledTime() >= *until) return {Outcome::Fail, "the seeker touched no one"};
+        return {Outcome::Wait, {}};
+      },
+      [](const ScriptCommand& c) -> std::optional<std::string> {
+        if (Positive(c, 600)) return std::nullopt;
+        return std::string("expected seconds (above 0, up to 600)");
+      });
+  script.AddCommand(
+      "expect-seeker-facing",
+      [](const ScriptCommand& c, bool) -> Outcome { return ExpectSeekerFacing(*Positive(c, 180)); },
+      [](const ScriptCommand& c) -> std::optional<std::string> {
+        if (Positive(c, 180)) return std::nullopt;
+        return std::string("expected degrees (above 0, up to 180)");
+      });
+  script.AddCommand(
+      "expect-framed", [](const ScriptCommand&, bool) -> Outcome { return ExpectFramed(); },
+      [](const ScriptCommand& c) -> std::optional<std::string> {
+        if (c.args.empty()) return std::nullopt;
+        return std::string("takes no arguments");
       });
 }
 

@@ -210,6 +210,14 @@ void CharSystem::MainCharBehaviour_Catch() {
     builders_.MainCharUpdate_Catch(mc, Existing(Enemy, "the opponent").CalPos);
   else
     builders_.StopMovingUpdate(mc, ShiftingObjs);
+  ShowCatch();
+}
+
+void CharSystem::ShowCatch() {
+  if (IsCatchShown || !MainChar || !MainChar->IsCatchAI || !Enemy) return;
+  IsCatchShown = true;
+  Enemy->BurstFromProp();
+  MainChar->FrameMoment(Enemy->Node);
 }
 
 void CharSystem::AIBehaviour_Hide() {
@@ -220,6 +228,15 @@ void CharSystem::AIBehaviour_Catch() {
   if (!IsShowAI) return;
   builders_.EnemyUpdate_Catch(Existing(Enemy, "the opponent"),
                                                   Existing(MainChar, "the player character"), ShiftingObjs);
+  ShowGrab();
+}
+
+void CharSystem::ShowGrab() {
+  if (IsGrabShown || !Enemy || !Enemy->IsCatch || !MainChar) return;
+  IsGrabShown = true;
+  Enemy->Grab(MainChar->Node);
+  MainChar->Flinch();
+  MainChar->FrameMoment(Enemy->Node);
 }
 
 void CharSystem::StartTips_Hide() { StartTips("StartDodge"); }

@@ -51,6 +51,8 @@ class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this
   float AIShowTime = 20;  // the opponent enters a Hide match after this
   bool IsShowAI = false;
   bool IsTipLightDisappear = false;
+  bool IsCatchShown = false;  // the caught hider's burst and the camera's turn, once
+  bool IsGrabShown = false;   // the seeker's grab, the rabbit's flinch and the camera's turn, once
 
   void AddShiftingObjs();
   void AddSSONames();
@@ -69,6 +71,9 @@ class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this
   void AIBehaviour_Hide();
   void Update_Hide();
   void Update_Catch();
+  // The end's moments, the frame the catch or the touch happens; they change nothing of it.
+  void ShowCatch();
+  void ShowGrab();
 
  private:
   // The opening tip of either mode: `key` is written every frame until `StartTipTime` has passed.

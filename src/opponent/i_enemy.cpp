@@ -8,7 +8,12 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 #include "platform/engine/log.h"
+#include "match/moment_motion.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/world.h"
 #include "platform/nav/nav.h"
+#include "platform/render/particles.h"
+#include "shell/services/game_settings.h"
 #include "shell/panels/find_tool.h"
 #include "shell/services/audio_manager.h"
 #include "shell/services/resources_factory.h"
@@ -264,6 +269,7 @@ void IEnemy::AIToHide(const std::vector<std::string>& ssoNames) {
   // Under the opponent, standing exactly on the waypoint.
   prop->SetParent(&Node.Get(), true);
   prop->transform().SetPosition(place);
+  HiddenProp = prop;
   // A template without its body has said so when the opponent was made; the rest still hides.
   if (EnemyEntity) EnemyEntity->SetActive(false);
   Node->world().Destroy(*Agent);
@@ -280,6 +286,63 @@ void IEnemy::TipTiming() {
   if (!Expired(engine().time().deltaTime())) return;
   // The newest marker goes; one an earlier hint made stays.
   if (ArrowHead) Node->world().Destroy(*ArrowHead);
+}
+
+// --- The end's moments ------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kBurstHeight = 0.6f;
+
+// A puff of pale dust round `at`: one frame's emission, then it only settles.
+void Puff(burrow::Node& parent, const Vec3& at) {
+  burrow::Node& node = parent.world().CreateNode("CatchBurst", &parent);
+  node.transform().SetPosition(at);
+  // The particles seed themselves from the game's generator: the puff must not move its draws.
+  Random& random = parent.world().engine().random();
+  const Random before = random;
+  ParticleSystem& puff = node.AddComponent<ParticleSystem>();
+  random = before;
+  puff.Seed(0x9e3779b9u);
+  puff.rate = 4800;
+  puff.maxParticles = 90;
+  // Gone before the win panel stops the clock, which would hang it in the air.
+  puff.lifetime = 0.45f;
+  puff.velocity = Vec3(0, 3.2f, 0);
+  puff.spread = 85;
+  puff.speedJitter = 0.6f;
+  puff.gravity = 2.5f;
+  puff.size = 0.16f;
+  puff.endSize = 0.45f;
+  puff.color = Vec4(1.0f, 0.96f, 0.86f, 0.9f);
+  puff.endColor = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
+  puff.box = Vec3(0.7f, 0.9f, 0.7f);
+  puff.Simulate(1.0f / 60, puff.SpawnCentre());
+  puff.emitting = false;
+
+  AudioSource& sound = node.AddComponent<AudioSource>();
+  sound.SetVolume(shell::Settings().current().soundVolume);
+  sound.PlayOneShot(shell::ResourcesFactory::GetInstance().GetAudioClip("Audios/CatchPuff"));
+}
+
+match::MomentMotion& MotionOn(burrow::Node& body) {
+  if (const Handle<match::MomentMotion> motion = body.GetComponent<match::MomentMotion>()) return *motion;
+  return body.AddComponent<match::MomentMotion>();
+}
+
+}  // namespace
+
+void IEnemy::BurstFromProp() {
+  if (HiddenProp) HiddenProp->SetActive(false);
+  if (EnemyEntity) EnemyEntity->SetActive(true);
+  Puff(*Node, Position() + Vec3(0, kBurstHeight, 0));
+  if (const Handle<burrow::Node> skeleton = shell::FindTool::ToFindChild(*Node, "Armature"))
+    MotionOn(*skeleton).Play(match::MomentMove::Hop);
+}
+
+void IEnemy::Grab(const Handle<burrow::Node>& whom) {
+  if (const Handle<burrow::Node> skeleton = shell::FindTool::ToFindChild(*Node, "Armature"))
+    MotionOn(*skeleton).Play(match::MomentMove::Lunge, whom);
 }
 
 }  // namespace burrow::opponent

@@ -72,6 +72,12 @@ class IEnemy : public match::IChar,
   void AIToHide(const std::vector<std::string>& ssoNames);
   void TipCallBack();
 
+  // The end's moments, which change nothing of the match. Caught as a prop: the prop bursts
+  // back into the body (a puff and its sound, node "CatchBurst"), which hops and spins.
+  void BurstFromProp();
+  // The seeker's grab: its body turns to `whom` and lunges.
+  void Grab(const Handle<burrow::Node>& whom);
+
   Handle<burrow::Node> EnemyEntity;  // "Entity": the body, hidden while it is a prop
   std::vector<Handle<burrow::Node>> Doors;
   bool IsCatch = false;
@@ -81,6 +87,7 @@ class IEnemy : public match::IChar,
   bool IsRandomPos = true;
   bool IsGetTargetPos = false;
   Handle<burrow::Node> ArrowHead;
+  Handle<burrow::Node> HiddenProp;  // the prop it hides as in a Catch match
 
  private:
   Vec3 Position() const;

@@ -13,6 +13,8 @@
 #include "player/heart_light.h"
 #include "player/main_char_ani_event.h"
 #include "player/melt.h"
+#include "player/moment_camera.h"
+#include "match/moment_motion.h"
 #include "platform/render/render_components.h"
 #include "shell/services/audio_manager.h"
 #include "shell/panels/base_panel.h"
@@ -158,6 +160,26 @@ void IMainChar::GameOver() {
   if (!Outcome.Settle(match::MatchResult::Lose)) return;
   log::Info("游戏失败");
   ShowResult(*Node, match().hud(), match::MatchResult::Lose, "Audios/GameOver");
+}
+
+void IMainChar::FrameMoment(const Handle<burrow::Node>& other) {
+  if (!MainCharCamera || !other) return;
+  Handle<MomentCamera> camera = MainCharCamera->GetComponent<MomentCamera>();
+  if (!camera) camera = Handle<MomentCamera>(&MainCharCamera->AddComponent<MomentCamera>());
+  camera->Frame(Node, other);
+}
+
+void IMainChar::Flinch() {
+  // What shows of the rabbit: its skeleton, or the prop it turned into.
+  Handle<burrow::Node> body;
+  if (MainCharEntity && MainCharEntity->activeInHierarchy())
+    body = shell::FindTool::ToFindChild(*Node, "Armature");
+  else
+    body = CurrentShiftObj;
+  if (!body) return;
+  Handle<match::MomentMotion> motion = body->GetComponent<match::MomentMotion>();
+  if (!motion) motion = Handle<match::MomentMotion>(&body->AddComponent<match::MomentMotion>());
+  motion->Play(match::MomentMove::Flinch);
 }
 
 }  // namespace burrow::player

@@ -36,6 +36,10 @@ class IMainChar : public match::IPlayerChar {
   // A match ends once: the first of the two stands, a later call only logs that it came late.
   void GameWin();
   void GameOver() override;
+  // The end's moments, which change nothing of the match: the camera turns to show the rabbit
+  // with `other`; the rabbit flinches from a seeker's grab.
+  void FrameMoment(const Handle<burrow::Node>& other);
+  void Flinch();
   // Doors.
   void ShootRayControlDoor(float doorSpeed);
   void OpenDoorLogic(float doorSpeed) override;

@@ -19,4 +19,6 @@ std::vector<Clip> SynthesiseClips() {
 
 const char* FileExtension(const Clip& clip) { return clip.sound.Seconds() >= kOggFromSeconds ? ".ogg" : ".wav"; }
 
+std::vector<Clip> SynthesiseMomentClips() { return {{"CatchPuff", CatchPuff()}}; }
+
 }  // namespace burrow::audiogen

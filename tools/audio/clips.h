@@ -22,6 +22,8 @@ Sound Appear();
 // The seeker's entry in a Hide match: the count's tick and the alarm as it comes in.
 Sound Tick();
 Sound SeekerIn();
+// The caught hider's prop bursting back into its body.
+Sound CatchPuff();
 
 struct Clip {
   std::string name;  // the file is Audios/<name> with FileExtension's ending
@@ -36,5 +38,7 @@ const char* FileExtension(const Clip& clip);
 
 // Every clip the game plays, in a fixed order.
 std::vector<Clip> SynthesiseClips();
+// The cues of a match's last moments, which go with the clips above.
+std::vector<Clip> SynthesiseMomentClips();
 
 }  // namespace burrow::audiogen

@@ -162,5 +162,21 @@ Sound SeekerIn() {
   return Finish(horn, 1.0f, 0.3, 0.2f);
 }
 
+Sound CatchPuff() {
+  constexpr double kLength = 1.0;
+  Track puff(kLength, false);
+  Noise noise(0x5eed0008u);
+  // A soft pop of air, a quick upward swish and a bright sparkle as the body lands.
+  Body pop{{140, 0.09, 1.0f}, {310, 0.05, 0.5f}};
+  Biquad soft;
+  soft.SetLowPass(1200, 0.7);
+  puff.Render(0.0, 0.25, [&](double t) {
+    const float burst = t < 0.02 ? soft.Process(noise.Next()) * 5.0f : soft.Process(0.0f);
+    return 0.5f * pop.Process(burst);
+  });
+  Whoosh(puff, 0.0, 0.35, 600, 5000, 0.8f, noise);
+  ChimeRun(puff, 0.05, 0.035, {84, 88, 91, 96}, 0.16f, 0.35);
+  return Finish(puff, 1.0f, 0.4, 0.3f);
+}
 
 }  // namespace burrow::audiogen

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "clips.h"
 #include "ogg_file.h"
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot create %s: %s\n", out_dir.c_str(), error.message().c_str());
     return 1;
   }
-  for (const auto& clip : burrow::audiogen::SynthesiseClips()) {
+  auto clips = burrow::audiogen::SynthesiseClips();
+  for (auto& clip : burrow::audiogen::SynthesiseMomentClips()) clips.push_back(std::move(clip));
+  for (const auto& clip : clips) {
     const std::string extension = burrow::audiogen::FileExtension(clip);
     const auto bytes = extension == ".ogg" ? burrow::audiogen::EncodeOgg(clip.sound) : burrow::audiogen::EncodeWav(clip.sound);
     const auto path = out_dir / (clip.name + extension);
