@@ -10,6 +10,7 @@
 #include "platform/engine/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/services/audio_manager.h"
 #include "shell/flow/scene_systems.h"
