@@ -5,6 +5,7 @@
 #include "match/match_state.h"
 #include "bridge/android_tool.h"
 #include "panels/count_down.h"
+#include "panels/hint_edge_guide.h"
 #include "panels/skill_cooling.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -74,6 +75,7 @@ void MainPanel::Start() {
   Skills[0].isStart = true;
   AddBtnOnClick("TipsBtn_Inter", [this] { LightTipCallBack(); });
   Existing(CountDown, "no countdown text \"CountDown_Inter\"").node().AddComponent<panels::CountDown>().Match = Match;
+  if (Node->FindChild("HintEdgeArrow")) Node->AddComponent<HintEdgeGuide>().Match = Match;
 }
 
 void MainPanel::Update() {
