@@ -5,12 +5,14 @@
 #pragma once
 
 #include "match/level_tables.h"
+#include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 #include "progress/difficulty.h"
 
 #include <functional>
 
 namespace burrow {
+class Node;
 class PrefsStore;
 }
 
@@ -33,6 +35,10 @@ class MatchState {
   std::function<void()>& TimeOverCallBack() { return timeOverCallBack_; }
   // The hint button's press; set by the opponent when it is made.
   std::function<void()>& TipMsgCallBack() { return tipMsgCallBack_; }
+
+  // The hint marker showing now (the newest), set by the opponent as it places one; empty
+  // once it is gone. The HUD leads the player to it.
+  Handle<Node> HintMarker;
 
   // The house's tables and the match's texts, filled as the match starts.
   AIFindRandomPosMsg Waypoints;

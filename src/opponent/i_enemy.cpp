@@ -279,6 +279,7 @@ void IEnemy::TipCallBack() {
   const Vec3 above = Position() + Vec3(0, kHintHeight, 0);
   ArrowHead = shell::ResourcesFactory::GetInstance().GetNode("Tip/ArrowHead", above, Quat(1, 0, 0, 0));
   ArrowHead->SetParent(&Node.Get(), true);
+  match().HintMarker = ArrowHead;
   Shown();
 }
 

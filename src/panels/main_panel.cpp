@@ -6,6 +6,7 @@
 #include "bridge/android_tool.h"
 #include "panels/coach_marks.h"
 #include "panels/count_down.h"
+#include "panels/hint_edge_guide.h"
 #include "panels/skill_cooling.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -77,6 +78,7 @@ void MainPanel::Start() {
   Skills[0].isStart = true;
   AddBtnOnClick("TipsBtn_Inter", [this] { LightTipCallBack(); });
   Existing(CountDown, "no countdown text \"CountDown_Inter\"").node().AddComponent<panels::CountDown>().Match = Match;
+  if (Node->FindChild("HintEdgeArrow")) Node->AddComponent<HintEdgeGuide>().Match = Match;
 }
 
 void MainPanel::ShowCoachMarks(progress::MatchMode mode) {

@@ -145,6 +145,19 @@ std::vector<ContentFile> SharedCharacterContent() {
       {"Materials/Tip/Arrow", {{"shader", "unlit"}, {"properties", {{"_Color", "#FF2020"}}}}},
       {"Materials/Tip/ArrowOutline", {{"shader", "unlit"}, {"properties", {{"_Color", "#FFFFFF"}}}}},
       {"Materials/Tip/ArrowRim", {{"shader", "unlit"}, {"properties", {{"_Color", "#2A1A1A"}}}}},
+      // A soft halo behind the sign, and its red face again where a wall hides it.
+      {"Materials/Tip/ArrowGlow",
+       {{"shader", "heart"}, {"properties", {{"_Color", "#FF4A2A"}, {"_Alpha", 0.4}, {"_GlowRange", 0}, {"_RimStrength", 0}}}}},
+      {"Materials/Tip/ArrowSeeThrough",
+       {{"shader", "heart"},
+        {"queue", "see-through"},
+        {"properties", {{"_Color", "#FF3A3A"}, {"_Alpha", 0.85}, {"_GlowRange", 0}, {"_RimStrength", 0}}}}},
+      {"Materials/Tip/ArrowGlowSeeThrough",
+       {{"shader", "heart"},
+        {"queue", "see-through"},
+        {"properties", {{"_Color", "#FF4A2A"}, {"_Alpha", 0.45}, {"_GlowRange", 0}, {"_RimStrength", 0}}}}},
+      {"Materials/Tip/ArrowUnseen",
+       {{"shader", "heart"}, {"queue", "see-through"}, {"properties", {{"_Alpha", 0}, {"_GlowRange", 0}}}}},
       // The hint marker: a glowing red arrow with a white outline and a dark edge that points
       // down at the opponent, beats and turns its face to the camera, so it reads without
       // its colour.
@@ -154,7 +167,22 @@ std::vector<ContentFile> SharedCharacterContent() {
         {"children",
          {{{"name", "Sign"},
            {"components", Renderer("Models/Tip/Arrow",
-                                   {"Materials/Tip/Arrow", "Materials/Tip/ArrowOutline", "Materials/Tip/ArrowRim"})}}}}}},
+                                   {"Materials/Tip/Arrow", "Materials/Tip/ArrowOutline", "Materials/Tip/ArrowRim"})},
+           {"children",
+            // Only the red face shows through: the outline and rim behind it would show
+            // through the sign itself.
+            {{{"name", "SeeThrough"},
+              {"components", Renderer("Models/Tip/Arrow",
+                                      {"Materials/Tip/ArrowSeeThrough", "Materials/Tip/ArrowUnseen", "Materials/Tip/ArrowUnseen"})}},
+             {{"name", "Glow"},
+              {"position", Vec({0, -0.12f, -0.1f})},
+              {"scale", Vec({1.45f, 1.22f, 0.4f})},
+              {"components", Renderer("Models/Tip/Arrow", {"Materials/Tip/ArrowGlow"})}},
+             // In front of the sign, so the sign itself never counts as hiding it.
+             {{"name", "GlowSeeThrough"},
+              {"position", Vec({0, -0.12f, 0.1f})},
+              {"scale", Vec({1.45f, 1.22f, 0.4f})},
+              {"components", Renderer("Models/Tip/Arrow", {"Materials/Tip/ArrowGlowSeeThrough"})}}}}}}}}},
   };
 }
 

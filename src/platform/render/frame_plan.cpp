@@ -161,7 +161,9 @@ void AddItems(const std::shared_ptr<const Mesh>& mesh, const std::vector<Materia
   for (std::uint32_t s = 0; s < mesh->submeshes.size(); ++s) {
     const Material& material = materials[std::min<std::size_t>(s, materials.size() - 1)];
     DrawItem item{mesh, s, &material, material.version(), model, paletteFirst, paletteCount, nullptr, depth, castsShadows};
-    (material.queue() == RenderQueue::Transparent ? plan.transparent : plan.opaque).push_back(std::move(item));
+    const RenderQueue queue = material.queue();
+    (queue == RenderQueue::Transparent ? plan.transparent : queue == RenderQueue::SeeThrough ? plan.seeThrough : plan.opaque)
+        .push_back(std::move(item));
   }
 }
 
@@ -244,6 +246,7 @@ void BuildFramePlan(const RenderScene& scene, const StaticBatcher& batcher, cons
   if (!std::is_sorted(plan.opaque.begin(), plan.opaque.end(), grouped))
     std::stable_sort(plan.opaque.begin(), plan.opaque.end(), grouped);
   SortBackToFront(plan.transparent);
+  SortBackToFront(plan.seeThrough);
 }
 
 }  // namespace burrow

@@ -79,12 +79,14 @@ struct FrameView {
 struct FramePlan {
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> transparent;
+  std::vector<DrawItem> seeThrough;  // after the transparent ones, where hidden
   std::vector<const StaticBatcher::Batch*> staticBatches;
   // The bone palettes of the skinned renderers drawn, one after another.
   std::vector<Mat4> palettes;
   void Clear() {
     opaque.clear();
     transparent.clear();
+    seeThrough.clear();
     staticBatches.clear();
     palettes.clear();
   }

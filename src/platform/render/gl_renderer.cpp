@@ -864,7 +864,7 @@ void GlRenderer::WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Mater
   // them to the program.
   BindProgram(program.id);
   ApplyMaterial(program, material, material.version(), state);  // its textures load and upload now too
-  const bool transparent = material.queue() == RenderQueue::Transparent;
+  const bool transparent = material.queue() != RenderQueue::Opaque;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(transparent ? GL_FALSE : GL_TRUE);
@@ -1001,6 +1001,16 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
         if (item.particles) DrawParticles(*item.particles);
         else DrawItemMesh(item);
       }
+      glDepthMask(GL_TRUE);
+    }
+    if (!plan_.seeThrough.empty()) {
+      // Only the fragments that something nearer hides: the rest is drawn as it is.
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      glDepthFunc(GL_GREATER);
+      for (const DrawItem& item : plan_.seeThrough) DrawItemMesh(item);
+      glDepthFunc(GL_LEQUAL);
       glDepthMask(GL_TRUE);
     }
   }

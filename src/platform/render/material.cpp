@@ -100,7 +100,8 @@ Material ParseMaterial(const nlohmann::json& document, const std::string& file) 
     const std::string queue = fields.String("queue");
     if (queue == "opaque") material.SetQueue(RenderQueue::Opaque);
     else if (queue == "transparent") material.SetQueue(RenderQueue::Transparent);
-    else fields.Fail("queue", "queue must be \"opaque\" or \"transparent\"");
+    else if (queue == "see-through") material.SetQueue(RenderQueue::SeeThrough);
+    else fields.Fail("queue", "queue must be \"opaque\", \"transparent\" or \"see-through\"");
   }
   if (fields.Has("properties")) {
     const ContentFields properties = fields.Object("properties");

@@ -1,7 +1,8 @@
 // Materials: a shader name and named float, colour and texture properties, from content
 // files like Materials/Wood.json:
 //   {"shader": "lit",
-//    "queue": "opaque",                      (optional; the shader's own queue otherwise)
+//    "queue": "opaque",                      (optional; the shader's own queue otherwise;
+//                                             "transparent" or "see-through" too)
 //    "properties": {"_Color": "#C08040",     colour: "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)]
 //                   "_Flat": 1,              float
 //                   "_MainTex": "Textures/Wood"}}   texture: a PNG by resource path
@@ -31,7 +32,9 @@ namespace burrow {
 
 class Resources;
 
-enum class RenderQueue { Opaque, Transparent };
+// SeeThrough: drawn last, blended, only where something nearer hides it (an outline that
+// shows through walls).
+enum class RenderQueue { Opaque, Transparent, SeeThrough };
 RenderQueue DefaultQueue(std::string_view shader);
 
 class Material {

@@ -55,6 +55,18 @@ TEST_F(FramePlanTest, TransparentDrawsFarthestFirstAndAfterTheCameraMoves) {
   EXPECT_EQ(names(plan.transparent), (std::vector<std::string>{"transparent@10", "transparent@7", "transparent@3"}));
 }
 
+TEST_F(FramePlanTest, SeeThroughDrawsGoInTheirOwnListFarthestFirst) {
+  WriteContent("Materials/Ghost.json", R"({"shader": "unlit", "queue": "see-through"})");
+  MeshNode("Near", "primitive:sphere", "Materials/Ghost", {0, 0, 3});
+  MeshNode("Far", "primitive:sphere", "Materials/Ghost", {0, 0, 8});
+  MeshNode("Glass", "primitive:sphere", "Materials/Glass", {0, 0, 5});
+  const FramePlan plan = Plan();
+  EXPECT_TRUE(plan.opaque.empty());
+  EXPECT_EQ(plan.transparent.size(), 1u);
+  ASSERT_EQ(plan.seeThrough.size(), 2u);
+  EXPECT_GT(plan.seeThrough[0].depth, plan.seeThrough[1].depth);
+}
+
 TEST_F(FramePlanTest, SortKeepsTheOrderOfEqualDepths) {
   std::vector<DrawItem> items(4);
   const float depths[4] = {1, 3, 1, 3};

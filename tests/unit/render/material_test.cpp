@@ -27,6 +27,8 @@ TEST(MaterialParse, QueueFollowsTheShaderUnlessGiven) {
   EXPECT_EQ(ParseMaterial(nlohmann::json::parse(R"({"shader": "lit"})"), "a").queue(), RenderQueue::Opaque);
   EXPECT_EQ(ParseMaterial(nlohmann::json::parse(R"({"shader": "heart"})"), "a").queue(), RenderQueue::Transparent);
   EXPECT_EQ(ParseMaterial(nlohmann::json::parse(R"({"shader": "transparent"})"), "a").queue(), RenderQueue::Transparent);
+  EXPECT_EQ(ParseMaterial(nlohmann::json::parse(R"({"shader": "unlit", "queue": "see-through"})"), "a").queue(),
+            RenderQueue::SeeThrough);
 }
 
 TEST(MaterialParse, ErrorsNameTheFileAndField) {
