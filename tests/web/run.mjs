@@ -75,7 +75,7 @@ function serve() {
 // ---- the browser ---------------------------------------------------------------------------
 // SwiftShader spreads over every core; a wrapper keeps each browser to a few.
 function chromiumWrapper() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'burrow-chromium-'));
+  const dir = tempDir('burrow-chromium-');
   const wrapper = path.join(dir, 'chromium');
   const all = os.cpus().length;
   const first = Math.floor(Math.random() * Math.max(1, all - cores + 1));
@@ -83,6 +83,15 @@ function chromiumWrapper() {
   fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c ${list} ${chromium} "$@"\n`, { mode: 0o755 });
   return wrapper;
 }
+
+// Profiles and wrappers go when the run ends (each profile is some 25 MB).
+const temporary = [];
+process.on('exit', () => { for (const dir of temporary) fs.rmSync(dir, { recursive: true, force: true }); });
+const tempDir = (prefix) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  temporary.push(dir);
+  return dir;
+};
 
 async function launch(profile) {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
@@ -180,7 +189,7 @@ function report(name, result, extra = '') {
 }
 
 async function smoke(port) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'burrow-profile-'));
+  const profile = tempDir('burrow-profile-');
   const browser = await launch(profile);
   try {
     const result = await runPage(browser, port, {
@@ -202,7 +211,7 @@ async function smoke(port) {
 const persistence = ['front_end_unlock', 'front_end_persisted'];
 
 async function oneFlow(port, name) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'burrow-profile-'));
+  const profile = tempDir('burrow-profile-');
   const browser = await launch(profile);
   try {
     const result = await runPage(browser, port, { script: `/flows/${name}.txt`, viewport: desktop,
@@ -214,7 +223,7 @@ async function oneFlow(port, name) {
 }
 
 async function persistedPair(port) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'burrow-profile-'));
+  const profile = tempDir('burrow-profile-');
   const results = [];
   for (const name of persistence) {
     // A new browser each time, as a player closes the tab and comes back: the store is the
@@ -257,7 +266,7 @@ async function shots(port, dir) {
   const only = option('--only', '');
   for (const [label, viewport] of sizes) {
     if (only && label !== only) continue;
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'burrow-profile-'));
+    const profile = tempDir('burrow-profile-');
     const browser = await launch(profile);
     try {
       const result = await runPage(browser, port, {
