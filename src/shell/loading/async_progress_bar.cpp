@@ -54,7 +54,7 @@ void AsyncProgressBar::Deserialize(const ContentFields& fields) {
   ShowTime = fields.Float("showTime", ShowTime);
 }
 
-void AsyncProgressBar::DrawTip() { RandomValue = Engine::Current().random().Range(1, 6); }
+void AsyncProgressBar::DrawTip() { RandomValue = world().engine().random().Range(1, 6); }
 
 void AsyncProgressBar::Start() {
   loadingBar = FindUITool::FindUIComponent<Image>(node(), loadingBarName_);
@@ -80,7 +80,7 @@ void AsyncProgressBar::ShowLoadBar() {
 }
 
 Routine AsyncProgressBar::AsyncLoading() {
-  operation = Engine::Current().scenes().LoadSceneAsync(nextSceneName);
+  operation = world().engine().scenes().LoadSceneAsync(nextSceneName);
   operation->SetAllowSceneActivation(false);
   for (;;) {
     if (operation->isDone()) {
@@ -105,7 +105,7 @@ Routine AsyncProgressBar::AsyncLoading() {
 }
 
 void AsyncProgressBar::ShowTipMsg() {
-  ShowTimer += Engine::Current().time().deltaTime();
+  ShowTimer += world().engine().time().deltaTime();
   std::string tip = "Tips: " + TipMsgList::TipMsgs()["LoadingTip" + std::to_string(RandomValue)];
   // Written to the log when it changes, so a run shows what the player read.
   if (tip != TipMsgText->text()) log::Info(tip);

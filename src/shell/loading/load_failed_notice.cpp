@@ -50,7 +50,7 @@ void LoadFailedNotice::Show(World& world) {
 }
 
 void LoadFailedNotice::Update() {
-  remaining_ -= Engine::Current().time().unscaledDeltaTime();
+  remaining_ -= world().engine().time().unscaledDeltaTime();
   if (remaining_ <= 0) world().Destroy(node().root());
 }
 
