@@ -29,7 +29,9 @@ TEST_P(TwoShot, ShowsBothWholeFromTheCamerasSide) {
   const Vec3 mid = (c.a + c.b) * 0.5f;
   const Vec2 side(pose.eye.x - mid.x, pose.eye.z - mid.z);
   const Vec2 line(c.b.x - c.a.x, c.b.z - c.a.z);
-  if (glm::length(line) > 0.6f) EXPECT_NEAR(glm::dot(glm::normalize(side), glm::normalize(line)), 0, 1e-3f);
+  if (glm::length(line) > 0.6f) {
+    EXPECT_NEAR(glm::dot(glm::normalize(side), glm::normalize(line)), 0, 1e-3f);
+  }
   // (A camera right behind one of them, on the line, may go either way.)
   EXPECT_GE(glm::dot(side, Vec2(c.from.x - mid.x, c.from.z - mid.z)), -1e-4f);
   // Looking down on them, from no nearer than arm's length.
