@@ -17,10 +17,10 @@ struct GameMainStatics {
 };
 }  // namespace
 
-bool& GameMain::IsExist() { return Engine::Current().State<GameMainStatics>().IsExist; }
+bool& GameMain::IsExist(Engine& engine) { return engine.State<GameMainStatics>().IsExist; }
 
 void GameMain::Awake() {
-  if (IsExist()) {
+  if (IsExist(world().engine())) {
     duplicate_ = true;
     world().Destroy(node());
     return;
@@ -29,7 +29,7 @@ void GameMain::Awake() {
 }
 
 void GameMain::Start() {
-  if (IsExist() || duplicate_) return;
+  if (IsExist(world().engine()) || duplicate_) return;
   SceneController = std::make_unique<shell::SceneController>(world().engine());
   AudioManager = Handle<shell::AudioManager>(&node().AddComponent<shell::AudioManager>());
   node().AddComponent<UIWidgetTool>();
@@ -41,7 +41,7 @@ void GameMain::Start() {
   AudioManager->ApplyVolumeSettings();  // the player's stored volumes from the first note on
   // The game opens on the start scene, whose facade the front end registered.
   SceneController->SetScene(std::make_shared<FacadeScene>("StartScene", *SceneController), false);
-  IsExist() = true;
+  IsExist(world().engine()) = true;
 }
 
 void GameMain::Update() {

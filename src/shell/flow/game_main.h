@@ -18,7 +18,7 @@ class GameMain : public Behaviour {
  public:
   std::unique_ptr<shell::SceneController> SceneController;
   // True once the first entry component finished its first frame (one per running engine).
-  static bool& IsExist();
+  static bool& IsExist(Engine& engine);
   Handle<shell::AudioManager> AudioManager;
 
  protected:

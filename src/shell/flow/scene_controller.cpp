@@ -75,7 +75,7 @@ void SceneController::UpdateLogic() {
         scene->End();  // undoes what did start; what did not has nothing to end
       } catch (const EngineError&) {
       }
-      ClearUIRegistry();
+      ClearUIRegistry(engine_);
       StartCount = 0;
       LoadFailedNotice::Show(engine_.world());
       GoBack(*this, SceneAfterFailedLoad(previousScene, scene->SceneName));

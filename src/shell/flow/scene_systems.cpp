@@ -20,7 +20,7 @@ std::map<std::string, PanelMaker>& PanelMakers(Engine& engine) { return engine.S
 
 // Instantiates `path` under `canvas`.
 Handle<Node> Instantiate(const std::string& path, const Handle<Node>& canvas) {
-  const Handle<Node> node = ResourcesFactory::GetInstance().GetUIPanel(path, canvas.Get());
+  const Handle<Node> node = ResourcesFactory::GetInstance(canvas->world().engine()).GetUIPanel(path, canvas.Get());
   if (!node) throw EngineError("panel template \"" + path + "\" could not be built");
   log::Info("panel {} built", path);
   return node;

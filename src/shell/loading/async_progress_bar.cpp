@@ -18,10 +18,10 @@ struct TipMsgListStatics {
 };
 }  // namespace
 
-std::map<std::string, std::string>& TipMsgList::TipMsgs() { return Engine::Current().State<TipMsgListStatics>().TipMsgs; }
+std::map<std::string, std::string>& TipMsgList::TipMsgs(Engine& engine) { return engine.State<TipMsgListStatics>().TipMsgs; }
 
-void TipMsgList::AddTipMsgs() {
-  auto& tips = TipMsgs();
+void TipMsgList::AddTipMsgs(Engine& engine) {
+  auto& tips = TipMsgs(engine);
   tips["LoadingTip1"] = "找不到AI时可以寻求提示哦";
   tips["LoadingTip2"] = "提示AI位置时记得看红色箭头哦";
   tips["LoadingTip3"] = "别忘了你可以变身的哦";
@@ -61,7 +61,7 @@ void AsyncProgressBar::Start() {
   loadingText = FindUITool::FindUIComponent<Text>(node(), loadingTextName_);
   TipMsgText = FindUITool::FindUIComponent<Text>(node(), "TipText");
   DrawTip();
-  if (TipMsgList::TipMsgs().empty()) TipMsgList::AddTipMsgs();
+  if (TipMsgList::TipMsgs(world().engine()).empty()) TipMsgList::AddTipMsgs(world().engine());
   loadingBar->SetFillAmount(0);
   StartRoutine(AsyncLoading());
 }
@@ -106,7 +106,7 @@ Routine AsyncProgressBar::AsyncLoading() {
 
 void AsyncProgressBar::ShowTipMsg() {
   ShowTimer += world().engine().time().deltaTime();
-  std::string tip = "Tips: " + TipMsgList::TipMsgs()["LoadingTip" + std::to_string(RandomValue)];
+  std::string tip = "Tips: " + TipMsgList::TipMsgs(world().engine())["LoadingTip" + std::to_string(RandomValue)];
   // Written to the log when it changes, so a run shows what the player read.
   if (tip != TipMsgText->text()) log::Info(tip);
   TipMsgText->SetText(std::move(tip));

@@ -16,6 +16,7 @@
 #include <string>
 
 namespace burrow {
+class Engine;
 class Image;
 class Text;
 }  // namespace burrow
@@ -23,10 +24,10 @@ class Text;
 namespace burrow::shell {
 
 struct TipMsgList {
-  // One table per running engine, empty until the first loading screen fills it.
-  static std::map<std::string, std::string>& TipMsgs();
+  // One table per engine, empty until the first loading screen fills it.
+  static std::map<std::string, std::string>& TipMsgs(Engine& engine);
   // Assigns the five tips; calling it again overwrites the same five.
-  static void AddTipMsgs();
+  static void AddTipMsgs(Engine& engine);
 };
 
 // The label for a load progress: "0%" to "89%"; from 0.9 on the step shows "100%" instead.

@@ -33,7 +33,7 @@ void BasePanel::Start() {
 }
 
 Handle<burrow::Node> BasePanel::GetChild(const std::string& childName) const {
-  return UIWidgetTool::GetInstance()->GetChild(Node.Get().name(), childName);
+  return UIWidgetTool::GetInstance(engine())->GetChild(Node.Get().name(), childName);
 }
 
 UIBehaviours& BasePanel::GetUIBehaviours(const std::string& childName) const {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace burrow::shell {
 namespace {
@@ -24,10 +25,10 @@ struct FindToolStatics {
 };
 }  // namespace
 
-std::int32_t& FindTool::Count() { return Engine::Current().State<FindToolStatics>().Count; }
+std::int32_t& FindTool::Count(Engine& engine) { return engine.State<FindToolStatics>().Count; }
 
 Handle<Node> FindTool::ToFindChild(Node& parent, std::string_view childName) {
-  std::int32_t& count = Count();
+  std::int32_t& count = Count(parent.world().engine());
   count = 0;
   Node* found = nullptr;
   ForEachActiveInTree(parent, [&](Node& node) {
@@ -44,6 +45,6 @@ Handle<Node> FindTool::ToFindChild(Node& parent, std::string_view childName) {
   return {};
 }
 
-Handle<Node> FindUITool::FindCanvas(std::string_view name) { return Engine::Current().world().Find(name); }
+Handle<Node> FindUITool::FindCanvas(Engine& engine, std::string_view name) { return engine.world().Find(name); }
 
 }  // namespace burrow::shell

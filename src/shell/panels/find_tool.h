@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace burrow {
+class Engine;
+}
+
 namespace burrow::shell {
 
 // `root` and its active descendants, depth first, children in order; an inactive node and
@@ -17,8 +21,8 @@ void ForEachActiveInTree(Node& root, const std::function<void(Node&)>& visit);
 
 class FindTool {
  public:
-  // Matches of the last search (one count per running engine).
-  static std::int32_t& Count();
+  // Matches of the last search (one count per engine).
+  static std::int32_t& Count(Engine& engine);
 
   // The one node named `childName` in `parent`'s active tree (`parent` included). None or
   // several: an error line and an empty handle.
@@ -35,8 +39,8 @@ class FindUITool {
     return child ? child->GetComponent<T>() : Handle<T>();
   }
 
-  // The first active node of that name among all loaded scenes.
-  static Handle<Node> FindCanvas(std::string_view name);
+  // The first active node of that name among all loaded scenes of `engine`.
+  static Handle<Node> FindCanvas(Engine& engine, std::string_view name);
 };
 
 }  // namespace burrow::shell

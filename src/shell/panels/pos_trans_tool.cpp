@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 #include "platform/engine/node.h"
+#include "platform/engine/world.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -16,14 +17,15 @@ const Camera& Use(const Camera* camera) {
   return *camera;
 }
 
-Vec2 ScreenSize() {
-  const UiSystem* ui = Engine::Current().TryService<UiSystem>();
+// The screen the camera draws to: the UI's, or the default one without a UI.
+Vec2 ScreenSize(const Camera& camera) {
+  const UiSystem* ui = camera.world().engine().TryService<UiSystem>();
   return ui ? ui->screenSize() : kDefaultScreenSize;
 }
 
 // The world point at screen (x, y), `distance` in front of the camera.
 Vec3 Unproject(const Camera& camera, const Vec2& screen, float distance) {
-  const Vec2 size = ScreenSize();
+  const Vec2 size = ScreenSize(camera);
   const Mat4 view = camera.ViewMatrix();
   const Mat4 projection = camera.ProjectionMatrix(size.x / size.y);
   const Vec2 ndc = screen / size * 2.0f - 1.0f;
@@ -44,8 +46,9 @@ Vec3 Unproject(const Camera& camera, const Vec2& screen, float distance) {
 }  // namespace
 
 Vec3 PosTransTool::WorldToScreen(const Vec3& worldPos, const Camera* camera) {
-  const Vec2 size = ScreenSize();
-  return Use(camera).WorldToScreenPoint(worldPos, size.x, size.y);
+  const Camera& cam = Use(camera);
+  const Vec2 size = ScreenSize(cam);
+  return cam.WorldToScreenPoint(worldPos, size.x, size.y);
 }
 
 Vec3 PosTransTool::ScreenToWorld(const Vec3& screenPos, const Camera* camera) {
@@ -58,17 +61,17 @@ Vec3 PosTransTool::WorldToViewport(const Vec3& worldPos, const Camera* camera) {
 }
 
 Vec3 PosTransTool::ViewportToWorld(const Vec3& viewportPos, const Camera* camera) {
-  const Vec2 size = ScreenSize();
+  const Vec2 size = ScreenSize(Use(camera));
   return ScreenToWorld(Vec3(Vec2(viewportPos) * size, 0), camera);
 }
 
-Vec3 PosTransTool::ScreenToViewport(const Vec3& screenPos, const Camera*) {
-  const Vec2 size = ScreenSize();
+Vec3 PosTransTool::ScreenToViewport(const Vec3& screenPos, const Camera* camera) {
+  const Vec2 size = ScreenSize(Use(camera));
   return {screenPos.x / size.x, screenPos.y / size.y, screenPos.z};
 }
 
-Vec3 PosTransTool::ViewportToScreen(const Vec3& viewportPos, const Camera*) {
-  const Vec2 size = ScreenSize();
+Vec3 PosTransTool::ViewportToScreen(const Vec3& viewportPos, const Camera* camera) {
+  const Vec2 size = ScreenSize(Use(camera));
   return {viewportPos.x * size.x, viewportPos.y * size.y, viewportPos.z};
 }
 

@@ -1,6 +1,7 @@
 // Conversions between world, screen (pixels, origin bottom-left), viewport (0..1) and UI
 // space. A null camera means the scene's main camera, except in ScreenToUI, where null is
-// the overlay canvas case. Without any camera the world conversions raise EngineError.
+// the overlay canvas case. The screen's size is that of the camera's engine. Without any
+// camera the conversions but ScreenToUI raise EngineError.
 #pragma once
 
 #include "platform/engine/math.h"

@@ -2,8 +2,11 @@
 
 #include "shell/panels/ui_widget_tool.h"
 
+#include "platform/engine/engine.h"
+
 namespace burrow::shell {
 
-void ClearUIRegistry() { UIWidgetTool::GetInstance()->AllChild.clear(); }
+void ClearUIRegistry(Engine& engine) { UIWidgetTool::GetInstance(engine)->AllChild.clear(); }
+void ClearUIRegistry() { ClearUIRegistry(Engine::Current()); }  // TRANSITION
 
 }  // namespace burrow::shell

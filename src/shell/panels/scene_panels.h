@@ -2,9 +2,14 @@
 // them (front end, battle panels), which register their makers with the UI systems.
 #pragma once
 
+namespace burrow {
+class Engine;
+}
+
 namespace burrow::shell {
 
 // Clears the whole UI registry: the End of each scene's closing panel.
-void ClearUIRegistry();
+void ClearUIRegistry(Engine& engine);
+void ClearUIRegistry();  // TRANSITION
 
 }  // namespace burrow::shell

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/error.h"
 #include "platform/engine/node.h"
+#include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
@@ -29,19 +30,18 @@ T& Part(Node& panel, const char* name) {
   return *part;
 }
 
-void ApplyVolumes() {
-  if (const Handle<AudioManager> audio = AudioManager::GetInstance()) audio->ApplyVolumeSettings();
+void ApplyVolumes(Engine& engine) {
+  if (const Handle<AudioManager> audio = AudioManager::GetInstance(engine)) audio->ApplyVolumeSettings();
 }
 
 }  // namespace
 
-void OpenSettingsPanel() {
-  Engine& engine = Engine::Current();
+void OpenSettingsPanel(Engine& engine) {
   Handle<Node>& panel = engine.State<SettingsPanelState>().panel;
   if (!panel) {
     const Handle<Node> canvas = FindSceneCanvas(engine);
     if (!canvas) return;
-    panel = ResourcesFactory::GetInstance().GetUIPanel("UI/SettingsPanel", canvas.Get());
+    panel = ResourcesFactory::GetInstance(engine).GetUIPanel("UI/SettingsPanel", canvas.Get());
     if (!panel) return;
   }
   panel->SetActive(true);
@@ -49,19 +49,20 @@ void OpenSettingsPanel() {
 }
 
 void SettingsPanel::Start() {
-  Part<Slider>(node(), "MusicSlider").onValueChanged().AddListener([](float v) {
-    Settings().SetMusicVolume(v);
-    ApplyVolumes();
+  Engine& engine = world().engine();
+  Part<Slider>(node(), "MusicSlider").onValueChanged().AddListener([&engine](float v) {
+    Settings(engine).SetMusicVolume(v);
+    ApplyVolumes(engine);
   });
-  Part<Slider>(node(), "SoundSlider").onValueChanged().AddListener([](float v) {
-    Settings().SetSoundVolume(v);
-    ApplyVolumes();
+  Part<Slider>(node(), "SoundSlider").onValueChanged().AddListener([&engine](float v) {
+    Settings(engine).SetSoundVolume(v);
+    ApplyVolumes(engine);
   });
-  Part<Slider>(node(), "SensitivitySlider").onValueChanged().AddListener([](float v) {
-    Settings().SetCameraSensitivity(v);
+  Part<Slider>(node(), "SensitivitySlider").onValueChanged().AddListener([&engine](float v) {
+    Settings(engine).SetCameraSensitivity(v);
   });
-  Part<Button>(node(), "CaptionsBtn").onClick().AddListener([this] {
-    Settings().SetCaptions(!Settings().current().captions);
+  Part<Button>(node(), "CaptionsBtn").onClick().AddListener([this, &engine] {
+    Settings(engine).SetCaptions(!Settings(engine).current().captions);
     ShowCaptions();
   });
   Part<Button>(node(), "CloseSettingsBtn").onClick().AddListener([this] { Close(); });
@@ -80,7 +81,7 @@ void SettingsPanel::LateUpdate() {
 void SettingsPanel::Close() { node().SetActive(false); }
 
 void SettingsPanel::ShowValues() {
-  const GameSettings& now = Settings().current();
+  const GameSettings& now = Settings(world().engine()).current();
   Part<Slider>(node(), "MusicSlider").SetValueWithoutNotify(now.musicVolume);
   Part<Slider>(node(), "SoundSlider").SetValueWithoutNotify(now.soundVolume);
   Part<Slider>(node(), "SensitivitySlider").SetValueWithoutNotify(now.cameraSensitivity);
@@ -89,13 +90,13 @@ void SettingsPanel::ShowValues() {
 
 void SettingsPanel::ShowCaptions() {
   Node& button = Part<Button>(node(), "CaptionsBtn").node();
-  Part<Text>(button, "Label").SetText(Settings().current().captions ? "字幕:开" : "字幕:关");
+  Part<Text>(button, "Label").SetText(Settings(world().engine()).current().captions ? "字幕:开" : "字幕:关");
 }
 
 void SettingsGear::Start() {
   const Handle<Button> button = node().GetComponent<Button>();
   if (!button) throw EngineError("SettingsGear: no Button on \"" + node().name() + "\"");
-  button->onClick().AddListener([] { OpenSettingsPanel(); });
+  button->onClick().AddListener([&engine = world().engine()] { OpenSettingsPanel(engine); });
 }
 
 }  // namespace burrow::shell

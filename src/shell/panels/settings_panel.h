@@ -6,10 +6,15 @@
 
 #include "platform/engine/component.h"
 
+namespace burrow {
+class Engine;
+}
+
 namespace burrow::shell {
 
-// Shows the panel on the active scene's canvas, over every other panel (made on first use).
-void OpenSettingsPanel();
+// Shows the panel on the engine's active scene canvas, over every other panel (made on first
+// use).
+void OpenSettingsPanel(Engine& engine);
 
 class SettingsPanel : public Behaviour {
   BURROW_COMPONENT(SettingsPanel)

@@ -22,7 +22,7 @@ Node* PanelOf(Node& node) {
 void UIBehaviours::Awake() {
   Node* panel = PanelOf(node());
   if (!panel) throw EngineError("\"" + node().name() + "\" is under no canvas group: it belongs to no panel");
-  UIWidgetTool::GetInstance()->Register(panel->name(), node().name(), Handle<Node>(&node()));
+  UIWidgetTool::GetInstance(world().engine())->Register(panel->name(), node().name(), Handle<Node>(&node()));
 }
 
 void UIBehaviours::AddBtnOnClick(std::function<void()> action) {

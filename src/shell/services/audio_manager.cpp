@@ -4,13 +4,15 @@
 #include "shell/services/game_settings.h"
 #include "shell/services/resources_factory.h"
 
+#include "platform/engine/world.h"
+
 namespace burrow::shell {
 
 void AudioManager::PlayMusic(const std::string& path) {
   AudioSource& music = *MusicAudio;
   if (music.isPlaying()) return;
   // A missing clip leaves the source without one: silence, as asked.
-  music.SetClip(ResourcesFactory::GetInstance().GetAudioClip(path));
+  music.SetClip(ResourcesFactory::GetInstance(world().engine()).GetAudioClip(path));
   music.Play();
 }
 
@@ -21,12 +23,12 @@ void AudioManager::StopMusic() {
 
 void AudioManager::SetMusicVolume(float volume) {
   musicLevel_ = volume;
-  MusicAudio->SetVolume(volume * Settings().current().musicVolume);
+  MusicAudio->SetVolume(volume * Settings(world().engine()).current().musicVolume);
 }
 
 void AudioManager::PlaySound(const std::string& path) {
-  SoundAudio->PlayOneShot(ResourcesFactory::GetInstance().GetAudioClip(path));
-  CaptionSound(path);
+  SoundAudio->PlayOneShot(ResourcesFactory::GetInstance(world().engine()).GetAudioClip(path));
+  CaptionSound(world().engine(), path);
 }
 
 void AudioManager::StopSound() {
@@ -36,7 +38,7 @@ void AudioManager::StopSound() {
 
 void AudioManager::SetSoundVolume(float volume) {
   soundLevel_ = volume;
-  SoundAudio->SetVolume(volume * Settings().current().soundVolume);
+  SoundAudio->SetVolume(volume * Settings(world().engine()).current().soundVolume);
 }
 
 void AudioManager::ApplyVolumeSettings() {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
+#include "platform/engine/world.h"
 #include "platform/ui/text.h"
 #include "shell/flow/scene_lookup.h"
 #include "shell/panels/find_tool.h"
@@ -28,13 +29,12 @@ struct CaptionState {
   Handle<Node> bar;  // on the canvas of the scene it was shown in; gone with that scene
 };
 
-Handle<CaptionBar> CurrentBar() {
-  Engine& engine = Engine::Current();
+Handle<CaptionBar> CurrentBar(Engine& engine) {
   Handle<Node>& bar = engine.State<CaptionState>().bar;
   if (!bar) {
     const Handle<Node> canvas = FindSceneCanvas(engine);
     if (!canvas) return {};
-    bar = ResourcesFactory::GetInstance().GetUIPanel("UI/CaptionBar", canvas.Get());
+    bar = ResourcesFactory::GetInstance(engine).GetUIPanel("UI/CaptionBar", canvas.Get());
     if (!bar) return {};
   }
   bar->SetAsLastSibling();  // over every panel
@@ -49,10 +49,10 @@ std::optional<std::string_view> CaptionFor(std::string_view clipPath) {
   return std::nullopt;
 }
 
-void CaptionSound(std::string_view clipPath) {
+void CaptionSound(Engine& engine, std::string_view clipPath) {
   const std::optional<std::string_view> caption = CaptionFor(clipPath);
-  if (!caption || !Settings().current().captions) return;
-  if (const Handle<CaptionBar> bar = CurrentBar()) bar->Show(*caption);
+  if (!caption || !Settings(engine).current().captions) return;
+  if (const Handle<CaptionBar> bar = CurrentBar(engine)) bar->Show(*caption);
 }
 
 void CaptionBar::Show(std::string_view text) {
@@ -62,7 +62,7 @@ void CaptionBar::Show(std::string_view text) {
 }
 
 void CaptionBar::Update() {
-  remaining_ -= Engine::Current().time().unscaledDeltaTime();
+  remaining_ -= world().engine().time().unscaledDeltaTime();
   if (remaining_ <= 0) node().SetActive(false);
 }
 

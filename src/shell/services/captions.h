@@ -10,13 +10,17 @@
 #include <string>
 #include <string_view>
 
+namespace burrow {
+class Engine;
+}
+
 namespace burrow::shell {
 
 // The caption of a sound clip ("Audios/RingDown"); nothing for sounds that carry no meaning.
 std::optional<std::string_view> CaptionFor(std::string_view clipPath);
 
-// Shows the clip's caption on the current scene's canvas when captions are on.
-void CaptionSound(std::string_view clipPath);
+// Shows the clip's caption on the engine's current scene canvas when captions are on.
+void CaptionSound(Engine& engine, std::string_view clipPath);
 
 // The caption bar's own clock: it hides itself when its time is up, paused game or not.
 class CaptionBar : public Behaviour {

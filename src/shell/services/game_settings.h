@@ -5,6 +5,7 @@
 #pragma once
 
 namespace burrow {
+class Engine;
 class PrefsStore;
 }
 
@@ -35,7 +36,8 @@ class SettingsStore {
   GameSettings current_;
 };
 
-// The running game's settings, read from its preferences store on first use.
-SettingsStore& Settings();
+// The engine's settings, read from its preferences store on first use.
+SettingsStore& Settings(Engine& engine);
+SettingsStore& Settings();  // TRANSITION
 
 }  // namespace burrow::shell

@@ -1,16 +1,17 @@
-// The two singleton shapes of the game. Both are held by the running engine, so a new engine
-// starts without them, as a fresh process would.
-//   InstanceBase<T>: a plain object made on first GetInstance() and kept while the engine runs
-//   (facades, the builder manager).
-//   MonoInstanceBase<T>: a component that publishes itself when it wakes (the services on
-//   the entry node). GetInstance() never creates one; before the component woke, after it
-//   was destroyed, or with no engine running, the handle is empty and using it raises
-//   EngineError.
+// The two singleton shapes of the game. Both are held by the engine the caller names (the one
+// its node, panel or system runs in), so a new engine starts without them, as a fresh process
+// would.
+//   InstanceBase<T>: a plain object made on first GetInstance(engine) and kept while the engine
+//   runs (facades, the builder manager).
+//   MonoInstanceBase<T>: a component that publishes itself in its engine when it wakes (the
+//   services on the entry node). GetInstance(engine) never creates one; before the component
+//   woke or after it was destroyed the handle is empty and using it raises EngineError.
 #pragma once
 
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/world.h"
 
 #include <memory>
 
@@ -19,11 +20,12 @@ namespace burrow::shell {
 template <class T>
 class InstanceBase {
  public:
-  static T& GetInstance() {
-    auto& slot = Engine::Current().State<Slot>();
+  static T& GetInstance(Engine& engine) {
+    auto& slot = engine.State<Slot>();
     if (!slot.instance) slot.instance = std::make_unique<T>();
     return *slot.instance;
   }
+  static T& GetInstance() { return GetInstance(Engine::Current()); }  // TRANSITION
 
  protected:
   InstanceBase() = default;
@@ -37,14 +39,12 @@ class InstanceBase {
 template <class T>
 class MonoInstanceBase : public Behaviour {
  public:
-  static Handle<T> GetInstance() {
-    if (!Engine::HasCurrent()) return {};
-    return Engine::Current().State<Slot>().instance;
-  }
+  static Handle<T> GetInstance(Engine& engine) { return engine.State<Slot>().instance; }
+  static Handle<T> GetInstance() { return Engine::HasCurrent() ? GetInstance(Engine::Current()) : Handle<T>(); }  // TRANSITION
 
  protected:
   // Subclasses that override it call this first.
-  void Awake() override { Engine::Current().State<Slot>().instance = Handle<T>(static_cast<T*>(this)); }
+  void Awake() override { world().engine().State<Slot>().instance = Handle<T>(static_cast<T*>(this)); }
 
  private:
   struct Slot {

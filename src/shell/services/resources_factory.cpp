@@ -8,22 +8,27 @@
 
 namespace burrow::shell {
 
-ResourcesFactory& ResourcesFactory::GetInstance() { return Engine::Current().State<ResourcesFactory>(); }
+ResourcesFactory& ResourcesFactory::GetInstance(Engine& engine) {
+  if (ResourcesFactory* factory = engine.TryService<ResourcesFactory>()) return *factory;
+  return engine.AddService(std::make_shared<ResourcesFactory>(engine));
+}
+
+ResourcesFactory& ResourcesFactory::GetInstance() { return GetInstance(Engine::Current()); }
 
 Handle<Node> ResourcesFactory::GetNode(const std::string& path, const Vec3& pos, const Quat& rotation) const {
-  return Engine::Current().resources().Instantiate(path, pos, rotation);
+  return engine_.resources().Instantiate(path, pos, rotation);
 }
 
 Handle<Node> ResourcesFactory::GetNode(const std::string& path) const {
-  return Engine::Current().resources().Instantiate(path);
+  return engine_.resources().Instantiate(path);
 }
 
 Handle<Node> ResourcesFactory::GetUIPanel(const std::string& path, Node& canvas) const {
-  return Engine::Current().resources().Instantiate(path, &canvas, false);
+  return engine_.resources().Instantiate(path, &canvas, false);
 }
 
 std::shared_ptr<const AudioClip> ResourcesFactory::GetAudioClip(const std::string& path) const {
-  AudioService* audio = Engine::Current().TryService<AudioService>();
+  AudioService* audio = engine_.TryService<AudioService>();
   if (!audio) {
     log::Error("audio clip \"{}\": no audio service", path);
     return nullptr;

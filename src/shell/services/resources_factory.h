@@ -9,6 +9,7 @@
 #include <string>
 
 namespace burrow {
+class Engine;
 class Node;
 class AudioClip;
 class Material;
@@ -23,8 +24,10 @@ class IAssetsFactory {
 
 class ResourcesFactory : public IAssetsFactory {
  public:
-  // One per running engine.
-  static ResourcesFactory& GetInstance();
+  // One per engine, instantiating into that engine.
+  static ResourcesFactory& GetInstance(Engine& engine);
+  static ResourcesFactory& GetInstance();  // TRANSITION
+  explicit ResourcesFactory(Engine& engine) : engine_(engine) {}
 
   // Each yields an empty handle (the engine logs why) when the template is missing or bad.
   // At a world position and rotation.
@@ -38,6 +41,9 @@ class ResourcesFactory : public IAssetsFactory {
   // A fresh instance of the material; the default one (with an error line) when it is missing.
   // Raises EngineError without the render module.
   Material GetMaterial(const std::string& path) const;
+
+ private:
+  Engine& engine_;
 };
 
 }  // namespace burrow::shell

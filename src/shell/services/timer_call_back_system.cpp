@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +11,7 @@ namespace burrow::shell {
 namespace {
 
 // The game clock in ms, read anew at every use (a handler may have run in between).
-float NowMilliseconds() { return Engine::Current().time().time() * 1000.0f; }
+float NowMilliseconds(const World& world) { return world.engine().time().time() * 1000.0f; }
 
 }  // namespace
 
@@ -38,7 +39,7 @@ std::int32_t TimerCallBackSystem::GetUId() {
 std::shared_ptr<Timer> TimerCallBackSystem::MakeTimer(std::int32_t uId, float delayTime, std::int32_t count,
                                                       std::function<void()> callBack, TimeUnit unit) const {
   const float delay = ToMilliseconds(delayTime, unit);
-  return std::make_shared<Timer>(delay + NowMilliseconds(), uId, std::move(callBack), count, delay);
+  return std::make_shared<Timer>(delay + NowMilliseconds(world()), uId, std::move(callBack), count, delay);
 }
 
 std::int32_t TimerCallBackSystem::AddTimerTask(float delayTime, std::int32_t count, std::function<void()> callBack,
@@ -73,7 +74,7 @@ void TimerCallBackSystem::CalTimeFlow() {
     const std::shared_ptr<Timer> task = TimerList[index];
     if (task->examinedInPass_ == pass) continue;
     task->examinedInPass_ = pass;
-    if (NowMilliseconds() < task->DelTime) continue;
+    if (NowMilliseconds(world()) < task->DelTime) continue;
     if (!task->CallBack) continue;  // stays for ever, never run
 
     // Copied: the handler may replace or delete its own task.

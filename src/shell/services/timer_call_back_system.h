@@ -1,5 +1,5 @@
 // Delayed and repeated handlers on the game clock (scaled time: a pause freezes them).
-// One component on the entry node; everyone reaches it through GetInstance().
+// One component on the entry node; everyone reaches it through GetInstance(engine).
 #pragma once
 
 #include "shell/services/instance_base.h"

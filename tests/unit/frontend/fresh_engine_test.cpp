@@ -20,10 +20,10 @@ TEST(FreshEngineTest, ANewEngineStartsWithNoneOfTheLastOnesState) {
   const shell::ResourcesFactory* firstFactory = nullptr;
   {
     Engine first(EngineConfig{});
-    shell::GameMain::IsExist() = true;
-    shell::TipMsgList::AddTipMsgs();
-    shell::FindTool::Count() = 3;
-    frontend::StartFacade::GetInstance().P_SceneController(someController);
+    shell::GameMain::IsExist(first) = true;
+    shell::TipMsgList::AddTipMsgs(first);
+    shell::FindTool::Count(first) = 3;
+    frontend::StartFacade::GetInstance(first).P_SceneController(someController);
     GameModePanel::GameModeType() = GameModeType::Hide;
     GameModePanel::WeatherType() = WeatherType::Snow;
     CharTypePanel::SelectCharType() = SelectCharType::AbNormal;
@@ -31,23 +31,22 @@ TEST(FreshEngineTest, ANewEngineStartsWithNoneOfTheLastOnesState) {
     SelectPanel::AbNorMC() = "Rabbit_Ab3";
     Node& node = first.world().CreateNode("GameMain");
     node.AddComponent<shell::UIWidgetTool>();
-    EXPECT_TRUE(shell::UIWidgetTool::GetInstance());
-    firstFactory = &shell::ResourcesFactory::GetInstance();
-    EXPECT_EQ(firstFactory, &shell::ResourcesFactory::GetInstance());  // one per engine
+    EXPECT_TRUE(shell::UIWidgetTool::GetInstance(first));
+    firstFactory = &shell::ResourcesFactory::GetInstance(first);
+    EXPECT_EQ(firstFactory, &shell::ResourcesFactory::GetInstance(first));  // one per engine
   }
-  EXPECT_FALSE(shell::UIWidgetTool::GetInstance());  // no engine, no instance, no dangling handle
 
   Engine second(EngineConfig{});
-  EXPECT_FALSE(shell::GameMain::IsExist());
-  EXPECT_TRUE(shell::TipMsgList::TipMsgs().empty());
-  EXPECT_EQ(shell::FindTool::Count(), 0);
-  EXPECT_EQ(frontend::StartFacade::GetInstance().P_SceneController(), nullptr);
+  EXPECT_FALSE(shell::GameMain::IsExist(second));
+  EXPECT_TRUE(shell::TipMsgList::TipMsgs(second).empty());
+  EXPECT_EQ(shell::FindTool::Count(second), 0);
+  EXPECT_EQ(frontend::StartFacade::GetInstance(second).P_SceneController(), nullptr);
   EXPECT_EQ(GameModePanel::GameModeType(), GameModeType::NotSelect);
   EXPECT_EQ(GameModePanel::WeatherType(), WeatherType::Sunny);
   EXPECT_EQ(CharTypePanel::SelectCharType(), SelectCharType::NotSelect);
   EXPECT_EQ(SelectPanel::NorMC(), SelectPanel::kNone);
   EXPECT_EQ(SelectPanel::AbNorMC(), SelectPanel::kNone);
-  EXPECT_FALSE(shell::UIWidgetTool::GetInstance());
+  EXPECT_FALSE(shell::UIWidgetTool::GetInstance(second));
 }
 
 }  // namespace

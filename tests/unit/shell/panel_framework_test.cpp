@@ -153,7 +153,7 @@ TEST_F(PanelTest, ToFindChildNeedsExactlyOneActiveMatch) {
   for (const Case& c : {Case{"Pos", 1, true}, Case{"Entity", 2, false}, Case{"Tail", 0, false},
                         Case{"Rabbit", 1, true}, Case{"Shadow", 0, false}}) {
     const Handle<Node> found = FindTool::ToFindChild(root.Get(), c.name);
-    EXPECT_EQ(FindTool::Count(), c.count) << c.name;
+    EXPECT_EQ(FindTool::Count(engine_), c.count) << c.name;
     EXPECT_EQ(static_cast<bool>(found), c.found) << c.name;
     if (found) {
       EXPECT_EQ(found->name(), c.name);
@@ -168,7 +168,7 @@ TEST_F(PanelTest, FindUIComponentTakesTheComponentOfTheOneMatch) {
   EXPECT_TRUE(FindUITool::FindUIComponent<Button>(root.Get(), "Volume_Inter") == nullptr);
   EXPECT_TRUE(FindUITool::FindUIComponent<Slider>(root.Get(), "Volume_Inter"));
   EXPECT_FALSE(FindUITool::FindUIComponent<Button>(root.Get(), "Buy_Inter"));  // two of them
-  EXPECT_TRUE(FindUITool::FindCanvas("Canvas"));
+  EXPECT_TRUE(FindUITool::FindCanvas(engine_, "Canvas"));
   EXPECT_THAT(Errors(), ElementsAre("[error] Shop下存在同名的孩子Buy_Inter"));
 }
 

@@ -67,7 +67,7 @@ TEST_F(SceneFlowTest, FirstFrameMakesTheServicesInOrderAndRunsTheWholeStartChain
   EXPECT_THAT(types, ElementsAre("AudioSource", "AudioSource", "GameMain", "AudioManager", "UIWidgetTool",
                                  "TimerCallBackSystem"));
   EXPECT_TRUE(entry.scene()->persistent());
-  EXPECT_TRUE(GameMain::IsExist());
+  EXPECT_TRUE(GameMain::IsExist(engine_));
 
   const auto sources = entry.GetComponents<AudioSource>();
   EXPECT_TRUE(AudioManager::GetInstance()->MusicAudio == sources[0]);
@@ -169,7 +169,7 @@ TEST_F(SceneFlowTest, SwitchGoesThroughTheLoadingScreenAndBackReusingFacadesAndS
   EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [](float f) { return f > 0.9f && f < 0.97f; }));
   EXPECT_GT(fills.back(), 0.97f);
   EXPECT_TRUE(tip.starts_with("Tips: ")) << tip;
-  EXPECT_EQ(TipMsgList::TipMsgs().size(), 5u);
+  EXPECT_EQ(TipMsgList::TipMsgs(engine_).size(), 5u);
 
   // The select scene started in the frame it became active: all three panels registered.
   const auto& registry = UIWidgetTool::GetInstance()->AllChild;
@@ -178,11 +178,11 @@ TEST_F(SceneFlowTest, SwitchGoesThroughTheLoadingScreenAndBackReusingFacadesAndS
   EXPECT_EQ(CountNodes("GameMain"), 1);
 
   // Back to the start scene with the time scale at 0: the load and the hold still finish.
-  TipMsgList::TipMsgs()["LoadingTip1"] = "kept";
+  TipMsgList::TipMsgs(engine_)["LoadingTip1"] = "kept";
   engine_.time().SetTimeScale(0);
   Click("SelectPanel", "ReturnBtn_Inter");
   FramesUntil([&] { return ActiveScene() == "StartScene"; });
-  EXPECT_EQ(TipMsgList::TipMsgs().at("LoadingTip1"), "kept");  // the table is not refilled
+  EXPECT_EQ(TipMsgList::TipMsgs(engine_).at("LoadingTip1"), "kept");  // the table is not refilled
   Frames(1);
   engine_.time().SetTimeScale(1);
 

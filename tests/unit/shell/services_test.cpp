@@ -128,9 +128,9 @@ TEST_F(LoadingTipsTest, TipShowsFromTheFirstFrameAndChangesEveryShowTimeGameSeco
   Handle<AsyncProgressBar> bar = panel->GetComponent<AsyncProgressBar>();
   bar->nextSceneName = "NoSuchScene";  // the load fails and the screen stays up
   Frames(1);
-  EXPECT_EQ(TipMsgList::TipMsgs().size(), 5u);
+  EXPECT_EQ(TipMsgList::TipMsgs(engine_).size(), 5u);
   const std::string first = bar->TipMsgText->text();
-  EXPECT_EQ(first, "Tips: " + TipMsgList::TipMsgs().at("LoadingTip" + std::to_string(bar->RandomValue)));
+  EXPECT_EQ(first, "Tips: " + TipMsgList::TipMsgs(engine_).at("LoadingTip" + std::to_string(bar->RandomValue)));
   std::set<int> drawn;
   std::vector<int> drawFrames{1};
   for (int frame = 2; frame <= 60 * 30; ++frame) {
@@ -167,7 +167,7 @@ TEST_F(BundleFactoryTest, FailedDownloadIsLoggedAndNothingIsInstantiated) {
   Node& host = engine_.world().CreateNode("Host");
   auto& runner = host.AddComponent<AudioManager>();  // any behaviour can run the routine
   const std::size_t nodesBefore = engine_.world().nodeCount();
-  runner.StartRoutine(AssetsBundleFactory::WebLoadAsset("http://127.0.0.1:9/none.bundle", true));
+  runner.StartRoutine(AssetsBundleFactory(engine_).WebLoadAsset("http://127.0.0.1:9/none.bundle", true));
   FramesUntil([&] { return !log_.Matching("bundle download").empty(); }, 3000);
   EXPECT_THAT(log_.Matching("bundle download http://127.0.0.1:9/none.bundle failed:"), ::testing::SizeIs(1));
   EXPECT_EQ(engine_.world().nodeCount(), nodesBefore);
