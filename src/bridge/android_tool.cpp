@@ -26,7 +26,7 @@ struct AndroidToolStatics {
   Handle<AndroidTool> single;
 };
 
-Handle<AndroidTool>& Single() { return Engine::Current().State<AndroidToolStatics>().single; }
+Handle<AndroidTool>& Single(Engine& engine) { return engine.State<AndroidToolStatics>().single; }
 
 // A decimal 32-bit integer with an optional sign and surrounding blanks, as the phone sends
 // it; anything else is refused.
@@ -43,8 +43,6 @@ std::int32_t ParseKind(std::string_view text) {
     throw EngineError(fmt::format("AdSuccessCallBack: '{}' is no decimal 32-bit number", text));
   return value;
 }
-
-PrefsStore& Prefs() { return Engine::Current().Service<PrefsStore>(); }
 
 }  // namespace
 
@@ -79,10 +77,10 @@ void AdCallBack::operator()() const {
 
 // --- AndroidTool ------------------------------------------------------------------------
 
-AndroidTool& AndroidTool::single() {
-  Handle<AndroidTool>& single = Single();
+AndroidTool& AndroidTool::single(Engine& engine) {
+  Handle<AndroidTool>& single = Single(engine);
   if (!single) {
-    World& world = Engine::Current().world();
+    World& world = engine.world();
     Node& node = world.CreateNode(std::string(objName));
     world.MarkPersistent(node);
     single = Handle<AndroidTool>(&node.AddComponent<AndroidTool>());
@@ -90,7 +88,9 @@ AndroidTool& AndroidTool::single() {
   return *single;
 }
 
-Handle<AndroidTool> AndroidTool::Existing() { return Engine::HasCurrent() ? Single() : Handle<AndroidTool>(); }
+AndroidTool& AndroidTool::single() { return single(Engine::Current()); }
+
+Handle<AndroidTool> AndroidTool::Existing(Engine& engine) { return Single(engine); }
 
 void AndroidTool::Awake() {
   actions.clear();
@@ -112,7 +112,9 @@ void AndroidTool::Awake() {
 }
 
 void AndroidTool::OnDestroy() {
-  if (Engine::HasCurrent() && Single().TryGet() == this) Single() = {};
+  if (!world().hasEngine()) return;  // the engine ends, and its handle with it
+  Handle<AndroidTool>& single = Single(world().engine());
+  if (single.TryGet() == this) single = {};
 }
 
 void AndroidTool::Send(std::string_view logLine, std::string_view method) {
@@ -162,9 +164,11 @@ void AndroidTool::AdSuccessCallBack(std::string_view iStr) {
   callBack();
 }
 
-void AndroidTool::SetVersion(std::string_view channel) { Prefs().SetString(kVersionKey, channel); }
+void AndroidTool::SetVersion(std::string_view channel) {
+  world().engine().Service<PrefsStore>().SetString(kVersionKey, channel);
+}
 
-std::string AndroidTool::GetVersion() const { return Prefs().GetString(kVersionKey, ""); }
+std::string AndroidTool::GetVersion() const { return world().engine().Service<PrefsStore>().GetString(kVersionKey, ""); }
 
 void AndroidTool::UpdateVersion(Node& kefu, Node& moregame) const {
   log::Info("zzz更新版本配置");
@@ -181,8 +185,8 @@ void AndroidTool::UpdateVersion(Node& kefu, Node& moregame) const {
 
 void ButtonShowAD::Awake() { OnMessage("ShowAD", std::function<void()>([this] { ShowAD(); })); }
 
-void ButtonShowAD::ShowAD() { AndroidTool::single().Ad2Func(); }
+void ButtonShowAD::ShowAD() { AndroidTool::single(world().engine()).Ad2Func(); }
 
-void EnableShowAD::OnEnable() { AndroidTool::single().Ad2Func(); }
+void EnableShowAD::OnEnable() { AndroidTool::single(world().engine()).Ad2Func(); }
 
 }  // namespace burrow::bridge

@@ -3,12 +3,12 @@
 // Java methods (through platform/native), and the native layer answers with by-name messages
 // to that node ("AdSuccessCallBack", "SetVersion").
 //
-//   bridge::AndroidTool::single().Ad2Func();                       // an interstitial advert
-//   bridge::AndroidTool::single().CallAdEvent(bridge::AndroidToolEnum::VideoClick,
-//                                             bridge::AdCallBack([] { /* reward */ }));
+//   bridge::AndroidTool::single(engine).Ad2Func();                 // an interstitial advert
+//   bridge::AndroidTool::single(engine).CallAdEvent(bridge::AndroidToolEnum::VideoClick,
+//                                                   bridge::AdCallBack([] { /* reward */ }));
 //
-// Every call runs on the engine's main thread. The singleton is made on first use, in the
-// running engine (Engine::Current()), and its node survives scene changes.
+// Every call runs on the engine's main thread. There is one per engine, made on first use in
+// the engine the caller runs in (its node's, its panel's), and its node survives scene changes.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace burrow {
+class Engine;
 class Node;
 }
 
@@ -84,11 +85,12 @@ class AndroidTool : public Behaviour {
   // Preferences key of the distribution channel.
   static constexpr std::string_view kVersionKey = "VersionNum";
 
-  // The singleton: on first use (or after its node died with an engine) makes the node
-  // "AndroidObj" in the running engine, marks it persistent and adds the component.
-  static AndroidTool& single();
-  // The current singleton, or an empty handle before the first single().
-  static Handle<AndroidTool> Existing();
+  // The engine's one: on first use (or after its node was destroyed) makes the node
+  // "AndroidObj" in `engine`, marks it persistent and adds the component.
+  static AndroidTool& single(Engine& engine);
+  static AndroidTool& single();  // TRANSITION
+  // The engine's one, or an empty handle before the first single(engine).
+  static Handle<AndroidTool> Existing(Engine& engine);
 
   // Outgoing calls: a log line, then the Java method (nothing comes back through the call).
   void Ad1Func(AndroidToolEnum kind);  // "GameVideo1" with the kind in decimal

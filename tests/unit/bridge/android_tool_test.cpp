@@ -39,11 +39,11 @@ class AndroidToolTest : public EngineTest {
 };
 
 TEST_F(AndroidToolTest, FirstUseMakesOnePersistentNodeThatOutlivesSceneChanges) {
-  EXPECT_FALSE(AndroidTool::Existing());
-  AndroidTool& tool = AndroidTool::single();
+  EXPECT_FALSE(AndroidTool::Existing(engine_));
+  AndroidTool& tool = AndroidTool::single(engine_);
   tool.Ad2Func();
-  AndroidTool::single().Ad2Func();
-  EXPECT_EQ(&AndroidTool::single(), &tool);
+  AndroidTool::single(engine_).Ad2Func();
+  EXPECT_EQ(&AndroidTool::single(engine_), &tool);
 
   int named = 0;
   for (const auto& scene : world().scenes())
@@ -54,8 +54,8 @@ TEST_F(AndroidToolTest, FirstUseMakesOnePersistentNodeThatOutlivesSceneChanges) 
   world().UnloadNonPersistentScenes();
   world().SetActiveScene(world().CreateScene("BattleScene"));
   Frames(1);
-  ASSERT_TRUE(AndroidTool::Existing());
-  EXPECT_EQ(&AndroidTool::single(), &tool);
+  ASSERT_TRUE(AndroidTool::Existing(engine_));
+  EXPECT_EQ(&AndroidTool::single(engine_), &tool);
   EXPECT_EQ(phone_.CountOf("ChaPing"), 2);
 }
 
@@ -77,7 +77,7 @@ TEST_F(AndroidToolTest, EachOutgoingCallLogsItsLineThenCallsItsJavaMethod) {
       {&AndroidTool::DeleteAllAD, "删除广告", "DeleteAllAD"},
       {&AndroidTool::IniVersion, "选择版本", "Version"},
   };
-  AndroidTool& tool = AndroidTool::single();
+  AndroidTool& tool = AndroidTool::single(engine_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
     phone_.Clear();
@@ -95,14 +95,14 @@ TEST_F(AndroidToolTest, EachOutgoingCallLogsItsLineThenCallsItsJavaMethod) {
 }
 
 TEST_F(AndroidToolTest, ArgumentlessOperationsAnswerByNameOnTheNode) {
-  AndroidTool::single();
+  AndroidTool::single(engine_);
   Reply("KeFu", "");
   Reply("DeleteAllAD", "");
   EXPECT_THAT(phone_.calls(), ElementsAre(NativeCall{"KeFu", std::nullopt}, NativeCall{"DeleteAllAD", std::nullopt}));
 }
 
 TEST_F(AndroidToolTest, VideoSuccessRunsTheRegisteredCallbackEveryTime) {
-  AndroidTool& tool = AndroidTool::single();
+  AndroidTool& tool = AndroidTool::single(engine_);
   int f = 0;
   tool.CallAdEvent(AndroidToolEnum::VideoClick, AdCallBack([&] { ++f; }));
   EXPECT_THAT(phone_.calls(), ElementsAre(NativeCall{"GameVideo1", "1"}));
@@ -120,14 +120,14 @@ TEST_F(AndroidToolTest, TheRecorderCanAnswerLikeThePhone) {
     return NativeMessage{"AndroidObj", "AdSuccessCallBack", std::string(kind.value_or(""))};
   });
   int rewarded = 0;
-  AndroidTool::single().CallAdEvent(AndroidToolEnum::NBWeapon, AdCallBack([&] { ++rewarded; }));
+  AndroidTool::single(engine_).CallAdEvent(AndroidToolEnum::NBWeapon, AdCallBack([&] { ++rewarded; }));
   EXPECT_EQ(rewarded, 0) << "nothing comes back through the call itself";
   Frames(1);
   EXPECT_EQ(rewarded, 1);
 }
 
 TEST_F(AndroidToolTest, CallAdEventReplacesAndRemoveEventRemovesSubscribers) {
-  AndroidTool& tool = AndroidTool::single();
+  AndroidTool& tool = AndroidTool::single(engine_);
   std::vector<std::string> ran;
   const AdCallBack f([&] { ran.push_back("f"); });
   const AdCallBack g([&] { ran.push_back("g"); });
@@ -155,7 +155,7 @@ TEST_F(AndroidToolTest, CallAdEventReplacesAndRemoveEventRemovesSubscribers) {
 }
 
 TEST_F(AndroidToolTest, ACallbackMayReplaceItselfWhileItRuns) {
-  AndroidTool& tool = AndroidTool::single();
+  AndroidTool& tool = AndroidTool::single(engine_);
   int first = 0, second = 0;
   tool.CallAdEvent(AndroidToolEnum::KillAll, AdCallBack([&] {
                      ++first;
@@ -168,7 +168,7 @@ TEST_F(AndroidToolTest, ACallbackMayReplaceItselfWhileItRuns) {
 }
 
 TEST_F(AndroidToolTest, BadSuccessReportsLogOneErrorAndChangeNothing) {
-  AndroidTool& tool = AndroidTool::single();
+  AndroidTool& tool = AndroidTool::single(engine_);
   int ran = 0;
   tool.CallAdEvent(AndroidToolEnum::VideoClick, AdCallBack([&] { ++ran; }));
 
@@ -209,7 +209,7 @@ TEST_F(AndroidToolTest, BadSuccessReportsLogOneErrorAndChangeNothing) {
 }
 
 TEST_F(AndroidToolTest, ChannelIsStoredAndShowsItsButtons) {
-  AndroidTool& tool = AndroidTool::single();
+  AndroidTool& tool = AndroidTool::single(engine_);
   EXPECT_EQ(tool.GetVersion(), "");
 
   struct Case {
@@ -247,7 +247,7 @@ TEST_F(AndroidToolTest, ChannelIsStoredAndShowsItsButtons) {
 }
 
 TEST_F(AndroidToolTest, ChannelPersistsAcrossLaunches) {
-  AndroidTool::single().SetVersion("Vivo");
+  AndroidTool::single(engine_).SetVersion("Vivo");
   EXPECT_EQ(PrefsStore(root_ / "prefs.db").GetString("VersionNum"), "Vivo");
 }
 
