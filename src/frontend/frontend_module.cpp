@@ -34,8 +34,9 @@ void InstallFrontend(ModuleContext& context) {
   Maker<GameModePanel>(context.engine, "SelectScenePanel/GameModePanel");
   Maker<CharTypePanel>(context.engine, "SelectScenePanel/CharTypePanel");
   Maker<SelectPanel>(context.engine, "SelectScenePanel/SelectPanel");
-  shell::RegisterSceneFacade(context.engine, "StartScene", []() -> shell::IFacade& { return StartFacade::GetInstance(); });
-  shell::RegisterSceneFacade(context.engine, "SelectScene", []() -> shell::IFacade& { return SelectFacade::GetInstance(); });
+  Engine& engine = context.engine;
+  shell::RegisterSceneFacade(engine, "StartScene", [&engine]() -> shell::IFacade& { return StartFacade::GetInstance(engine); });
+  shell::RegisterSceneFacade(engine, "SelectScene", [&engine]() -> shell::IFacade& { return SelectFacade::GetInstance(engine); });
 }
 
 }  // namespace burrow::frontend

@@ -3,6 +3,7 @@
 #include "frontend/panel_access.h"
 #include "platform/engine/error.h"
 #include "platform/engine/node.h"
+#include "platform/engine/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "progress/coach_marks_seen.h"
@@ -11,7 +12,7 @@
 namespace burrow::frontend {
 namespace {
 
-progress::CoachMarksSeen Seen() { return progress::CoachMarksSeen(Prefs()); }
+progress::CoachMarksSeen Seen(Engine& engine) { return progress::CoachMarksSeen(Prefs(engine)); }
 
 }  // namespace
 
@@ -19,7 +20,7 @@ void GuideAgainButton::Start() {
   const Handle<Button> button = node().GetComponent<Button>();
   if (!button) throw EngineError("GuideAgainButton: no Button on \"" + node().name() + "\"");
   button->onClick().AddListener([this] {
-    Seen().ShowAgain();
+    Seen(world().engine()).ShowAgain();
     ShowLabel();
   });
   ShowLabel();
@@ -30,7 +31,8 @@ void GuideAgainButton::OnEnable() {
 }
 
 void GuideAgainButton::ShowLabel() {
-  const bool due = Seen().Due(progress::MatchMode::Catch) && Seen().Due(progress::MatchMode::Hide);
+  const progress::CoachMarksSeen seen = Seen(world().engine());
+  const bool due = seen.Due(progress::MatchMode::Catch) && seen.Due(progress::MatchMode::Hide);
   if (const Handle<Text> label = shell::FindUITool::FindUIComponent<Text>(node(), "Label"))
     label->SetText(due ? "新手引导:下局显示" : "重看新手引导");
 }

@@ -4,10 +4,10 @@
 
 namespace burrow::frontend::native_calls {
 
-void Interstitial() { bridge::AndroidTool::single().Ad2Func(); }
-void QuitGame() { bridge::AndroidTool::single().QuitGame(); }
-void PrivacyPolicy() { bridge::AndroidTool::single().YinSiButton(); }
-void CustomerService() { bridge::AndroidTool::single().KeFu(); }
-void MoreGames() { bridge::AndroidTool::single().MoreGame(); }
+void Interstitial(Engine& engine) { bridge::AndroidTool::single(engine).Ad2Func(); }
+void QuitGame(Engine& engine) { bridge::AndroidTool::single(engine).QuitGame(); }
+void PrivacyPolicy(Engine& engine) { bridge::AndroidTool::single(engine).YinSiButton(); }
+void CustomerService(Engine& engine) { bridge::AndroidTool::single(engine).KeFu(); }
+void MoreGames(Engine& engine) { bridge::AndroidTool::single(engine).MoreGame(); }
 
 }  // namespace burrow::frontend::native_calls

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace burrow {
+class Engine;
 class PrefsStore;
 }
 namespace burrow::shell {
@@ -18,8 +19,8 @@ namespace burrow::frontend {
 // The panel's scene controller; EngineError before Start took it.
 shell::SceneController& Controller(shell::SceneController* controller);
 
-// The running game's preferences store: the lock table, the chosen level, the records.
-PrefsStore& Prefs();
+// The engine's preferences store: the lock table, the chosen level, the records.
+PrefsStore& Prefs(Engine& engine);
 
 // `panel` as the front end's own class; EngineError when the select system built it as
 // something else (a template without its maker).

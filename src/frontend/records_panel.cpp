@@ -36,7 +36,7 @@ void RecordsPanel::Start() {
 }
 
 void RecordsPanel::Open() {
-  const progress::MatchRecords records(Prefs());
+  const progress::MatchRecords records(Prefs(engine()));
   for (progress::MatchMode mode : progress::kMatchModes)
     for (progress::Difficulty level : progress::kDifficulties) {
       const std::string name = RowName(mode, level);

@@ -25,7 +25,7 @@ shell::SceneController& Controller(shell::SceneController* controller) {
   return *controller;
 }
 
-PrefsStore& Prefs() { return Engine::Current().Service<PrefsStore>(); }
+PrefsStore& Prefs(Engine& engine) { return engine.Service<PrefsStore>(); }
 
 namespace {
 
@@ -38,11 +38,11 @@ struct SelectionStatics {
   std::string abNorMC{SelectPanel::kNone};
 };
 
-SelectionStatics& Selection() { return Engine::Current().State<SelectionStatics>(); }
+SelectionStatics& Selection(Engine& engine) { return engine.State<SelectionStatics>(); }
 
 // The start-screen music carries on into the select scene without a restart.
-void KeepStartMusic() {
-  shell::AudioManager& audio = *shell::AudioManager::GetInstance();
+void KeepStartMusic(Engine& engine) {
+  shell::AudioManager& audio = *shell::AudioManager::GetInstance(engine);
   audio.SetMusicVolume(1.0f);
   if (audio.MusicIsPlaying()) {
     const std::string clip = audio.MusicClipName();
@@ -70,18 +70,24 @@ std::vector<std::string> Names(const std::array<std::string_view, SelectPanel::k
 
 }  // namespace
 
-frontend::GameModeType& GameModePanel::GameModeType() { return Selection().mode; }
-frontend::WeatherType& GameModePanel::WeatherType() { return Selection().weather; }
-frontend::SelectCharType& CharTypePanel::SelectCharType() { return Selection().charType; }
-std::string& SelectPanel::NorMC() { return Selection().norMC; }
-std::string& SelectPanel::AbNorMC() { return Selection().abNorMC; }
+frontend::GameModeType& GameModePanel::GameModeType(Engine& engine) { return Selection(engine).mode; }
+frontend::WeatherType& GameModePanel::WeatherType(Engine& engine) { return Selection(engine).weather; }
+frontend::SelectCharType& CharTypePanel::SelectCharType(Engine& engine) { return Selection(engine).charType; }
+std::string& SelectPanel::NorMC(Engine& engine) { return Selection(engine).norMC; }
+std::string& SelectPanel::AbNorMC(Engine& engine) { return Selection(engine).abNorMC; }
+// TRANSITION
+frontend::GameModeType& GameModePanel::GameModeType() { return GameModeType(Engine::Current()); }
+frontend::WeatherType& GameModePanel::WeatherType() { return WeatherType(Engine::Current()); }
+frontend::SelectCharType& CharTypePanel::SelectCharType() { return SelectCharType(Engine::Current()); }
+std::string& SelectPanel::NorMC() { return NorMC(Engine::Current()); }
+std::string& SelectPanel::AbNorMC() { return AbNorMC(Engine::Current()); }
 
 // ---------------------------------------------------------------- GameModePanel
 
 void GameModePanel::Start() {
   BasePanel::Start();
-  GameModeType() = frontend::GameModeType::NotSelect;
-  KeepStartMusic();
+  GameModeType(engine()) = frontend::GameModeType::NotSelect;
+  KeepStartMusic(engine());
   AddBtnOnClick("Catch_Inter", [this] { ChooseMode(frontend::GameModeType::Catch); });
   AddBtnOnClick("Hide_Inter", [this] { ChooseMode(frontend::GameModeType::Hide); });
   const Handle<burrow::Node> weather = GetChild("Weather_Inter");
@@ -89,14 +95,14 @@ void GameModePanel::Start() {
   if (!Weather) throw EngineError("GameModePanel: \"Weather_Inter\" has no dropdown");
   Weather->onValueChanged().AddListener([this](int value) { WeatherChangeEvent(value); });
   // The dropdown's display is left alone: the template shows Sunny first.
-  WeatherType() = frontend::WeatherType::Sunny;
+  WeatherType(engine()) = frontend::WeatherType::Sunny;
   for (progress::Difficulty level : progress::kDifficulties)
     AddBtnOnClick(kDifficultyButtons[static_cast<std::size_t>(level)], [this, level] { ChooseDifficulty(level); });
-  ShowDifficulty(progress::ChosenDifficulty(Prefs()));
+  ShowDifficulty(progress::ChosenDifficulty(Prefs(engine())));
 }
 
 void GameModePanel::ChooseDifficulty(progress::Difficulty level) {
-  progress::ChooseDifficulty(Prefs(), level);
+  progress::ChooseDifficulty(Prefs(engine()), level);
   log::Info("难度: {}", progress::DifficultyLabel(level));
   ShowDifficulty(level);
 }
@@ -112,13 +118,13 @@ void GameModePanel::ShowDifficulty(progress::Difficulty level) {
 }
 
 void GameModePanel::ChooseMode(frontend::GameModeType mode) {
-  GameModeType() = mode;
+  GameModeType(engine()) = mode;
   Hide();
-  frontend::SelectFacade::GetInstance().GetCharTypePanel().Show();
+  frontend::SelectFacade::GetInstance(engine()).GetCharTypePanel().Show();
 }
 
 void GameModePanel::WeatherChangeEvent(std::int32_t value) {
-  if (static_cast<std::uint32_t>(value) <= 2u) WeatherType() = static_cast<frontend::WeatherType>(value);
+  if (static_cast<std::uint32_t>(value) <= 2u) WeatherType(engine()) = static_cast<frontend::WeatherType>(value);
 }
 
 // ---------------------------------------------------------------- CharTypePanel
@@ -126,16 +132,16 @@ void GameModePanel::WeatherChangeEvent(std::int32_t value) {
 void CharTypePanel::Start() {
   BasePanel::Start();
   Hide();
-  SelectCharType() = frontend::SelectCharType::NotSelect;
+  SelectCharType(engine()) = frontend::SelectCharType::NotSelect;
   AddBtnOnClick("Normal_Inter", [this] { ChooseType(frontend::SelectCharType::Normal); });
   AddBtnOnClick("AbNormal_Inter", [this] { ChooseType(frontend::SelectCharType::AbNormal); });
 }
 
 void CharTypePanel::ChooseType(frontend::SelectCharType type) {
-  SelectCharType() = type;
+  SelectCharType(engine()) = type;
   Hide();
   // The character panel arranges its line-up on its next frame.
-  frontend::SelectFacade::GetInstance().GetSelectPanel().Show();
+  frontend::SelectFacade::GetInstance(engine()).GetSelectPanel().Show();
 }
 
 // ---------------------------------------------------------------- SelectPanel
@@ -145,7 +151,7 @@ std::string SelectPanel::LockKey(bool normal, std::string_view name) {
 }
 
 void SelectPanel::Start() {
-  SceneController = frontend::SelectFacade::GetInstance().P_SceneController();
+  SceneController = frontend::SelectFacade::GetInstance(engine()).P_SceneController();
   BasePanel::Start();
   Hide();
   const Handle<burrow::Node> selectBtn = GetChild("SelectBtn_Inter");
@@ -174,7 +180,7 @@ void SelectPanel::AddMainChar(std::int32_t norChildCount, const std::vector<std:
                               std::int32_t AbNorChildCount, const std::vector<std::string>& AbNorChildName) {
   NorMainChars_List.clear();
   AbNorMainChars_List.clear();
-  World& world = Engine::Current().world();
+  World& world = engine().world();
   NorParents = world.Find("NormalMainChar");
   AbNorParents = world.Find("AbNormalMainChar");
   // A missing parent or character leaves an empty entry (logged by the search); the steps
@@ -190,7 +196,7 @@ void SelectPanel::AddMainChar(std::int32_t norChildCount, const std::vector<std:
 }
 
 void SelectPanel::InitMCLock(std::int32_t norMCCount, std::int32_t abNorMCCount) {
-  PrefsStore& prefs = Prefs();
+  PrefsStore& prefs = Prefs(engine());
   if (prefs.GetInt("SelectOnce", 1) != 1) return;
   // One write for the whole table: a sync per key cost the first visit a visible hitch.
   PrefsStore::Batch batch(prefs);
@@ -210,7 +216,7 @@ void SelectPanel::Update() { InitShowMainChar(); }
 
 void SelectPanel::InitShowMainChar() {
   if (IsSelectMCType) return;
-  const frontend::SelectCharType type = CharTypePanel::SelectCharType();
+  const frontend::SelectCharType type = CharTypePanel::SelectCharType(engine());
   if (type == frontend::SelectCharType::NotSelect) return;
   const bool normal = type == frontend::SelectCharType::Normal;
   std::vector<Handle<burrow::Node>>& chosen = normal ? NorMainChars_List : AbNorMainChars_List;
@@ -224,7 +230,7 @@ void SelectPanel::InitShowMainChar() {
 
 std::vector<Handle<burrow::Node>>* SelectPanel::CurrentList(std::int32_t norMCCount, std::int32_t abNorMCCount,
                                                             std::int32_t& count) {
-  const frontend::SelectCharType type = CharTypePanel::SelectCharType();
+  const frontend::SelectCharType type = CharTypePanel::SelectCharType(engine());
   if (type == frontend::SelectCharType::NotSelect) return nullptr;
   const bool normal = type == frontend::SelectCharType::Normal;
   std::vector<Handle<burrow::Node>>& list = normal ? NorMainChars_List : AbNorMainChars_List;
@@ -246,14 +252,14 @@ void SelectPanel::Slide(std::int32_t step, std::int32_t norMCCount, std::int32_t
   std::int32_t count = 0;
   std::vector<Handle<burrow::Node>>* list = CurrentList(norMCCount, abNorMCCount, count);
   if (!list) return;
-  const bool normal = CharTypePanel::SelectCharType() == frontend::SelectCharType::Normal;
+  const bool normal = CharTypePanel::SelectCharType(engine()) == frontend::SelectCharType::Normal;
   if (MCIdex >= 0 && MCIdex < count) (*list)[MCIdex]->SetActive(false);
   MCIdex += step;
   if (MCIdex > count - 1) MCIdex = 0;
   if (MCIdex < 0) MCIdex = count - 1;
   burrow::Node& shown = (*list)[MCIdex].Get();
   shown.SetActive(true);
-  const bool locked = Prefs().GetInt(LockKey(normal, shown.name()), 0) != 0;
+  const bool locked = Prefs(engine()).GetInt(LockKey(normal, shown.name()), 0) != 0;
   if (step < 0 && normal && locked) log::Info("执行");
   ShowFace(locked);
 }
@@ -270,16 +276,16 @@ void SelectPanel::SelectMC(std::int32_t norMCCount, std::int32_t abNorMCCount) {
   std::int32_t count = 0;
   std::vector<Handle<burrow::Node>>* list = CurrentList(norMCCount, abNorMCCount, count);
   if (!list) return;
-  const bool normal = CharTypePanel::SelectCharType() == frontend::SelectCharType::Normal;
+  const bool normal = CharTypePanel::SelectCharType(engine()) == frontend::SelectCharType::Normal;
   // The character on show: the one active entry.
   burrow::Node* shown = nullptr;
   for (std::int32_t j = 0; j < count && !shown; ++j)
     if ((*list)[j] && (*list)[j]->activeSelf()) shown = &(*list)[j].Get();
   if (!shown) return;
-  PrefsStore& prefs = Prefs();
+  PrefsStore& prefs = Prefs(engine());
   const std::string key = LockKey(normal, shown->name());
   if (prefs.GetInt(key, 0) == 0) {
-    (normal ? NorMC() : AbNorMC()) = shown->name();
+    (normal ? NorMC(engine()) : AbNorMC(engine())) = shown->name();
     log::Info("SelectPanel.{} = {}", normal ? "NorMC" : "AbNorMC", shown->name());
     shell::SceneController& controller = Controller(SceneController);
     controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
@@ -289,15 +295,15 @@ void SelectPanel::SelectMC(std::int32_t norMCCount, std::int32_t abNorMCCount) {
   prefs.SetInt(key, 0);
   ShowFace(false);
   if (unlockPanel) unlockPanel->SetActive(true);
-  native_calls::Interstitial();
+  native_calls::Interstitial(engine());
   log::Info("解锁");
 }
 
 void SelectPanel::End() {
-  shell::ClearUIRegistry();
+  shell::ClearUIRegistry(engine());
   NorMainChars_List.clear();
   AbNorMainChars_List.clear();
-  shell::AudioManager::GetInstance()->StopMusic();
+  shell::AudioManager::GetInstance(engine())->StopMusic();
 }
 
 }  // namespace burrow::frontend

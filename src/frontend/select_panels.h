@@ -16,6 +16,7 @@
 
 namespace burrow {
 class Dropdown;
+class Engine;
 class Image;
 struct Sprite;
 }  // namespace burrow
@@ -39,10 +40,12 @@ class GameModePanel : public shell::BasePanel {
   // Values 0..2 choose Sunny, Rainy, Snow; anything else is ignored.
   void WeatherChangeEvent(std::int32_t value);
 
-  // The hand-offs to the battle, one per running engine.
-  static frontend::GameModeType& GameModeType();  // NotSelect until a mode is chosen
+  // The hand-offs to the battle, one per engine.
+  static frontend::GameModeType& GameModeType(Engine& engine);  // NotSelect until a mode is chosen
+  static frontend::GameModeType& GameModeType();                // TRANSITION
   Handle<burrow::Dropdown> Weather;
-  static frontend::WeatherType& WeatherType();  // Sunny until chosen
+  static frontend::WeatherType& WeatherType(Engine& engine);  // Sunny until chosen
+  static frontend::WeatherType& WeatherType();                // TRANSITION
 
  private:
   void ChooseMode(frontend::GameModeType mode);
@@ -55,7 +58,8 @@ class CharTypePanel : public shell::BasePanel {
   using BasePanel::BasePanel;
   void Start() override;  // hidden; resets the type
 
-  static frontend::SelectCharType& SelectCharType();  // one per running engine
+  static frontend::SelectCharType& SelectCharType(Engine& engine);  // one per engine
+  static frontend::SelectCharType& SelectCharType();                // TRANSITION
 
  private:
   void ChooseType(frontend::SelectCharType type);
@@ -98,9 +102,11 @@ class SelectPanel : public shell::BasePanel {
   Handle<burrow::Node> AbNorParents;
   std::int32_t MCIdex = 0;
   bool IsSelectMCType = false;
-  // The chosen character of each list, kNone until chosen; one per running engine.
-  static std::string& NorMC();
-  static std::string& AbNorMC();
+  // The chosen character of each list, kNone until chosen; one per engine.
+  static std::string& NorMC(Engine& engine);
+  static std::string& AbNorMC(Engine& engine);
+  static std::string& NorMC();    // TRANSITION
+  static std::string& AbNorMC();  // TRANSITION
   Handle<burrow::Image> select;
   std::array<std::shared_ptr<const burrow::Sprite>, 2> selectSprites;
   Handle<burrow::Node> unlockPanel;

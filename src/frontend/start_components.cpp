@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
+#include "platform/engine/world.h"
 #include "platform/ui/button.h"
 
 #include <string>
@@ -19,10 +20,10 @@ void YinSi::Awake() {
   OnMessage("More", [this] { More(); });
 }
 
-void YinSi::Quit() { native_calls::QuitGame(); }
-void YinSi::Hide() { native_calls::PrivacyPolicy(); }
-void YinSi::Kefu() { native_calls::CustomerService(); }
-void YinSi::More() { native_calls::MoreGames(); }
+void YinSi::Quit() { native_calls::QuitGame(world().engine()); }
+void YinSi::Hide() { native_calls::PrivacyPolicy(world().engine()); }
+void YinSi::Kefu() { native_calls::CustomerService(world().engine()); }
+void YinSi::More() { native_calls::MoreGames(world().engine()); }
 
 // ---------------------------------------------------------------- TipsPanel
 
@@ -30,10 +31,10 @@ void TipsPanel::Awake() {
   OnMessage("Click", [this] { Click(); });
 }
 
-void TipsPanel::OnEnable() { Engine::Current().time().SetTimeScale(0.0f); }
+void TipsPanel::OnEnable() { world().engine().time().SetTimeScale(0.0f); }
 
 void TipsPanel::Click() {
-  Engine::Current().time().SetTimeScale(1.0f);
+  world().engine().time().SetTimeScale(1.0f);
   node().SetActive(false);
   log::Info("{}", node().name());
 }

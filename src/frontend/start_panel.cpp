@@ -18,7 +18,7 @@ namespace burrow::frontend {
 
 void StartPanel::Start() {
   BasePanel::Start();
-  SceneController = frontend::StartFacade::GetInstance().P_SceneController();
+  SceneController = frontend::StartFacade::GetInstance(engine()).P_SceneController();
   LogoBg_Inter = GetChild("LogoBg_Inter");
   AddBtnOnClick("StartBtn_Inter", [this] {
     shell::SceneController& controller = Controller(SceneController);
@@ -26,7 +26,7 @@ void StartPanel::Start() {
   });
   // An exit button that does nothing surprises players: it quits through the native layer,
   // as the privacy panel's quit does.
-  AddBtnOnClick("ExitBtn_Inter", [] { native_calls::QuitGame(); });
+  AddBtnOnClick("ExitBtn_Inter", [this] { native_calls::QuitGame(engine()); });
   if (const Handle<burrow::Node> records = shell::FindTool::ToFindChild(Node.Get(), "RecordsPanel")) {
     Records = std::make_unique<RecordsPanel>(records);
     Records->Start();
@@ -35,7 +35,7 @@ void StartPanel::Start() {
   // The task outlives the scene if the player leaves within two seconds; the handle then
   // tests false and the fade does nothing.
   const Handle<burrow::Node> logo = LogoBg_Inter;
-  shell::TimerCallBackSystem::GetInstance()->AddTimerTask(2000, 1, [logo] {
+  shell::TimerCallBackSystem::GetInstance(engine())->AddTimerTask(2000, 1, [logo] {
     if (!logo) return;
     const Handle<Image> image = logo->GetComponent<Image>();
     if (!image) throw EngineError("the logo \"LogoBg_Inter\" has no image");
@@ -43,11 +43,11 @@ void StartPanel::Start() {
       if (logo) logo->SetActive(false);
     });
   }, shell::TimeUnit::MilliSecond);
-  shell::AudioManager& audio = *shell::AudioManager::GetInstance();
+  shell::AudioManager& audio = *shell::AudioManager::GetInstance(engine());
   audio.SetMusicVolume(1.0f);
   if (!audio.MusicIsPlaying()) audio.PlayMusic("Audios/StartSceneBg");
 }
 
-void StartPanel::End() { shell::ClearUIRegistry(); }
+void StartPanel::End() { shell::ClearUIRegistry(engine()); }
 
 }  // namespace burrow::frontend
