@@ -66,7 +66,7 @@ void SliderScreenMainCharRotate::GetTargetAngles(const Input& input, int index) 
 }
 
 void SliderScreenMainCharRotate::AroundByMobileInput() {
-  Engine& engine = Engine::Current();
+  Engine& engine = world().engine();
   const float dt = engine.time().deltaTime();
   // Without input or UI services (a bare test world) there are simply no touches or no UI.
   if (const Input* input = engine.TryService<Input>()) {
