@@ -67,7 +67,7 @@ void MainPanel::Start() {
   Skills[0] = {false, hintCoolDown, hintCoolDown, ComponentOf<burrow::Image>(TipLight_Inter)};
   Skills[1] = {false, 5, 5, ComponentOf<burrow::Image>(GetChild("BecomeBtn_Inter"))};
   AddBtnOnClick("PauseBtn_Inter", [this] {
-    bridge::AndroidTool::single().Ad2Func();
+    bridge::AndroidTool::single(engine()).Ad2Func();
     Shown().hud().ShowPause();
   });
   AddBtnOnClick("BecomeBtn_Inter", [this] {
@@ -122,7 +122,7 @@ void MainPanel::LightMsgTip(bool& isStart) {
   burrow::Text& line = Existing(TipMessage, "no tip line \"TipMessage_Inter\"");
   line.SetText(Shown().Tips.TipMsg("LightTip"));
   if (frame->openOverlay) {
-    bridge::AndroidTool::single().Ad2Func();
+    bridge::AndroidTool::single(engine()).Ad2Func();
     Existing(tipPanel, "no hint overlay \"TipPanel\"").SetActive(true);
   }
   if (frame->ended) line.SetText("");

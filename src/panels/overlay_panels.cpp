@@ -49,7 +49,7 @@ bool MenuReturnPanel::LeaveMatch() {
   if (SceneController->StartCount == 0) return false;
   StopOverlayFades(engine(), Overlays);
   engine().time().SetTimeScale(1.0f);
-  shell::AudioManager::GetInstance()->StopMusic();
+  shell::AudioManager::GetInstance(engine())->StopMusic();
   return true;
 }
 
@@ -83,7 +83,7 @@ void PausePanel::Resume() {
   tween::Fade(group, 0.0f, kFadeSeconds);
 }
 
-void GameOverPanel::End() { shell::ClearUIRegistry(); }
+void GameOverPanel::End() { shell::ClearUIRegistry(engine()); }
 
 void GameTipsPanel::Start() {
   BasePanel::Start();

@@ -46,10 +46,10 @@ class HudTest : public shell::testing::GameTest {
     Battle().Match->Tips.AddTipMsgs();
   }
 
-  battle::BattleFacade& Battle() { return battle::BattleFacade::GetInstance(); }
+  battle::BattleFacade& Battle() { return battle::BattleFacade::GetInstance(engine_); }
   MainPanel& Hud() { return Battle().GetMainPanel(); }
   Node& Child(const std::string& panel, const std::string& child) {
-    const Handle<Node> node = shell::UIWidgetTool::GetInstance()->GetChild(panel, child);
+    const Handle<Node> node = shell::UIWidgetTool::GetInstance(engine_)->GetChild(panel, child);
     if (!node) throw std::runtime_error(panel + "/" + child + " is not registered");
     return *node;
   }

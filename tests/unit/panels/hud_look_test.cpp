@@ -67,9 +67,9 @@ class HudLookTest : public ::testing::TestWithParam<Screen> {
   }
 
   void EnterBattle(frontend::GameModeType mode) {
-    frontend::GameModePanel::GameModeType() = mode;
-    frontend::GameModePanel::WeatherType() = frontend::WeatherType::Sunny;
-    frontend::SelectPanel::NorMC() = "Rabbit1";
+    frontend::GameModePanel::GameModeType(engine_) = mode;
+    frontend::GameModePanel::WeatherType(engine_) = frontend::WeatherType::Sunny;
+    frontend::SelectPanel::NorMC(engine_) = "Rabbit1";
     shell::SceneController& controller =
         *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
     controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
@@ -82,7 +82,7 @@ class HudLookTest : public ::testing::TestWithParam<Screen> {
     for (int i = 0; i < static_cast<int>(seconds * kFps); ++i) engine_.Frame();
   }
   Node& Child(const std::string& panel, const std::string& child) {
-    const Handle<Node> node = shell::UIWidgetTool::GetInstance()->GetChild(panel, child);
+    const Handle<Node> node = shell::UIWidgetTool::GetInstance(engine_)->GetChild(panel, child);
     if (!node) throw std::runtime_error(panel + "/" + child + " is not registered");
     return *node;
   }
@@ -131,7 +131,7 @@ class HudLookTest : public ::testing::TestWithParam<Screen> {
 
 TEST_P(HudLookTest, CatchModeHintAndPause) {
   EnterBattle(frontend::GameModeType::Catch);
-  battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
+  battle::BattleFacade& battle = battle::BattleFacade::GetInstance(engine_);
   Seconds(1.5f);
   const Bitmap start = Shot("catch_start");
   // The countdown's glass plate reads dark over the sky or the house; its digits are white.
@@ -154,7 +154,7 @@ TEST_P(HudLookTest, CatchModeHintAndPause) {
 TEST_P(HudLookTest, HideModeWithThePromptAndADoor) {
   EnterBattle(frontend::GameModeType::Hide);
   Seconds(1.5f);
-  MainPanel& hud = battle::BattleFacade::GetInstance().GetMainPanel();
+  MainPanel& hud = battle::BattleFacade::GetInstance(engine_).GetMainPanel();
   EXPECT_FALSE(hud.TipLight->activeSelf());  // no hint in a Hide match
   // Before the living room's vase: the prompt with its button.
   Place({9, 0.02f, -1.3f}, 0);
@@ -182,7 +182,7 @@ TEST_P(HudLookTest, HideModeWithThePromptAndADoor) {
 
 TEST_P(HudLookTest, ResultPanels) {
   EnterBattle(frontend::GameModeType::Hide);
-  battle::BattleFacade& battle = battle::BattleFacade::GetInstance();
+  battle::BattleFacade& battle = battle::BattleFacade::GetInstance(engine_);
   Seconds(1.0f);
   FadeInAndFreeze(battle.GetGameWinPanel());
   Seconds(0.6f);

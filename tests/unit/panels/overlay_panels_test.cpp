@@ -77,20 +77,20 @@ TEST_P(ReturnTest, CloseLeavesThroughTheLoadingScreenWithTimeRunning) {
                                     &Battle().GetGameWinPanel(), &Battle().GetVictoryPanel()})
     if (overlay->P_Node()->name() == name) panel = overlay;
   ASSERT_NE(panel, nullptr);
-  shell::AudioManager::GetInstance()->PlayMusic("Audios/StartSceneBg");
+  shell::AudioManager::GetInstance(engine_)->PlayMusic("Audios/StartSceneBg");
   FadeInAndFreeze(*panel);
   Seconds(0.6f);
   ASSERT_EQ(TimeScale(), 0.0f);
 
   Tap(Child(name, "CloseBtn_Inter"));
   EXPECT_EQ(TimeScale(), 1.0f);
-  EXPECT_FALSE(shell::AudioManager::GetInstance()->MusicIsPlaying());
+  EXPECT_FALSE(shell::AudioManager::GetInstance(engine_)->MusicIsPlaying());
   EXPECT_TRUE(Controller().loadPanel);
   // The battle's end chain ran: the registry is empty until the select panels start.
-  EXPECT_TRUE(shell::UIWidgetTool::GetInstance()->AllChild.empty());
+  EXPECT_TRUE(shell::UIWidgetTool::GetInstance(engine_)->AllChild.empty());
   FramesUntil([&] { return ActiveScene() == "SelectScene" && Controller().StartCount == 1; });
   EXPECT_EQ(TimeScale(), 1.0f);
-  EXPECT_FALSE(shell::UIWidgetTool::GetInstance()->AllChild.empty());
+  EXPECT_FALSE(shell::UIWidgetTool::GetInstance(engine_)->AllChild.empty());
   EXPECT_EQ(log_.Matching("loading scene SelectScene").size(), 1u);
 }
 
