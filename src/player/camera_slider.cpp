@@ -64,7 +64,7 @@ void CameraSlider::GetTargetAngles(const Touch& touch) {
 
 float CameraSlider::TurnStep() const {
   // The player's setting scales the turn; a game without a preferences store keeps the swipe's own.
-  const float factor = world().engine().TryService<PrefsStore>() ? shell::Settings().current().cameraSensitivity : 1.f;
+  const float factor = world().engine().TryService<PrefsStore>() ? shell::Settings(world().engine()).current().cameraSensitivity : 1.f;
   return mouseSettings.pointerSensitivity * factor;
 }
 

@@ -74,7 +74,7 @@ bool Held(const Input& input, std::string_view a, std::string_view b) { return i
 
 // The HUD's buttons are registered while the match runs. On the way out of it (the registry is
 // cleared as the match ends, before its scene goes) there is nothing left to press.
-bool HudRegistered() { return shell::UIWidgetTool::GetInstance()->AllChild.count("MainPanel") > 0; }
+bool HudRegistered(Engine& engine) { return shell::UIWidgetTool::GetInstance(engine)->AllChild.count("MainPanel") > 0; }
 
 }  // namespace
 
@@ -103,7 +103,7 @@ IMainChar& DesktopControls::Rabbit() const {
 }
 
 void DesktopControls::Start() {
-  if (!HudRegistered()) return;
+  if (!HudRegistered(world().engine())) return;
   const match::IHud& hud = Rabbit().match().hud();
   for (const Shortcut& shortcut : Shortcuts())
     for (const auto& [onPausePanel, name] : shortcut.buttons)
@@ -113,7 +113,7 @@ void DesktopControls::Start() {
 
 void DesktopControls::Update() {
   const Input* input = world().engine().TryService<Input>();
-  if (!input || !HudRegistered()) return;
+  if (!input || !HudRegistered(world().engine())) return;
   PressShortcuts(*input);
   Steer(*input);
   ShowHints(input->lastDevice() == InputDevice::Keyboard);

@@ -12,8 +12,8 @@ namespace burrow::player {
 
 namespace {
 
-void PressFeedback(match::IHud& hud, FsmManager* machine, FsmState animation, match::DoorButton pressed) {
-  shell::AudioManager::GetInstance()->PlaySound("Audios/OpenDoor");
+void PressFeedback(Engine& engine, match::IHud& hud, FsmManager* machine, FsmState animation, match::DoorButton pressed) {
+  shell::AudioManager::GetInstance(engine)->PlaySound("Audios/OpenDoor");
   if (!machine) throw EngineError("door button: the HUD has no player state machine");
   machine->StateSwitch(animation);
   hud.ShowDoorButton(pressed, false);
@@ -21,16 +21,16 @@ void PressFeedback(match::IHud& hud, FsmManager* machine, FsmState animation, ma
 
 }  // namespace
 
-void OpenDoorPressed(match::IHud& hud, FsmManager* machine) {
-  PressFeedback(hud, machine, FsmState::OpenDoor, match::DoorButton::Open);
+void OpenDoorPressed(Engine& engine, match::IHud& hud, FsmManager* machine) {
+  PressFeedback(engine, hud, machine, FsmState::OpenDoor, match::DoorButton::Open);
   std::string& door = hud.DoorName();
   const bool wasShut = match::CommandOf(door) == match::DoorCommand::Close;
   door = match::NameCommandedOpen(door);
   if (wasShut) log::Info("门的名字{}", door);
 }
 
-void CloseDoorPressed(match::IHud& hud, FsmManager* machine) {
-  PressFeedback(hud, machine, FsmState::CloseDoor, match::DoorButton::Close);
+void CloseDoorPressed(Engine& engine, match::IHud& hud, FsmManager* machine) {
+  PressFeedback(engine, hud, machine, FsmState::CloseDoor, match::DoorButton::Close);
   std::string& door = hud.DoorName();
   if (match::CommandOf(door) != match::DoorCommand::Open) return;
   door = match::NameCommandedClose(door);

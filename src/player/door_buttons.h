@@ -3,6 +3,9 @@
 // the name in the next frame in which the rabbit's door ray still rests on it.
 #pragma once
 
+namespace burrow {
+class Engine;
+}
 namespace burrow::match {
 class IHud;
 }
@@ -11,8 +14,9 @@ namespace burrow::player {
 
 class FsmManager;
 
-// `machine` is the rabbit's state machine; none fails the press after its sound.
-void OpenDoorPressed(match::IHud& hud, FsmManager* machine);
-void CloseDoorPressed(match::IHud& hud, FsmManager* machine);
+// `machine` is the rabbit's state machine; none fails the press after its sound (played
+// through `engine`'s audio manager).
+void OpenDoorPressed(Engine& engine, match::IHud& hud, FsmManager* machine);
+void CloseDoorPressed(Engine& engine, match::IHud& hud, FsmManager* machine);
 
 }  // namespace burrow::player

@@ -3,6 +3,7 @@
 #include "match/match_offers.h"
 #include "match/match_state.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
 #include "platform/render/render_components.h"
@@ -71,7 +72,7 @@ void HeartLight::CalDisAlpha() {
   // Both: the heart's two materials are two shells of one mesh, and an opaque outer shell
   // would hide how near the opponent is.
   SetFloatOnSlots(Materials, MaterialCount, "_Alpha", alpha);
-  shell::AudioManager::GetInstance()->SetMusicVolume(alpha);
+  shell::AudioManager::GetInstance(world().engine())->SetMusicVolume(alpha);
 }
 
 }  // namespace burrow::player

@@ -141,11 +141,11 @@ namespace {
 void ShowResult(burrow::Node& character, match::IHud& hud, match::MatchResult result, const std::string& jingle) {
   hud.ShowResult(result);
   if (const Handle<Melt> melt = character.GetComponent<Melt>()) character.world().Destroy(*melt);
-  shell::AudioManager& audio = *shell::AudioManager::GetInstance();
+  shell::AudioManager& audio = *shell::AudioManager::GetInstance(character.world().engine());
   audio.StopSound();
   audio.StopMusic();
   audio.PlaySound(jingle);
-  bridge::AndroidTool::single().Ad2Func();
+  bridge::AndroidTool::single(character.world().engine()).Ad2Func();
 }
 
 }  // namespace

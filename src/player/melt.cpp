@@ -1,6 +1,7 @@
 #include "player/melt.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 #include "platform/engine/error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
@@ -48,7 +49,7 @@ void Melt::UseMeltEffect() {
     IsDisappear = true;
     UseEffect = false;
     Entity().SetActive(false);
-    shell::AudioManager::GetInstance()->StopMusic();
+    shell::AudioManager::GetInstance(world().engine())->StopMusic();
     log::Info("主角消失,停止音乐");
   }
 }
@@ -63,7 +64,7 @@ void Melt::RecoverMeltEffect() {
     IsAppear = true;
     RecoverEffect = false;
     Entity().SetActive(true);
-    shell::AudioManager::GetInstance()->PlayMusic("Audios/Breathe");
+    shell::AudioManager::GetInstance(world().engine())->PlayMusic("Audios/Breathe");
     log::Info("播放心跳声");
   }
 }

@@ -29,8 +29,8 @@ void PlayerControls::AttachControls(Node& touchArea, Node& hud) {
   keys_ = Handle<DesktopControls>(&keys);
 }
 
-void PlayerControls::OpenDoorPressed() { player::OpenDoorPressed(mc_.match().hud(), mc_.FsmManager.get()); }
-void PlayerControls::CloseDoorPressed() { player::CloseDoorPressed(mc_.match().hud(), mc_.FsmManager.get()); }
+void PlayerControls::OpenDoorPressed() { player::OpenDoorPressed(mc_.engine(), mc_.match().hud(), mc_.FsmManager.get()); }
+void PlayerControls::CloseDoorPressed() { player::CloseDoorPressed(mc_.engine(), mc_.match().hud(), mc_.FsmManager.get()); }
 void PlayerControls::ShapeShiftPressed() { player::ShapeShiftPressed(mc_); }
 
 }  // namespace burrow::player

@@ -16,13 +16,13 @@ void ShapeShiftPressed(IMainChar& mc) {
   if (CountShiftPress(mc.ShiftCount) == ShiftPress::Become) {
     mc.match().IsBecoming() = true;
     ShapeShift(mc);
-    shell::AudioManager::GetInstance()->PlaySound("Audios/DisAppear");
+    shell::AudioManager::GetInstance(mc.engine())->PlaySound("Audios/DisAppear");
     // The match's end takes the effect away; a press after it changes no look.
     if (const Handle<Melt> melt = mc.Node->GetComponent<Melt>()) melt->Dissolve();
   } else {
     mc.match().IsBecoming() = false;
     RecoverShape(mc);
-    shell::AudioManager::GetInstance()->PlaySound("Audios/Appear");
+    shell::AudioManager::GetInstance(mc.engine())->PlaySound("Audios/Appear");
     if (const Handle<Melt> melt = mc.Node->GetComponent<Melt>()) melt->Reappear();
   }
 }
@@ -37,7 +37,7 @@ void ShapeShift(IMainChar& mc) {
     return;
   }
   const match::SSOBirthMsg& birth = entry->second;
-  mc.ShiftedObj = shell::ResourcesFactory::GetInstance().GetNode("ShapeShiftObjects/" + name);
+  mc.ShiftedObj = shell::ResourcesFactory::GetInstance(mc.engine()).GetNode("ShapeShiftObjects/" + name);
   mc.CurrentShiftObj = mc.ShiftedObj;
   if (!mc.ShiftedObj) return;  // the template could not be built; the engine has said why
   mc.ShiftedObj->AddComponent<ShapeShiftObjMelt>();

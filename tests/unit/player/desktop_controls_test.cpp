@@ -64,7 +64,7 @@ class DesktopControlsTest : public MatchTest {
       count += line.ends_with("插屏广告") && !line.ends_with("按钮插屏广告");
     return count;
   }
-  bool Paused() { return battle::BattleFacade::GetInstance().GetPausePanel().CanvasGroup->blocksRaycasts(); }
+  bool Paused() { return battle::BattleFacade::GetInstance(engine_).GetPausePanel().CanvasGroup->blocksRaycasts(); }
 
   IMainChar& mc_;
   CountingState& walk_;

@@ -16,7 +16,7 @@ class DoorsTest : public MatchTest {
  protected:
   DoorsTest() : mc_(EnterMatch()) {}
 
-  panels::MainPanel& Hud() { return battle::BattleFacade::GetInstance().GetMainPanel(); }
+  panels::MainPanel& Hud() { return battle::BattleFacade::GetInstance(engine_).GetMainPanel(); }
   bool OpenOffered() { return Hud().OpenDoorBtn->node().activeSelf(); }
   bool CloseOffered() { return Hud().CloseDoorBtn->node().activeSelf(); }
   void PressOpen() { Hud().OpenDoorBtn->onClick().Invoke(); }

@@ -25,20 +25,20 @@ class HideMatchTest : public shell::testing::GameTest {
 
   battle::CharSystem& EnterHideMatch(const std::string& rabbit = "Rabbit1") {
     Frames(1);
-    frontend::GameModePanel::GameModeType() = frontend::GameModeType::Hide;
-    frontend::SelectPanel::NorMC() = rabbit;
+    frontend::GameModePanel::GameModeType(engine_) = frontend::GameModeType::Hide;
+    frontend::SelectPanel::NorMC(engine_) = rabbit;
     shell::SceneController& controller = *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
     controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
     // The scene loads in the background: slow builds (sanitizers) take more frames of wall time.
     FramesUntil([&] { return ActiveScene() == "BattleScene"; }, 6000);
-    const auto& system = battle::BattleFacade::GetInstance().CharSystem;
+    const auto& system = battle::BattleFacade::GetInstance(engine_).CharSystem;
     if (!system) throw std::runtime_error("the battle did not start");
     return *system;
   }
 
-  IMainChar& Player() { return battle::BattleFacade::GetInstance().GetMainChar(); }
+  IMainChar& Player() { return battle::BattleFacade::GetInstance(engine_).GetMainChar(); }
   Node& PlayerNode() { return *Player().Node; }
-  shell::AudioManager& Audio() { return *shell::AudioManager::GetInstance(); }
+  shell::AudioManager& Audio() { return *shell::AudioManager::GetInstance(engine_); }
   std::size_t LogCount(const std::string& text) { return log_.Matching(text).size(); }
 };
 

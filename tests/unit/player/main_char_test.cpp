@@ -165,8 +165,8 @@ TEST_F(MainCharTest, AMatchEndsOnceTheFirstOutcomeStands) {
   EXPECT_FALSE(log_.Contains("游戏失败"));
   EXPECT_EQ(log_.Matching("比赛已结束").size(), 2u);
   Frames(40);
-  EXPECT_EQ(battle::BattleFacade::GetInstance().GetGameWinPanel().CanvasGroup->alpha(), 1);
-  EXPECT_EQ(battle::BattleFacade::GetInstance().GetGameOverPanel().CanvasGroup->alpha(), 0);
+  EXPECT_EQ(battle::BattleFacade::GetInstance(engine_).GetGameWinPanel().CanvasGroup->alpha(), 1);
+  EXPECT_EQ(battle::BattleFacade::GetInstance(engine_).GetGameOverPanel().CanvasGroup->alpha(), 0);
   EXPECT_EQ(engine_.time().timeScale(), 0);
 }
 

@@ -34,20 +34,20 @@ class MatchTest : public shell::testing::GameTest {
   // Into a match of `mode` with the normal rabbit `name`; its first frame has run.
   IMainChar& EnterMatch(GameModeType mode = GameModeType::Hide, const std::string& name = "Rabbit1") {
     Frames(1);
-    GameModePanel::GameModeType() = mode;
-    GameModePanel::WeatherType() = WeatherType::Sunny;
-    SelectPanel::NorMC() = name;
+    GameModePanel::GameModeType(engine_) = mode;
+    GameModePanel::WeatherType(engine_) = WeatherType::Sunny;
+    SelectPanel::NorMC(engine_) = name;
     shell::SceneController& controller =
         *engine_.world().Find("GameMain")->GetComponent<shell::GameMain>()->SceneController;
     controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
     FramesUntil([&] { return ActiveScene() == "BattleScene"; });
-    const auto& chars = battle::BattleFacade::GetInstance().CharSystem;
+    const auto& chars = battle::BattleFacade::GetInstance(engine_).CharSystem;
     if (!chars || !chars->MainChar) throw std::runtime_error("the match built no player");
     return *chars->MainChar;
   }
-  player::FsmManager& Machine() { return battle::BattleFacade::GetInstance().GetFsmManager(); }
+  player::FsmManager& Machine() { return battle::BattleFacade::GetInstance(engine_).GetFsmManager(); }
   // The match's movement input, which the joystick, the keys and the rabbit share.
-  match::MatchState& Steering() { return *battle::BattleFacade::GetInstance().Match; }
+  match::MatchState& Steering() { return *battle::BattleFacade::GetInstance(engine_).Match; }
   Input& input() { return engine_.Service<Input>(); }
 
   // Stands the rabbit at `at` facing world yaw `yaw` (its agent follows), then runs a frame.

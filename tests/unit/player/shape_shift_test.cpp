@@ -27,7 +27,7 @@ class ShapeShiftMatchTest : public HideMatchTest {
     match_->IsShowTip = true;
   }
 
-  panels::MainPanel& Hud() { return battle::BattleFacade::GetInstance().GetMainPanel(); }
+  panels::MainPanel& Hud() { return battle::BattleFacade::GetInstance(engine_).GetMainPanel(); }
   std::string Tip() { return Hud().TipMessage->text(); }
   bool Prompt() { return Hud().BecomeObj->activeSelf(); }
   Node& Entity() { return *PlayerNode().FindChild("Entity"); }
@@ -40,7 +40,7 @@ class ShapeShiftMatchTest : public HideMatchTest {
     Frames(1);
   }
   void Press() {
-    shell::UIWidgetTool::GetInstance()->GetChild("MainPanel", "BecomeBtn_Inter")->GetComponent<Button>()->onClick().Invoke();
+    shell::UIWidgetTool::GetInstance(engine_)->GetChild("MainPanel", "BecomeBtn_Inter")->GetComponent<Button>()->onClick().Invoke();
   }
   void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60 + 0.5f)); }
 
