@@ -25,7 +25,7 @@ namespace {
 
 
 
-void PlaySound(const char* path) { shell::AudioManager::GetInstance()->PlaySound(path); }
+void PlaySound(Engine& engine, const char* path) { shell::AudioManager::GetInstance(engine)->PlaySound(path); }
 
 constexpr float kTouchHeight = 1, kTouchRadius = 2;
 constexpr float kGameOverDelay = 0.7f;
@@ -121,7 +121,7 @@ void IEnemy::OpenDoorLogic(float doorSpeed) {
   if (!match::StepDoorSwing(Door_Inter->transform(), match::kDoorOpenY, OpenDoorTime, engine().time().deltaTime(), doorSpeed))
     return;
   IsOpenDoor = false;
-  PlaySound("Audios/OpenDoor");
+  PlaySound(engine(), "Audios/OpenDoor");
 }
 
 void IEnemy::CloseDoorLogic(float doorSpeed) {
@@ -147,13 +147,13 @@ void IEnemy::AIToCatch_NotBecome(match::IPlayerChar& mc) {
 
 void IEnemy::AutoRingDown(match::IPlayerChar& mc) {
   if (!RingsPeriodically(engine().time().deltaTime())) return;
-  PlaySound("Audios/RingDown");
+  PlaySound(engine(), "Audios/RingDown");
   Head(PositionOf(mc));
 }
 
 void IEnemy::NotMoveRingDown(match::IPlayerChar& mc) {
   if (!RingsForStillness(engine().time().deltaTime(), match().IsMove())) return;
-  PlaySound("Audios/RingDown");
+  PlaySound(engine(), "Audios/RingDown");
   Head(PositionOf(mc));
 }
 
@@ -240,7 +240,7 @@ void IEnemy::GameOver(match::IPlayerChar& mc) {
   if (!IsCatch || IsAddTimer) return;
   // The task reaches the player even if the opponent stops updating; the player's node
   // tells whether the character is still there when it fires (both die with the scene).
-  shell::TimerCallBackSystem::GetInstance()->AddTimerTask(
+  shell::TimerCallBackSystem::GetInstance(engine())->AddTimerTask(
       kGameOverDelay, 1,
       [player = &mc, body = mc.Node] {
         if (!body) throw EngineError("the caught player left before the game-over");
@@ -265,7 +265,7 @@ void IEnemy::AIToHide(const std::vector<std::string>& ssoNames) {
   const auto entry = table.find(name);
   if (entry == table.end()) throw EngineError("no prop entry for \"" + name + "\"");
   const Handle<burrow::Node> prop =
-      shell::ResourcesFactory::GetInstance().GetNode("ShapeShiftObjects/" + name, place, EulerToQuat(entry->second.Rotation));
+      shell::ResourcesFactory::GetInstance(engine()).GetNode("ShapeShiftObjects/" + name, place, EulerToQuat(entry->second.Rotation));
   // Under the opponent, standing exactly on the waypoint.
   prop->SetParent(&Node.Get(), true);
   prop->transform().SetPosition(place);
@@ -277,7 +277,7 @@ void IEnemy::AIToHide(const std::vector<std::string>& ssoNames) {
 
 void IEnemy::TipCallBack() {
   const Vec3 above = Position() + Vec3(0, kHintHeight, 0);
-  ArrowHead = shell::ResourcesFactory::GetInstance().GetNode("Tip/ArrowHead", above, Quat(1, 0, 0, 0));
+  ArrowHead = shell::ResourcesFactory::GetInstance(engine()).GetNode("Tip/ArrowHead", above, Quat(1, 0, 0, 0));
   ArrowHead->SetParent(&Node.Get(), true);
   match().HintMarker = ArrowHead;
   Shown();
@@ -322,8 +322,8 @@ void Puff(burrow::Node& parent, const Vec3& at) {
   puff.emitting = false;
 
   AudioSource& sound = node.AddComponent<AudioSource>();
-  sound.SetVolume(shell::Settings().current().soundVolume);
-  sound.PlayOneShot(shell::ResourcesFactory::GetInstance().GetAudioClip("Audios/CatchPuff"));
+  sound.SetVolume(shell::Settings(parent.world().engine()).current().soundVolume);
+  sound.PlayOneShot(shell::ResourcesFactory::GetInstance(parent.world().engine()).GetAudioClip("Audios/CatchPuff"));
 }
 
 match::MomentMotion& MotionOn(burrow::Node& body) {

@@ -254,7 +254,7 @@ TEST_F(DoorTest, OneFrameAdvancesTheSwingOncePerDoorAndTheDoorEndsOpen) {
   EXPECT_LE(frames * kDt * 0.4f * static_cast<float>(doors_.size()), 1.1f);
   EXPECT_NEAR(door.transform().eulerAngles().y, 90, 1e-3f);
   EXPECT_EQ(enemy->OpenDoorTime, 0);
-  EXPECT_TRUE(shell::AudioManager::GetInstance()->SoundAudio->isPlaying()) << "the door sound";
+  EXPECT_TRUE(shell::AudioManager::GetInstance(engine_)->SoundAudio->isPlaying()) << "the door sound";
 }
 
 TEST_F(DoorTest, AFartherDoorLaterInTheListClearsTheLatchSoTheNearDoorIsClaimedAgain) {

@@ -48,7 +48,7 @@ class SeekTest : public EnemyTest {
     mc.CurrentShiftObj->SetParent(&mc.Node.Get(), true);
   }
   static Vec3 PlayerAt(const player::IMainChar& mc) { return mc.CalPos->transform().position(); }
-  std::size_t Tasks() { return shell::TimerCallBackSystem::GetInstance()->TimerList.size(); }
+  std::size_t Tasks() { return shell::TimerCallBackSystem::GetInstance(engine_)->TimerList.size(); }
 
   std::vector<Handle<Node>> props_;
 };
@@ -151,7 +151,7 @@ TEST_F(SeekTest, StandingStillForThirtySecondsRingsAndSendsTheSeekerToThePlayer)
     if (rang) {
       EXPECT_NEAR((frame + 1) * kDt, 30, 0.05f);
       EXPECT_NEAR(glm::distance(enemy->Agent->destination(), PlayerAt(*mc)), 0, 0.2f);
-      EXPECT_TRUE(shell::AudioManager::GetInstance()->SoundAudio->isPlaying());
+      EXPECT_TRUE(shell::AudioManager::GetInstance(engine_)->SoundAudio->isPlaying());
     }
   }
   EXPECT_TRUE(rang);
@@ -182,7 +182,7 @@ TEST_F(SeekTest, ATouchSchedulesOneGameOverSevenTenthsOfASecondLater) {
   ASSERT_TRUE(enemy->IsCatch);
   EXPECT_EQ(enemy->Animator->GetInteger("StartIndex"), 2);
   ASSERT_EQ(Tasks(), before + 1);
-  const auto& task = *shell::TimerCallBackSystem::GetInstance()->TimerList.back();
+  const auto& task = *shell::TimerCallBackSystem::GetInstance(engine_)->TimerList.back();
   EXPECT_EQ(task.Count, 1);
   EXPECT_EQ(task.DelayTime, 700);
   // Touching again, and every frame after, schedules nothing more.
