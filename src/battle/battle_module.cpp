@@ -12,11 +12,11 @@
 
 namespace burrow::battle {
 
-std::vector<std::string> ChosenCharacterTemplates() {
+std::vector<std::string> ChosenCharacterTemplates(Engine& engine) {
   CharPros rows{};
   FillMainCharPros(rows);
   std::vector<std::string> templates;
-  for (const std::string& name : {frontend::SelectPanel::NorMC(), frontend::SelectPanel::AbNorMC()})
+  for (const std::string& name : {frontend::SelectPanel::NorMC(engine), frontend::SelectPanel::AbNorMC(engine)})
     if (const auto type = ParseMainCharType(name))
       templates.push_back(std::string(kMainCharFolder) + rows.at(static_cast<std::size_t>(*type)).TemplateName);
   return templates;
@@ -25,10 +25,11 @@ std::vector<std::string> ChosenCharacterTemplates() {
 void InstallBattle(ModuleContext& context) {
   // The loading hold reads the chosen character with the scene's own preloads: the select
   // scene's copy of it goes with that scene, before the battle's start builds it.
-  context.engine.scenes().AddPreloadList("BattleScene", ChosenCharacterTemplates);
+  Engine& engine = context.engine;
+  engine.scenes().AddPreloadList("BattleScene", [&engine] { return ChosenCharacterTemplates(engine); });
   if (context.script) AddBattleScriptCommands(*context.script, context.engine);
   shell::RegisterSceneFacade(context.engine, "BattleScene", [&engine = context.engine]() -> shell::IFacade& {
-    BattleFacade& facade = BattleFacade::GetInstance();
+    BattleFacade& facade = BattleFacade::GetInstance(engine);
     facade.Prefs = engine.TryService<PrefsStore>();
     facade.Difficulties = [&engine]() -> const progress::DifficultyTable& { return progress::Difficulties(engine); };
     return facade;

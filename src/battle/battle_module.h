@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace burrow {
+class Engine;
 struct ModuleContext;
 }
 
@@ -13,6 +14,6 @@ namespace burrow::battle {
 void InstallBattle(ModuleContext& context);
 
 // The templates of the characters the player chose, which the battle builds as it starts.
-std::vector<std::string> ChosenCharacterTemplates();
+std::vector<std::string> ChosenCharacterTemplates(Engine& engine);
 
 }  // namespace burrow::battle

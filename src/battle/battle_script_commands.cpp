@@ -40,7 +40,7 @@ std::optional<float> Distance(const ScriptCommand& c) {
 }
 
 Outcome FaceOpponent(Engine& engine, float distance) {
-  const auto& chars = battle::BattleFacade::GetInstance().CharSystem;
+  const auto& chars = battle::BattleFacade::GetInstance(engine).CharSystem;
   if (!chars || !chars->MainChar || !chars->Enemy) return {Outcome::Fail, "no match with an opponent"};
   player::IMainChar& mc = *chars->MainChar;
   const Vec3 target = chars->Enemy->CalPos->transform().position();
@@ -73,14 +73,14 @@ std::optional<float> Positive(const ScriptCommand& c, double max) {
   return static_cast<float>(*value);
 }
 
-const CharSystem* Match() {
-  const auto& chars = battle::BattleFacade::GetInstance().CharSystem;
+const CharSystem* Match(Engine& engine) {
+  const auto& chars = battle::BattleFacade::GetInstance(engine).CharSystem;
   return chars && chars->MainChar && chars->Enemy ? chars.get() : nullptr;
 }
 
 // Both characters, head and feet, inside the player camera's view.
-Outcome ExpectFramed() {
-  const CharSystem* chars = Match();
+Outcome ExpectFramed(Engine& engine) {
+  const CharSystem* chars = Match(engine);
   if (!chars) return {Outcome::Fail, "no match with an opponent"};
   const Handle<Node> camera = chars->MainChar->MainCharCamera;
   const Handle<player::MomentCamera> moment = camera ? camera->GetComponent<player::MomentCamera>() : nullptr;
@@ -97,8 +97,8 @@ Outcome ExpectFramed() {
 }
 
 // The seeker's body looks at the rabbit, within `degrees`.
-Outcome ExpectSeekerFacing(float degrees) {
-  const CharSystem* chars = Match();
+Outcome ExpectSeekerFacing(Engine& engine, float degrees) {
+  const CharSystem* chars = Match(engine);
   if (!chars) return {Outcome::Fail, "no match with an opponent"};
   const Handle<Node> skeleton = shell::FindTool::ToFindChild(*chars->Enemy->Node, "Armature");
   if (!skeleton) return {Outcome::Fail, "the seeker has no skeleton"};
@@ -128,7 +128,7 @@ void AddBattleScriptCommands(ScriptCommands& script, Engine& engine) {
       "wait-grab",
       [&engine, until = std::make_shared<double>(0.0)](const ScriptCommand& c, bool first) -> Outcome {
         if (first) *until = engine.time().unscaledTime() + *Positive(c, 600);
-        const CharSystem* chars = Match();
+        const CharSystem* chars = Match(engine);
         if (chars && chars->Enemy->IsCatch) return {};
         if (engine.time().unscaledTime() >= *until) return {Outcome::Fail, "the seeker touched no one"};
         return {Outcome::Wait, {}};
@@ -139,13 +139,13 @@ void AddBattleScriptCommands(ScriptCommands& script, Engine& engine) {
       });
   script.AddCommand(
       "expect-seeker-facing",
-      [](const ScriptCommand& c, bool) -> Outcome { return ExpectSeekerFacing(*Positive(c, 180)); },
+      [&engine](const ScriptCommand& c, bool) -> Outcome { return ExpectSeekerFacing(engine, *Positive(c, 180)); },
       [](const ScriptCommand& c) -> std::optional<std::string> {
         if (Positive(c, 180)) return std::nullopt;
         return std::string("expected degrees (above 0, up to 180)");
       });
   script.AddCommand(
-      "expect-framed", [](const ScriptCommand&, bool) -> Outcome { return ExpectFramed(); },
+      "expect-framed", [&engine](const ScriptCommand&, bool) -> Outcome { return ExpectFramed(engine); },
       [](const ScriptCommand& c) -> std::optional<std::string> {
         if (c.args.empty()) return std::nullopt;
         return std::string("takes no arguments");

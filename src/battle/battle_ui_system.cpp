@@ -25,8 +25,8 @@ using shell::UsePanel;
 namespace {
 
 // The mode the select scene handed this match, as the records and the guide count it.
-std::optional<progress::MatchMode> PlayedMode() {
-  switch (frontend::GameModePanel::GameModeType()) {
+std::optional<progress::MatchMode> PlayedMode(Engine& engine) {
+  switch (frontend::GameModePanel::GameModeType(engine)) {
     case frontend::GameModeType::Catch: return progress::MatchMode::Catch;
     case frontend::GameModeType::Hide: return progress::MatchMode::Hide;
     case frontend::GameModeType::NotSelect: break;
@@ -55,7 +55,7 @@ void UISystem::Start() {
                                                 VictoryPanel.get(), GameTipsPanel.get()};
   for (shell::BasePanel* overlay : overlays)
     if (auto* menuReturn = dynamic_cast<panels::MenuReturnPanel*>(overlay)) menuReturn->Overlays = overlays;
-  if (const std::optional<progress::MatchMode> mode = PlayedMode()) Hud().ShowCoachMarks(*mode);
+  if (const std::optional<progress::MatchMode> mode = PlayedMode(engine())) Hud().ShowCoachMarks(*mode);
 }
 
 void UISystem::Prepare(shell::BasePanel& panel) {
@@ -108,7 +108,7 @@ void UISystem::ShowResult(match::MatchResult result) {
 }
 
 bool UISystem::RecordResult(match::MatchResult result) const {
-  const std::optional<progress::MatchMode> mode = PlayedMode();
+  const std::optional<progress::MatchMode> mode = PlayedMode(engine());
   if (!match_.Prefs || !mode || result == match::MatchResult::None) return false;
   progress::MatchRecords records(*match_.Prefs);
   return records.Add({*mode, match_.Level, result == match::MatchResult::Win, match_.MatchTime}).newBest;

@@ -8,8 +8,8 @@
 
 namespace burrow::battle {
 
-Handle<Node> SpawnCharacter(const std::string& path, const CharPro& row) {
-  Handle<Node> node = shell::ResourcesFactory::GetInstance().GetNode(path, row.BirPos, EulerToQuat(row.BirRot));
+Handle<Node> SpawnCharacter(Engine& engine, const std::string& path, const CharPro& row) {
+  Handle<Node> node = shell::ResourcesFactory::GetInstance(engine).GetNode(path, row.BirPos, EulerToQuat(row.BirRot));
   if (!node) throw EngineError("character template \"" + path + "\" could not be built");
   return node;
 }

@@ -30,7 +30,7 @@ using opponent::IEnemy;
 using NodeList = std::vector<Handle<Node>>;
 
 // Instantiates `path` at the row's spawn pose; EngineError when the template cannot be built.
-Handle<Node> SpawnCharacter(const std::string& path, const CharPro& row);
+Handle<Node> SpawnCharacter(Engine& engine, const std::string& path, const CharPro& row);
 
 class IMainBuilder {
  public:
@@ -56,9 +56,9 @@ inline constexpr std::string_view kMainCharFolder = "MainChar/";
 class MainBuilder : public IMainBuilder {
  public:
   void AddMainCharPro() override;
-  // The character class T built from row `type`: T(Name, node, Speed, BirPos).
+  // The character class T built in `engine` from row `type`: T(Name, node, Speed, BirPos).
   template <class T>
-  std::shared_ptr<T> GetMainChar(MainCharType type);
+  std::shared_ptr<T> GetMainChar(Engine& engine, MainCharType type);
   void MainCharInit(IMainChar& mc) override;
 
   CharPros MainCharPros;
@@ -68,7 +68,7 @@ class EnemyBuilder : public IEnemyBuilder {
  public:
   void AddEnemyPro() override;
   template <class T>
-  std::shared_ptr<T> GetEnemy(EnemyType type);
+  std::shared_ptr<T> GetEnemy(Engine& engine, EnemyType type);
   void EnemyInit(IEnemy& e, EnemyType type) override;
 
   CharPros EnemyPros;  // rows 2 to 9 stay empty
@@ -79,12 +79,12 @@ class BuilderManager : public shell::InstanceBase<BuilderManager> {
  public:
   void AddPro();
   template <class T>
-  std::shared_ptr<T> GetMainChar(MainCharType type) {
-    return MainBuilder ? MainBuilder->GetMainChar<T>(type) : nullptr;
+  std::shared_ptr<T> GetMainChar(Engine& engine, MainCharType type) {
+    return MainBuilder ? MainBuilder->GetMainChar<T>(engine, type) : nullptr;
   }
   template <class T>
-  std::shared_ptr<T> GetEnemy(EnemyType type) {
-    return EnemyBuilder ? EnemyBuilder->GetEnemy<T>(type) : nullptr;
+  std::shared_ptr<T> GetEnemy(Engine& engine, EnemyType type) {
+    return EnemyBuilder ? EnemyBuilder->GetEnemy<T>(engine, type) : nullptr;
   }
   // The new character's first steps, by its builder.
   void MainCharInit(IMainChar& mc);
@@ -101,17 +101,17 @@ class BuilderManager : public shell::InstanceBase<BuilderManager> {
 };
 
 template <class T>
-std::shared_ptr<T> MainBuilder::GetMainChar(MainCharType type) {
+std::shared_ptr<T> MainBuilder::GetMainChar(Engine& engine, MainCharType type) {
   Path = kMainCharFolder;
   const CharPro& row = MainCharPros.at(static_cast<std::size_t>(type));
-  return std::make_shared<T>(row.Name, SpawnCharacter(Path + row.TemplateName, row), row.Speed, row.BirPos);
+  return std::make_shared<T>(row.Name, SpawnCharacter(engine, Path + row.TemplateName, row), row.Speed, row.BirPos);
 }
 
 template <class T>
-std::shared_ptr<T> EnemyBuilder::GetEnemy(EnemyType type) {
+std::shared_ptr<T> EnemyBuilder::GetEnemy(Engine& engine, EnemyType type) {
   Path = "Enemys/";
   const CharPro& row = EnemyPros.at(static_cast<std::size_t>(type));
-  return std::make_shared<T>(row.Name, SpawnCharacter(Path + row.TemplateName, row), row.Speed, row.BirPos);
+  return std::make_shared<T>(row.Name, SpawnCharacter(engine, Path + row.TemplateName, row), row.Speed, row.BirPos);
 }
 
 }  // namespace burrow::battle

@@ -38,14 +38,14 @@ Handle<Node> FindActive(const World& world, std::string_view name) {
 
 // The HUD's tip line and light are its own: a HUD without one (it has logged why) costs the
 // match its tips, not its characters' steps.
-void SetTip(const std::string& text) {
-  if (const Handle<Text> tip = BattleFacade::GetInstance().GetTipMessage()) tip->SetText(text);
+void SetTip(Engine& engine, const std::string& text) {
+  if (const Handle<Text> tip = BattleFacade::GetInstance(engine).GetTipMessage()) tip->SetText(text);
 }
 
 }  // namespace
 
 CharSystem::CharSystem(Engine& engine, match::MatchState& match)
-    : BaseSystem(engine), match_(match), builders_(BuilderManager::GetInstance()) {}
+    : BaseSystem(engine), match_(match), builders_(BuilderManager::GetInstance(engine)) {}
 CharSystem::~CharSystem() = default;
 
 // ---------------------------------------------------------------- set-up
@@ -64,17 +64,17 @@ void CharSystem::Start() {
   builders_.AddPro();
   match_.Waypoints.AddRandomPosMsgs();
   TakeDifficulty();
-  const GameModeType mode = frontend::GameModePanel::GameModeType();
+  const GameModeType mode = frontend::GameModePanel::GameModeType(engine());
   if (mode == GameModeType::Catch) Start_Catch();
   if (mode == GameModeType::Hide) Start_Hide();
-  WeatherChange(static_cast<std::int32_t>(frontend::GameModePanel::WeatherType()));
+  WeatherChange(static_cast<std::int32_t>(frontend::GameModePanel::WeatherType(engine())));
 }
 
 // The level chosen on the mode stage, kept in the store.
 void CharSystem::TakeDifficulty() {
   if (match_.Prefs) match_.Level = progress::ChosenDifficulty(*match_.Prefs);
   // The table only off 普通: a match as designed needs none of its content.
-  const BattleFacade& facade = BattleFacade::GetInstance();
+  const BattleFacade& facade = BattleFacade::GetInstance(engine());
   if (match_.Level != progress::Difficulty::Normal && facade.Difficulties) match_.Table = &facade.Difficulties();
 }
 
@@ -119,7 +119,7 @@ void CharSystem::GetMC() {
   const auto build = [&](const std::string& name) {
     const auto type = ParseMainCharType(name);
     if (!type) throw EngineError("\"" + name + "\" is not a character");
-    MainChar = builders_.GetMainChar<IMainChar>(*type);
+    MainChar = builders_.GetMainChar<IMainChar>(engine(), *type);
     if (!MainChar) return;
     MainChar->Match = &match_;
     match_.Player = MainChar.get();
@@ -127,11 +127,11 @@ void CharSystem::GetMC() {
     match_.Controls = Controls.get();
   };
   const std::string_view none = frontend::SelectPanel::kNone;
-  if (frontend::SelectPanel::NorMC() != none) {
-    build(frontend::SelectPanel::NorMC());
+  if (frontend::SelectPanel::NorMC(engine()) != none) {
+    build(frontend::SelectPanel::NorMC(engine()));
     log::Info("IMainChar");
   }
-  if (frontend::SelectPanel::AbNorMC() != none) build(frontend::SelectPanel::AbNorMC());
+  if (frontend::SelectPanel::AbNorMC(engine()) != none) build(frontend::SelectPanel::AbNorMC(engine()));
 }
 
 void CharSystem::RandomGetEnemy() {
@@ -141,11 +141,11 @@ void CharSystem::RandomGetEnemy() {
     match_.Opponent = Enemy.get();
   };
   if (engine().random().Range(0, 2) == 1) {
-    Enemy = builders_.GetEnemy<opponent::AI2>(EnemyType::AI2);
+    Enemy = builders_.GetEnemy<opponent::AI2>(engine(), EnemyType::AI2);
     join();
     builders_.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI2);
   } else {
-    Enemy = builders_.GetEnemy<opponent::AI1>(EnemyType::AI1);
+    Enemy = builders_.GetEnemy<opponent::AI1>(engine(), EnemyType::AI1);
     join();
     builders_.EnemyInit(Existing(Enemy, "the opponent"), EnemyType::AI1);
   }
@@ -175,7 +175,7 @@ void CharSystem::WeatherChange(std::int32_t weather) {
 
 void CharSystem::Update() {
   match_.MatchTime += engine().time().deltaTime();
-  const GameModeType mode = frontend::GameModePanel::GameModeType();
+  const GameModeType mode = frontend::GameModePanel::GameModeType(engine());
   if (mode == GameModeType::Catch) Update_Catch();
   if (mode == GameModeType::Hide) Update_Hide();
 }
@@ -196,7 +196,7 @@ void CharSystem::Update_Catch() {
 
 void CharSystem::TipLightDisappear() {
   if (IsTipLightDisappear) return;
-  if (const Handle<Node> light = BattleFacade::GetInstance().GetTipLight()) light->SetActive(false);
+  if (const Handle<Node> light = BattleFacade::GetInstance(engine()).GetTipLight()) light->SetActive(false);
   IsTipLightDisappear = true;
 }
 
@@ -244,10 +244,10 @@ void CharSystem::StartTips_Catch() { StartTips("AIStartDodge"); }
 
 void CharSystem::StartTips(std::string_view key) {
   if (IsShowTip) return;
-  SetTip(OpeningTip(key));
+  SetTip(engine(), OpeningTip(key));
   StartTipTimer += engine().time().deltaTime();
   if (StartTipTimer >= StartTipTime) {
-    SetTip("");
+    SetTip(engine(), "");
     IsShowTip = true;
     StartTipTimer = 0;
     if (match_.Hud) match_.Hud->OpeningTipEnded();
@@ -270,7 +270,7 @@ void CharSystem::ShowAI() {
   AIShowTimer += engine().time().deltaTime();
   if (const auto count = match::EntryCountdown::Reached(before, AIShowTime - AIShowTimer)) {
     if (match_.Hud) match_.Hud->ShowEntryCue(std::to_string(*count));
-    shell::AudioManager::GetInstance()->PlaySound("Audios/Tick");
+    shell::AudioManager::GetInstance(engine())->PlaySound("Audios/Tick");
   }
   if (AIShowTimer < AIShowTime) return;
   // Once, even when a step below fails: a second opponent must never be built.
@@ -278,11 +278,11 @@ void CharSystem::ShowAI() {
   AIShowTimer = 0;
   RandomGetEnemy();
   Existing(Enemy, "the opponent").SeekAtLevel();
-  shell::AudioManager::GetInstance()->PlaySound("Audios/SeekerIn");
+  shell::AudioManager::GetInstance(engine())->PlaySound("Audios/SeekerIn");
   IMainChar& mc = Existing(MainChar, "the player character");
   mc.Heart->GetComponent<MeshRenderer>()->SetEnabled(true);
   // A player in a prop's shape hears no breathing.
-  if (mc.MainCharEntity->activeInHierarchy()) shell::AudioManager::GetInstance()->PlayMusic("Audios/Breathe");
+  if (mc.MainCharEntity->activeInHierarchy()) shell::AudioManager::GetInstance(engine())->PlayMusic("Audios/Breathe");
 }
 
 // ---------------------------------------------------------------- the end
@@ -296,9 +296,9 @@ void CharSystem::End() {
   match_.Tips.TipMsgs().clear();
   match_.Waypoints.ClearRandomPosMsgs();
   match_.TimeOverCallBack() = nullptr;
-  frontend::SelectPanel::NorMC() = frontend::SelectPanel::kNone;
-  frontend::SelectPanel::AbNorMC() = frontend::SelectPanel::kNone;
-  if (const Handle<shell::AudioManager> audio = shell::AudioManager::GetInstance()) audio->StopMusic();
+  frontend::SelectPanel::NorMC(engine()) = frontend::SelectPanel::kNone;
+  frontend::SelectPanel::AbNorMC(engine()) = frontend::SelectPanel::kNone;
+  if (const Handle<shell::AudioManager> audio = shell::AudioManager::GetInstance(engine())) audio->StopMusic();
 }
 
 }  // namespace burrow::battle

@@ -13,16 +13,17 @@ void PlayAgain(shell::SceneController& controller) {
   using frontend::CharTypePanel;
   using frontend::GameModePanel;
   using frontend::SelectPanel;
-  const frontend::GameModeType mode = GameModePanel::GameModeType();
-  const frontend::WeatherType weather = GameModePanel::WeatherType();
-  const frontend::SelectCharType type = CharTypePanel::SelectCharType();
-  const std::string normal = SelectPanel::NorMC(), abnormal = SelectPanel::AbNorMC();
+  Engine& engine = controller.engine();
+  const frontend::GameModeType mode = GameModePanel::GameModeType(engine);
+  const frontend::WeatherType weather = GameModePanel::WeatherType(engine);
+  const frontend::SelectCharType type = CharTypePanel::SelectCharType(engine);
+  const std::string normal = SelectPanel::NorMC(engine), abnormal = SelectPanel::AbNorMC(engine);
   controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
-  GameModePanel::GameModeType() = mode;
-  GameModePanel::WeatherType() = weather;
-  CharTypePanel::SelectCharType() = type;
-  SelectPanel::NorMC() = normal;
-  SelectPanel::AbNorMC() = abnormal;
+  GameModePanel::GameModeType(engine) = mode;
+  GameModePanel::WeatherType(engine) = weather;
+  CharTypePanel::SelectCharType(engine) = type;
+  SelectPanel::NorMC(engine) = normal;
+  SelectPanel::AbNorMC(engine) = abnormal;
 }
 
 }  // namespace burrow::battle

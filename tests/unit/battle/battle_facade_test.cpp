@@ -32,7 +32,7 @@ TEST_F(BattleFacadeTest, BuildsThePanelsInOrderAndItsEndChainClearsTheRegistry) 
   controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
   FramesUntil([&] { return ActiveScene() == "BattleScene"; });
 
-  BattleFacade& battle = BattleFacade::GetInstance();
+  BattleFacade& battle = BattleFacade::GetInstance(engine_);
   std::vector<std::string> order;
   for (Node* child : battle.UISystem->Canvas->children()) order.push_back(child->name());
   // The scene's own canvas content first, then the panels in build order.
@@ -54,9 +54,9 @@ TEST_F(BattleFacadeTest, BuildsThePanelsInOrderAndItsEndChainClearsTheRegistry) 
   controller.SetScene(std::make_shared<shell::FacadeScene>("SelectScene", controller), true);
   // The HUD dropped its handler and the loss panel the registry.
   EXPECT_FALSE(match->TipMsgCallBack());
-  EXPECT_TRUE(shell::UIWidgetTool::GetInstance()->AllChild.empty());
+  EXPECT_TRUE(shell::UIWidgetTool::GetInstance(engine_)->AllChild.empty());
   FramesUntil([&] { return ActiveScene() == "SelectScene"; });
-  EXPECT_FALSE(shell::UIWidgetTool::GetInstance()->AllChild.empty());
+  EXPECT_FALSE(shell::UIWidgetTool::GetInstance(engine_)->AllChild.empty());
 }
 
 }  // namespace

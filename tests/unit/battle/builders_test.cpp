@@ -1,6 +1,7 @@
 #include "battle/builder_steps.h"
 #include "battle/builders.h"
 #include "opponent/i_enemy.h"
+#include "platform/engine/engine.h"
 #include "player/fsm.h"
 #include "player/i_main_char.h"
 
@@ -78,9 +79,10 @@ TEST(BuilderStepsTest, OpponentSteps) {
 
 // A fresh manager has no builders: nothing is built and no row read until AddPro.
 TEST(BuilderManagerTest, BuildsNothingBeforeAddProAndReplacesItsBuildersOnEachMatch) {
+  Engine engine(EngineConfig{});
   BuilderManager manager;
-  EXPECT_EQ(manager.GetMainChar<IMainChar>(MainCharType::Rabbit1), nullptr);
-  EXPECT_EQ(manager.GetEnemy<IEnemy>(EnemyType::AI1), nullptr);
+  EXPECT_EQ(manager.GetMainChar<IMainChar>(engine, MainCharType::Rabbit1), nullptr);
+  EXPECT_EQ(manager.GetEnemy<IEnemy>(engine, EnemyType::AI1), nullptr);
 
   manager.AddPro();
   ASSERT_TRUE(manager.MainBuilder && manager.EnemyBuilder);

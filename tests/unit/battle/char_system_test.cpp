@@ -34,35 +34,35 @@ class CharSystemTest : public shell::testing::GameTest {
   // Into the battle with `mode`, `weather` and a character chosen from one list.
   CharSystem& EnterBattle(GameModeType mode, WeatherType weather, bool normal, const std::string& name) {
     Frames(1);
-    GameModePanel::GameModeType() = mode;
-    GameModePanel::WeatherType() = weather;
-    (normal ? SelectPanel::NorMC() : SelectPanel::AbNorMC()) = name;
+    GameModePanel::GameModeType(engine_) = mode;
+    GameModePanel::WeatherType(engine_) = weather;
+    (normal ? SelectPanel::NorMC(engine_) : SelectPanel::AbNorMC(engine_)) = name;
     // The select scene's end stops the menu music.
-    shell::AudioManager::GetInstance()->StopMusic();
+    shell::AudioManager::GetInstance(engine_)->StopMusic();
     shell::SceneController& controller = Controller();
     controller.SetScene(std::make_shared<shell::FacadeScene>("BattleScene", controller), true);
     FramesUntil([&] { return ActiveScene() == "BattleScene"; });
-    return *BattleFacade::GetInstance().CharSystem;
+    return *BattleFacade::GetInstance(engine_).CharSystem;
   }
   void LeaveBattle() {
     shell::SceneController& controller = Controller();
     controller.SetScene(std::make_shared<shell::FacadeScene>("SelectScene", controller), true);
   }
   bool Active(std::string_view name) { return static_cast<bool>(engine_.world().Find(name)); }
-  match::MatchState& Match() { return *BattleFacade::GetInstance().Match; }
+  match::MatchState& Match() { return *BattleFacade::GetInstance(engine_).Match; }
 };
 
 
 // The battle's loading hold reads the chosen character's template, as its start builds it.
 TEST_F(CharSystemTest, TheChosenCharactersTemplatesArePreloadedWithTheBattle) {
-  SelectPanel::NorMC() = "Rabbit3";
-  EXPECT_THAT(ChosenCharacterTemplates(), ::testing::ElementsAre("MainChar/Rabbit3"));
-  SelectPanel::NorMC() = std::string(SelectPanel::kNone);
-  SelectPanel::AbNorMC() = "Rabbit_Ab5";
-  EXPECT_THAT(ChosenCharacterTemplates(), ::testing::ElementsAre("MainChar/Rabbit_Ab5"));
+  SelectPanel::NorMC(engine_) = "Rabbit3";
+  EXPECT_THAT(ChosenCharacterTemplates(engine_), ::testing::ElementsAre("MainChar/Rabbit3"));
+  SelectPanel::NorMC(engine_) = std::string(SelectPanel::kNone);
+  SelectPanel::AbNorMC(engine_) = "Rabbit_Ab5";
+  EXPECT_THAT(ChosenCharacterTemplates(engine_), ::testing::ElementsAre("MainChar/Rabbit_Ab5"));
   EXPECT_TRUE(engine_.resources().LoadTemplate("MainChar/Rabbit_Ab5"));
-  SelectPanel::AbNorMC() = std::string(SelectPanel::kNone);
-  EXPECT_THAT(ChosenCharacterTemplates(), ::testing::IsEmpty());
+  SelectPanel::AbNorMC(engine_) = std::string(SelectPanel::kNone);
+  EXPECT_THAT(ChosenCharacterTemplates(engine_), ::testing::IsEmpty());
 }
 
 TEST_F(CharSystemTest, CatchBuildsTheOpponentAndThePlayerAndTheLoss) {
@@ -118,8 +118,8 @@ TEST_F(CharSystemTest, TheOpponentEntersAHideMatchAtTwentySeconds) {
     Frames(18);  // 20.1 s
     ASSERT_TRUE(match.Enemy);
     EXPECT_TRUE(heart->enabled());
-    EXPECT_EQ(shell::AudioManager::GetInstance()->MusicClipName() == "Breathe", !shifted)
-        << shell::AudioManager::GetInstance()->MusicClipName();
+    EXPECT_EQ(shell::AudioManager::GetInstance(engine_)->MusicClipName() == "Breathe", !shifted)
+        << shell::AudioManager::GetInstance(engine_)->MusicClipName();
     LeaveBattle();
     FramesUntil([&] { return ActiveScene() == "SelectScene"; });
   }
@@ -129,7 +129,7 @@ TEST_F(CharSystemTest, TheEndLeavesTheNextMatchAFreshStart) {
   CharSystem& match = EnterBattle(GameModeType::Hide, WeatherType::Rainy, true, "Rabbit1");
   EXPECT_TRUE(Active("Rain"));
   // The countdown's end wins a Hide match; a touch inside the win panel's fade loses nothing.
-  const std::shared_ptr<match::MatchState> state = BattleFacade::GetInstance().Match;
+  const std::shared_ptr<match::MatchState> state = BattleFacade::GetInstance(engine_).Match;
   state->TimeOverCallBack()();
   match.MainChar->GameOver();
   Frames(40);
@@ -138,8 +138,8 @@ TEST_F(CharSystemTest, TheEndLeavesTheNextMatchAFreshStart) {
   EXPECT_TRUE(log_.Contains("[info] 比赛已结束(GameWin),忽略GameOver"));
   EXPECT_EQ(engine_.time().timeScale(), 0);
   LeaveBattle();
-  EXPECT_EQ(SelectPanel::NorMC(), "null");
-  EXPECT_EQ(SelectPanel::AbNorMC(), "null");
+  EXPECT_EQ(SelectPanel::NorMC(engine_), "null");
+  EXPECT_EQ(SelectPanel::AbNorMC(engine_), "null");
   EXPECT_FALSE(state->TimeOverCallBack());
   EXPECT_TRUE(state->PropPoses.SSOBirthMsgs().empty());
   EXPECT_TRUE(state->Tips.TipMsgs().empty());
@@ -151,7 +151,7 @@ TEST_F(CharSystemTest, ForwardersOfAManagerWithoutBuildersDoNothing) {
   ASSERT_TRUE(match.MainChar);
   // A second rabbit, as the builder would make it, through a manager that never ran AddPro.
   BuilderManager fresh;
-  const Handle<Node> node = SpawnCharacter("MainChar/Rabbit2", CharPro{"Rabbit2", "Rabbit2", 3.5f, {2, 0, 20}, {}});
+  const Handle<Node> node = SpawnCharacter(engine_, "MainChar/Rabbit2", CharPro{"Rabbit2", "Rabbit2", 3.5f, {2, 0, 20}, {}});
   IMainChar mc("Rabbit2", node, 3.5f, {2, 0, 20});
   match::MatchState state;
   mc.Match = &state;
@@ -167,7 +167,7 @@ TEST_F(CharSystemTest, ForwardersOfAManagerWithoutBuildersDoNothing) {
   EXPECT_EQ(state.Direct(), Vec2(0, 1));  // no ResetDirect
   EXPECT_TRUE(ApproxEqual(node->transform().position(), before));  // no Move
   // The match's own manager has builders and runs them.
-  BuilderManager::GetInstance().MainCharInit(mc);
+  BuilderManager::GetInstance(engine_).MainCharInit(mc);
   EXPECT_TRUE(mc.FsmManager);
   EXPECT_EQ(state.Direct(), Vec2(0, 0));
 }
