@@ -83,11 +83,11 @@ class Autoplay {
 
     // The road a player takes: the select scene (which resets the choices), then the battle.
     Go(std::make_shared<shell::FacadeScene>("SelectScene", *Controller()), "SelectScene");
-    frontend::GameModePanel::GameModeType() = hide ? frontend::GameModeType::Hide : frontend::GameModeType::Catch;
-    frontend::GameModePanel::WeatherType() = frontend::WeatherType::Sunny;
+    frontend::GameModePanel::GameModeType(engine_) = hide ? frontend::GameModeType::Hide : frontend::GameModeType::Catch;
+    frontend::GameModePanel::WeatherType(engine_) = frontend::WeatherType::Sunny;
     const bool normal = !record_.rabbit.starts_with("Rabbit_Ab");
-    frontend::SelectPanel::NorMC() = normal ? record_.rabbit : "null";
-    frontend::SelectPanel::AbNorMC() = normal ? "null" : record_.rabbit;
+    frontend::SelectPanel::NorMC(engine_) = normal ? record_.rabbit : "null";
+    frontend::SelectPanel::AbNorMC(engine_) = normal ? "null" : record_.rabbit;
     seeded_ = false;
     inBattle_ = true;
     Go(std::make_shared<shell::FacadeScene>("BattleScene", *Controller()), "BattleScene");
@@ -129,7 +129,7 @@ class Autoplay {
     bot_.reset();
     // As the result panels' close button does before leaving.
     engine_.time().SetTimeScale(1);
-    if (auto audio = shell::AudioManager::GetInstance()) audio->StopMusic();
+    if (auto audio = shell::AudioManager::GetInstance(engine_)) audio->StopMusic();
     return record_;
   }
 
@@ -141,7 +141,7 @@ class Autoplay {
     const Handle<shell::GameMain> main = entry ? entry->GetComponent<shell::GameMain>() : Handle<shell::GameMain>();
     return main ? main->SceneController.get() : nullptr;
   }
-  static battle::CharSystem* Chars() { return battle::BattleFacade::GetInstance().CharSystem.get(); }
+  battle::CharSystem* Chars() const { return battle::BattleFacade::GetInstance(engine_).CharSystem.get(); }
 
   template <class Done>
   bool Until(Done done) {
@@ -169,7 +169,7 @@ class Autoplay {
       return;
     }
     battle::CharSystem* chars = Chars();
-    if (!bot_ || !chars || !chars->MainChar || record_.outcome != "undecided") return StandStill(battle::BattleFacade::GetInstance().Match.get());
+    if (!bot_ || !chars || !chars->MainChar || record_.outcome != "undecided") return StandStill(battle::BattleFacade::GetInstance(engine_).Match.get());
     World::Guard("autoplay player", nullptr, [&] {
       bot_->Step(MatchView{engine_, *chars->MainChar, chars->Enemy.get(), chars->ShiftingObjs,
                            engine_.time().time() - matchStart_});
