@@ -39,7 +39,7 @@ class FrontendTest : public shell::testing::GameTest {
   ~FrontendTest() override { std::filesystem::remove_all(dir_); }
 
   void Click(const std::string& panel, const std::string& child) {
-    shell::UIWidgetTool::GetInstance()->GetChild(panel, child)->GetComponent<Button>()->onClick().Invoke();
+    shell::UIWidgetTool::GetInstance(engine_)->GetChild(panel, child)->GetComponent<Button>()->onClick().Invoke();
   }
 
   // Through the start screen into the select scene, its three panels started.
@@ -51,10 +51,10 @@ class FrontendTest : public shell::testing::GameTest {
   }
 
   SelectPanel& Select() {
-    return dynamic_cast<SelectPanel&>(frontend::SelectFacade::GetInstance().GetSelectPanel());
+    return dynamic_cast<SelectPanel&>(frontend::SelectFacade::GetInstance(engine_).GetSelectPanel());
   }
   GameModePanel& Mode() {
-    const auto& system = frontend::SelectFacade::GetInstance().SelectSystem;
+    const auto& system = frontend::SelectFacade::GetInstance(engine_).SelectSystem;
     if (!system || !system->GameModePanel) throw std::runtime_error("the select scene has not started");
     return dynamic_cast<GameModePanel&>(*system->GameModePanel);
   }

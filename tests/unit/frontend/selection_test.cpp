@@ -35,32 +35,32 @@ class SelectionTest : public FrontendTest {
 };
 
 TEST_F(SelectionTest, StaticsStartAsAFreshProcessHasThemAndEachVisitResetsModeWeatherAndType) {
-  EXPECT_EQ(GameModePanel::GameModeType(), GameModeType::NotSelect);
-  EXPECT_EQ(GameModePanel::WeatherType(), WeatherType::Sunny);
-  EXPECT_EQ(CharTypePanel::SelectCharType(), SelectCharType::NotSelect);
-  EXPECT_EQ(SelectPanel::NorMC(), "null");
-  EXPECT_EQ(SelectPanel::AbNorMC(), "null");
+  EXPECT_EQ(GameModePanel::GameModeType(engine_), GameModeType::NotSelect);
+  EXPECT_EQ(GameModePanel::WeatherType(engine_), WeatherType::Sunny);
+  EXPECT_EQ(CharTypePanel::SelectCharType(engine_), SelectCharType::NotSelect);
+  EXPECT_EQ(SelectPanel::NorMC(engine_), "null");
+  EXPECT_EQ(SelectPanel::AbNorMC(engine_), "null");
   EXPECT_EQ(static_cast<int>(GameModeType::Hide), 2);
   EXPECT_EQ(static_cast<int>(WeatherType::Snow), 2);
   EXPECT_EQ(static_cast<int>(SelectCharType::AbNormal), 2);
 
   // An earlier visit's choices; the names belong to the battle and stay.
-  GameModePanel::GameModeType() = GameModeType::Catch;
-  GameModePanel::WeatherType() = WeatherType::Rainy;
-  CharTypePanel::SelectCharType() = SelectCharType::Normal;
-  SelectPanel::NorMC() = "Rabbit2";
+  GameModePanel::GameModeType(engine_) = GameModeType::Catch;
+  GameModePanel::WeatherType(engine_) = WeatherType::Rainy;
+  CharTypePanel::SelectCharType(engine_) = SelectCharType::Normal;
+  SelectPanel::NorMC(engine_) = "Rabbit2";
   EnterSelectScene();
-  EXPECT_EQ(GameModePanel::GameModeType(), GameModeType::NotSelect);
-  EXPECT_EQ(GameModePanel::WeatherType(), WeatherType::Sunny);
-  EXPECT_EQ(CharTypePanel::SelectCharType(), SelectCharType::NotSelect);
-  EXPECT_EQ(SelectPanel::NorMC(), "Rabbit2");
+  EXPECT_EQ(GameModePanel::GameModeType(engine_), GameModeType::NotSelect);
+  EXPECT_EQ(GameModePanel::WeatherType(engine_), WeatherType::Sunny);
+  EXPECT_EQ(CharTypePanel::SelectCharType(engine_), SelectCharType::NotSelect);
+  EXPECT_EQ(SelectPanel::NorMC(engine_), "Rabbit2");
   EXPECT_EQ(Mode().Weather->value(), 0);  // the template shows Sunny, as the value says
   EXPECT_THAT(log_.Matching("[error]"), IsEmpty());
 }
 
 TEST_F(SelectionTest, StartMusicCarriesOnIntoTheSelectSceneAndReplacesAnyOtherClip) {
   Frames(1);
-  shell::AudioManager& audio = *shell::AudioManager::GetInstance();
+  shell::AudioManager& audio = *shell::AudioManager::GetInstance(engine_);
   audio.StopMusic();
   audio.PlayMusic("Audios/GameWin");
   audio.SetMusicVolume(0.3f);
@@ -75,21 +75,21 @@ TEST_F(SelectionTest, WeatherFollowsTheDropdownAndIgnoresValuesOutsideTheThree) 
   EnterSelectScene();
   Dropdown& weather = *Mode().Weather;
   weather.SetValue(1);
-  EXPECT_EQ(GameModePanel::WeatherType(), WeatherType::Rainy);
+  EXPECT_EQ(GameModePanel::WeatherType(engine_), WeatherType::Rainy);
   weather.SetValue(2);
-  EXPECT_EQ(GameModePanel::WeatherType(), WeatherType::Snow);
+  EXPECT_EQ(GameModePanel::WeatherType(engine_), WeatherType::Snow);
   // Reports the dropdown itself never makes (it clamps), straight to the handler.
   for (const std::int32_t outside : {3, -1, 1000, std::numeric_limits<std::int32_t>::min()}) {
     Mode().WeatherChangeEvent(outside);
-    EXPECT_EQ(GameModePanel::WeatherType(), WeatherType::Snow) << outside;
+    EXPECT_EQ(GameModePanel::WeatherType(engine_), WeatherType::Snow) << outside;
   }
   weather.SetValue(0);
-  EXPECT_EQ(GameModePanel::WeatherType(), WeatherType::Sunny);
+  EXPECT_EQ(GameModePanel::WeatherType(engine_), WeatherType::Sunny);
 }
 
 TEST_F(SelectionTest, StagesFollowEachOtherAndTheLineUpShowsTheFirstOfTheChosenList) {
   EnterSelectScene();
-  const auto& system = *frontend::SelectFacade::GetInstance().SelectSystem;
+  const auto& system = *frontend::SelectFacade::GetInstance(engine_).SelectSystem;
   EXPECT_TRUE(Shown(*system.GameModePanel));
   EXPECT_FALSE(Shown(*system.CharTypePanel));
   EXPECT_FALSE(Shown(*system.SelectPanel));
@@ -102,11 +102,11 @@ TEST_F(SelectionTest, StagesFollowEachOtherAndTheLineUpShowsTheFirstOfTheChosenL
   EXPECT_EQ(ActiveCharacters().size(), 10u);
 
   Click("GameModePanel", "Hide_Inter");
-  EXPECT_EQ(GameModePanel::GameModeType(), GameModeType::Hide);
+  EXPECT_EQ(GameModePanel::GameModeType(engine_), GameModeType::Hide);
   EXPECT_FALSE(Shown(*system.GameModePanel));
   EXPECT_TRUE(Shown(*system.CharTypePanel));
   Click("CharTypePanel", "AbNormal_Inter");
-  EXPECT_EQ(CharTypePanel::SelectCharType(), SelectCharType::AbNormal);
+  EXPECT_EQ(CharTypePanel::SelectCharType(engine_), SelectCharType::AbNormal);
   EXPECT_FALSE(Shown(*system.CharTypePanel));
   EXPECT_TRUE(Shown(*system.SelectPanel));
   EXPECT_FALSE(Select().IsSelectMCType);
@@ -133,7 +133,7 @@ TEST_F(SelectionTest, FirstLaunchWritesTheLockTableOnceAndLaterVisitsLeaveIt) {
   Frames(1);
   EXPECT_EQ(Lock("NorMCRabbit3Lock"), 0);
   EXPECT_EQ(Lock("NorMCRabbit2Lock"), 1);
-  EXPECT_EQ(SelectPanel::NorMC(), "null");  // the return button chose nothing
+  EXPECT_EQ(SelectPanel::NorMC(engine_), "null");  // the return button chose nothing
 }
 
 TEST_F(SelectionTest, BrowsingWrapsAroundBothWaysAndTheSelectButtonShowsTheLock) {
@@ -179,7 +179,7 @@ TEST_F(SelectionTest, SelectingALockedCharacterUnlocksItShowsTheNoticeAndRequest
   EXPECT_EQ(phone_.CountOf("ChaPing"), 1);
   EXPECT_EQ(phone_.calls().size(), 1u);
   EXPECT_TRUE(log_.Contains("[info] 解锁"));
-  EXPECT_EQ(SelectPanel::AbNorMC(), "null");
+  EXPECT_EQ(SelectPanel::AbNorMC(engine_), "null");
   // The notice pauses the game until it is closed; the scene stays.
   Frames(10);
   EXPECT_EQ(engine_.time().timeScale(), 0.0f);
@@ -191,8 +191,8 @@ TEST_F(SelectionTest, SelectingALockedCharacterUnlocksItShowsTheNoticeAndRequest
 
   // Now it plays: exactly one name set, the battle loads through the loading screen.
   Click("SelectPanel", "SelectBtn_Inter");
-  EXPECT_EQ(SelectPanel::AbNorMC(), "Rabbit_Ab3");
-  EXPECT_EQ(SelectPanel::NorMC(), "null");
+  EXPECT_EQ(SelectPanel::AbNorMC(engine_), "Rabbit_Ab3");
+  EXPECT_EQ(SelectPanel::NorMC(engine_), "null");
   EXPECT_EQ(phone_.CountOf("ChaPing"), 1);
   EXPECT_TRUE(log_.Contains("loading scene BattleScene"));
   FramesUntil([&] { return ActiveScene() == "BattleScene"; }, 1200);
@@ -201,13 +201,13 @@ TEST_F(SelectionTest, SelectingALockedCharacterUnlocksItShowsTheNoticeAndRequest
 TEST_F(SelectionTest, SelectingAnUnlockedCharacterSetsOneNameAndLoadsTheBattle) {
   ChooseUpToCharacters("Catch_Inter", "Normal_Inter");
   Click("SelectPanel", "SelectBtn_Inter");
-  EXPECT_EQ(SelectPanel::NorMC(), "Rabbit1");
-  EXPECT_EQ(SelectPanel::AbNorMC(), "null");
+  EXPECT_EQ(SelectPanel::NorMC(engine_), "Rabbit1");
+  EXPECT_EQ(SelectPanel::AbNorMC(engine_), "null");
   EXPECT_EQ(phone_.CountOf("ChaPing"), 0);
   EXPECT_FALSE(Select().unlockPanel->activeSelf());
   // The select scene ended: the registry is clear and the music stopped.
-  EXPECT_TRUE(shell::UIWidgetTool::GetInstance()->AllChild.empty());
-  EXPECT_FALSE(shell::AudioManager::GetInstance()->MusicIsPlaying());
+  EXPECT_TRUE(shell::UIWidgetTool::GetInstance(engine_)->AllChild.empty());
+  EXPECT_FALSE(shell::AudioManager::GetInstance(engine_)->MusicIsPlaying());
   FramesUntil([&] { return ActiveScene() == "BattleScene"; }, 1200);
 }
 

@@ -29,7 +29,7 @@ class SettingsPanelTest : public FrontendTest {
 };
 
 TEST_F(SettingsPanelTest, ChangesAreStoredAndAppliedAtOnce) {
-  shell::Settings().SetSoundVolume(0.4f);
+  shell::Settings(engine_).SetSoundVolume(0.4f);
   Open();
   EXPECT_FLOAT_EQ(SliderOf("SoundSlider").value(), 0.4f) << "shows what is stored";
   EXPECT_FLOAT_EQ(SliderOf("MusicSlider").value(), 1.0f);
@@ -39,11 +39,11 @@ TEST_F(SettingsPanelTest, ChangesAreStoredAndAppliedAtOnce) {
   SliderOf("MusicSlider").SetValue(0.25f);
   SliderOf("SensitivitySlider").SetValue(2.5f);
   Named("CaptionsBtn").GetComponent<Button>()->OnPointerClick({});
-  EXPECT_FLOAT_EQ(shell::Settings().current().musicVolume, 0.25f);
-  EXPECT_FLOAT_EQ(shell::Settings().current().cameraSensitivity, 2.5f);
-  EXPECT_TRUE(shell::Settings().current().captions);
+  EXPECT_FLOAT_EQ(shell::Settings(engine_).current().musicVolume, 0.25f);
+  EXPECT_FLOAT_EQ(shell::Settings(engine_).current().cameraSensitivity, 2.5f);
+  EXPECT_TRUE(shell::Settings(engine_).current().captions);
   EXPECT_EQ(CaptionsLabel(), "字幕:开");
-  const auto audio = shell::AudioManager::GetInstance();
+  const auto audio = shell::AudioManager::GetInstance(engine_);
   ASSERT_TRUE(audio && audio->MusicAudio);
   EXPECT_NEAR(audio->MusicAudio->volume(), 0.25f, 1e-4f) << "the music follows at once";
 
@@ -57,7 +57,7 @@ TEST_F(SettingsPanelTest, ClosesWithItsButtonOrEscapeAndReopensWithTheStoredValu
   Open();
   Named("CloseSettingsBtn").GetComponent<Button>()->OnPointerClick({});
   EXPECT_FALSE(engine_.world().Find("SettingsPanel"));
-  shell::Settings().SetMusicVolume(0.5f);
+  shell::Settings(engine_).SetMusicVolume(0.5f);
   Open();
   EXPECT_FLOAT_EQ(SliderOf("MusicSlider").value(), 0.5f);
   InputEvent escape;

@@ -33,7 +33,7 @@ class SceneFlowTest : public testing::GameTest {
   Node& Entry() { return engine_.world().Find("GameMain").Get(); }
   SceneController& Controller() { return *Entry().GetComponent<GameMain>()->SceneController; }
   void Click(const std::string& panel, const std::string& child) {
-    UIWidgetTool::GetInstance()->GetChild(panel, child)->GetComponent<Button>()->onClick().Invoke();
+    UIWidgetTool::GetInstance(engine_)->GetChild(panel, child)->GetComponent<Button>()->onClick().Invoke();
   }
   int CountNodes(std::string_view name) {
     int count = 0;
@@ -70,28 +70,28 @@ TEST_F(SceneFlowTest, FirstFrameMakesTheServicesInOrderAndRunsTheWholeStartChain
   EXPECT_TRUE(GameMain::IsExist(engine_));
 
   const auto sources = entry.GetComponents<AudioSource>();
-  EXPECT_TRUE(AudioManager::GetInstance()->MusicAudio == sources[0]);
-  EXPECT_TRUE(AudioManager::GetInstance()->SoundAudio == sources[1]);
-  EXPECT_TRUE(Entry().GetComponent<GameMain>()->AudioManager == AudioManager::GetInstance());
+  EXPECT_TRUE(AudioManager::GetInstance(engine_)->MusicAudio == sources[0]);
+  EXPECT_TRUE(AudioManager::GetInstance(engine_)->SoundAudio == sources[1]);
+  EXPECT_TRUE(Entry().GetComponent<GameMain>()->AudioManager == AudioManager::GetInstance(engine_));
 
   // The start panel was built and started inside that frame: its children are registered,
   // its logo task has the first id and the music runs.
   SceneController& controller = Controller();
   EXPECT_EQ(controller.StartCount, 1);
   EXPECT_EQ(controller.Scene->P_SceneName(), "StartScene");
-  const auto& panel = dynamic_cast<const frontend::StartPanel&>(*frontend::StartFacade::GetInstance().StartSystem->StartPanel);
+  const auto& panel = dynamic_cast<const frontend::StartPanel&>(*frontend::StartFacade::GetInstance(engine_).StartSystem->StartPanel);
   EXPECT_EQ(panel.P_Node()->parent()->tag(), "Canvas");
   EXPECT_TRUE(panel.LogoBg_Inter);
-  EXPECT_EQ(UIWidgetTool::GetInstance()->AllChild.at("StartPanel").size(), 4u);
-  EXPECT_EQ(UIWidgetTool::GetInstance()->AllChild.at("RecordsPanel").size(), 1u);
-  const auto& timers = TimerCallBackSystem::GetInstance()->TimerList;
+  EXPECT_EQ(UIWidgetTool::GetInstance(engine_)->AllChild.at("StartPanel").size(), 4u);
+  EXPECT_EQ(UIWidgetTool::GetInstance(engine_)->AllChild.at("RecordsPanel").size(), 1u);
+  const auto& timers = TimerCallBackSystem::GetInstance(engine_)->TimerList;
   ASSERT_EQ(timers.size(), 1u);
   EXPECT_EQ(timers[0]->UId, 1);
   EXPECT_FLOAT_EQ(timers[0]->DelayTime, 2000.0f);
   // The service's own first frame came after the task: the counter starts again.
-  EXPECT_EQ(TimerCallBackSystem::GetInstance()->AddTimerTask(10, 1, [] {}), 1);
-  EXPECT_TRUE(AudioManager::GetInstance()->MusicIsPlaying());
-  EXPECT_EQ(AudioManager::GetInstance()->MusicClipName(), "StartSceneBg");
+  EXPECT_EQ(TimerCallBackSystem::GetInstance(engine_)->AddTimerTask(10, 1, [] {}), 1);
+  EXPECT_TRUE(AudioManager::GetInstance(engine_)->MusicIsPlaying());
+  EXPECT_EQ(AudioManager::GetInstance(engine_)->MusicClipName(), "StartSceneBg");
   EXPECT_THAT(log_.Matching("[error]"), ::testing::IsEmpty());
 }
 
@@ -117,7 +117,7 @@ TEST_F(SceneFlowTest, SetSceneWithoutLoadingStartsAtOnceAndEndsTheOldState) {
   SceneController& controller = Controller();
   controller.SetScene(std::make_shared<JournalScene>("StartScene", controller, first), false);
   EXPECT_THAT(first, ElementsAre("Start"));
-  EXPECT_TRUE(UIWidgetTool::GetInstance()->AllChild.empty());  // the start panel's End ran
+  EXPECT_TRUE(UIWidgetTool::GetInstance(engine_)->AllChild.empty());  // the start panel's End ran
   controller.SetScene(std::make_shared<JournalScene>("Elsewhere", controller, second), false);
   EXPECT_THAT(first, ElementsAre("Start", "End"));
   EXPECT_THAT(second, ElementsAre("Start"));
@@ -128,13 +128,13 @@ TEST_F(SceneFlowTest, SetSceneWithoutLoadingStartsAtOnceAndEndsTheOldState) {
 TEST_F(SceneFlowTest, SwitchGoesThroughTheLoadingScreenAndBackReusingFacadesAndServices) {
   Frames(1);
   SceneController& controller = Controller();
-  const auto* firstStartSystem = frontend::StartFacade::GetInstance().StartSystem.get();
-  const Handle<TimerCallBackSystem> timers = TimerCallBackSystem::GetInstance();
+  const auto* firstStartSystem = frontend::StartFacade::GetInstance(engine_).StartSystem.get();
+  const Handle<TimerCallBackSystem> timers = TimerCallBackSystem::GetInstance(engine_);
 
   Click("StartPanel", "StartBtn_Inter");
   // The request's frame: the start scene ended, the select state waits, the loading screen
   // lies over the old canvas as its last child.
-  EXPECT_TRUE(UIWidgetTool::GetInstance()->AllChild.empty());
+  EXPECT_TRUE(UIWidgetTool::GetInstance(engine_)->AllChild.empty());
   EXPECT_EQ(controller.Scene->P_SceneName(), "SelectScene");
   EXPECT_EQ(controller.StartCount, 0);
   Node& loading = controller.loadPanel.Get();
@@ -172,7 +172,7 @@ TEST_F(SceneFlowTest, SwitchGoesThroughTheLoadingScreenAndBackReusingFacadesAndS
   EXPECT_EQ(TipMsgList::TipMsgs(engine_).size(), 5u);
 
   // The select scene started in the frame it became active: all three panels registered.
-  const auto& registry = UIWidgetTool::GetInstance()->AllChild;
+  const auto& registry = UIWidgetTool::GetInstance(engine_)->AllChild;
   EXPECT_TRUE(registry.contains("GameModePanel") && registry.contains("CharTypePanel") &&
               registry.contains("SelectPanel"));
   EXPECT_EQ(CountNodes("GameMain"), 1);
@@ -189,8 +189,8 @@ TEST_F(SceneFlowTest, SwitchGoesThroughTheLoadingScreenAndBackReusingFacadesAndS
   // The reloaded start scene's entry node destroyed itself; the services are the same.
   EXPECT_EQ(CountNodes("GameMain"), 1);
   EXPECT_EQ(&Controller(), &controller);
-  EXPECT_TRUE(TimerCallBackSystem::GetInstance() == timers);
-  frontend::StartFacade& facade = frontend::StartFacade::GetInstance();
+  EXPECT_TRUE(TimerCallBackSystem::GetInstance(engine_) == timers);
+  frontend::StartFacade& facade = frontend::StartFacade::GetInstance(engine_);
   EXPECT_EQ(facade.P_SceneController(), &controller);
   EXPECT_NE(facade.StartSystem.get(), firstStartSystem);
   EXPECT_TRUE(facade.StartSystem->StartPanel->P_Node());
@@ -200,21 +200,21 @@ TEST_F(SceneFlowTest, SwitchGoesThroughTheLoadingScreenAndBackReusingFacadesAndS
 TEST_F(SceneFlowTest, LogoTaskOutlivingTheStartSceneDoesNothing) {
   Frames(1);
   const Handle<Node> logo =
-      dynamic_cast<frontend::StartPanel&>(*frontend::StartFacade::GetInstance().StartSystem->StartPanel).LogoBg_Inter;
+      dynamic_cast<frontend::StartPanel&>(*frontend::StartFacade::GetInstance(engine_).StartSystem->StartPanel).LogoBg_Inter;
   Click("StartPanel", "StartBtn_Inter");
   const int frames = FramesUntil([&] { return ActiveScene() == "SelectScene"; });
   // Left well before the 2000 ms were up; now let them pass.
   EXPECT_FALSE(logo);
-  ASSERT_EQ(TimerCallBackSystem::GetInstance()->TimerList.size(), 1u) << frames << " frames";
+  ASSERT_EQ(TimerCallBackSystem::GetInstance(engine_)->TimerList.size(), 1u) << frames << " frames";
   Frames(150);
-  EXPECT_TRUE(TimerCallBackSystem::GetInstance()->TimerList.empty());
+  EXPECT_TRUE(TimerCallBackSystem::GetInstance(engine_)->TimerList.empty());
   EXPECT_THAT(log_.Matching("[error]"), ::testing::IsEmpty());
 }
 
 TEST_F(SceneFlowTest, LogoFadesAfterTwoSecondsAndIsInactiveHalfASecondLater) {
   Frames(1);
   const Handle<Node> logo =
-      dynamic_cast<frontend::StartPanel&>(*frontend::StartFacade::GetInstance().StartSystem->StartPanel).LogoBg_Inter;
+      dynamic_cast<frontend::StartPanel&>(*frontend::StartFacade::GetInstance(engine_).StartSystem->StartPanel).LogoBg_Inter;
   Frames(125);  // 2.1 s
   EXPECT_TRUE(logo->activeSelf());
   Frames(30);   // 2.6 s

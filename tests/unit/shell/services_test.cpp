@@ -44,7 +44,7 @@ TEST_F(AudioManagerTest, PlayMusicNeverSwitchesOrRestartsARunningTrack) {
   EXPECT_FALSE(audio_->MusicIsPlaying());
   audio_->PlayMusic("Audios/Breathe");
   EXPECT_EQ(audio_->MusicClipName(), "Breathe");
-  EXPECT_TRUE(AudioManager::GetInstance() == Handle<AudioManager>(audio_));
+  EXPECT_TRUE(AudioManager::GetInstance(engine_) == Handle<AudioManager>(audio_));
 }
 
 TEST_F(AudioManagerTest, SoundsOverlapWithoutTouchingTheSourcesClip) {
@@ -66,8 +66,8 @@ TEST_F(AudioManagerTest, SoundsOverlapWithoutTouchingTheSourcesClip) {
 
 TEST_F(AudioManagerTest, VolumesFollowThePlayersSettingsAtOnce) {
   audio_->SetMusicVolume(0.5f);
-  Settings().SetMusicVolume(0.4f);
-  Settings().SetSoundVolume(0.0f);
+  Settings(engine_).SetMusicVolume(0.4f);
+  Settings(engine_).SetSoundVolume(0.0f);
   audio_->ApplyVolumeSettings();
   EXPECT_FLOAT_EQ(audio_->MusicAudio->volume(), 0.2f);
   EXPECT_FLOAT_EQ(audio_->SoundAudio->volume(), 0.0f);
@@ -88,7 +88,7 @@ TEST_F(CaptionTest, AMeaningfulSoundShowsItsCaptionForTwoSecondsOfRealTimeWhenCa
   audio_->PlaySound("Audios/RingDown");
   EXPECT_FALSE(Bar()) << "captions start off";
 
-  Settings().SetCaptions(true);
+  Settings(engine_).SetCaptions(true);
   audio_->PlaySound("Audios/RingDown");
   ASSERT_TRUE(Bar());
   EXPECT_EQ(BarText(), "[警报] 寻找者被叫到你这里来了!");
