@@ -88,8 +88,6 @@ AndroidTool& AndroidTool::single(Engine& engine) {
   return *single;
 }
 
-AndroidTool& AndroidTool::single() { return single(Engine::Current()); }
-
 Handle<AndroidTool> AndroidTool::Existing(Engine& engine) { return Single(engine); }
 
 void AndroidTool::Awake() {
@@ -112,7 +110,6 @@ void AndroidTool::Awake() {
 }
 
 void AndroidTool::OnDestroy() {
-  if (!world().hasEngine()) return;  // the engine ends, and its handle with it
   Handle<AndroidTool>& single = Single(world().engine());
   if (single.TryGet() == this) single = {};
 }

@@ -91,8 +91,6 @@ class World {
   // The engine this world runs in, so a component reaches its clock, random and services
   // through its node; EngineError for a bare World.
   Engine& engine() const;
-  // False for a bare World, and while its engine ends.
-  bool hasEngine() const { return engine_ != nullptr; }
   void SetEngine(Engine* engine) { engine_ = engine; }
 
  private:
