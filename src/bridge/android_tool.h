@@ -88,7 +88,6 @@ class AndroidTool : public Behaviour {
   // The engine's one: on first use (or after its node was destroyed) makes the node
   // "AndroidObj" in `engine`, marks it persistent and adds the component.
   static AndroidTool& single(Engine& engine);
-  static AndroidTool& single();  // TRANSITION
   // The engine's one, or an empty handle before the first single(engine).
   static Handle<AndroidTool> Existing(Engine& engine);
 

@@ -75,12 +75,6 @@ frontend::WeatherType& GameModePanel::WeatherType(Engine& engine) { return Selec
 frontend::SelectCharType& CharTypePanel::SelectCharType(Engine& engine) { return Selection(engine).charType; }
 std::string& SelectPanel::NorMC(Engine& engine) { return Selection(engine).norMC; }
 std::string& SelectPanel::AbNorMC(Engine& engine) { return Selection(engine).abNorMC; }
-// TRANSITION
-frontend::GameModeType& GameModePanel::GameModeType() { return GameModeType(Engine::Current()); }
-frontend::WeatherType& GameModePanel::WeatherType() { return WeatherType(Engine::Current()); }
-frontend::SelectCharType& CharTypePanel::SelectCharType() { return SelectCharType(Engine::Current()); }
-std::string& SelectPanel::NorMC() { return NorMC(Engine::Current()); }
-std::string& SelectPanel::AbNorMC() { return AbNorMC(Engine::Current()); }
 
 // ---------------------------------------------------------------- GameModePanel
 

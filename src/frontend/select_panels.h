@@ -42,10 +42,8 @@ class GameModePanel : public shell::BasePanel {
 
   // The hand-offs to the battle, one per engine.
   static frontend::GameModeType& GameModeType(Engine& engine);  // NotSelect until a mode is chosen
-  static frontend::GameModeType& GameModeType();                // TRANSITION
   Handle<burrow::Dropdown> Weather;
   static frontend::WeatherType& WeatherType(Engine& engine);  // Sunny until chosen
-  static frontend::WeatherType& WeatherType();                // TRANSITION
 
  private:
   void ChooseMode(frontend::GameModeType mode);
@@ -59,7 +57,6 @@ class CharTypePanel : public shell::BasePanel {
   void Start() override;  // hidden; resets the type
 
   static frontend::SelectCharType& SelectCharType(Engine& engine);  // one per engine
-  static frontend::SelectCharType& SelectCharType();                // TRANSITION
 
  private:
   void ChooseType(frontend::SelectCharType type);
@@ -105,8 +102,6 @@ class SelectPanel : public shell::BasePanel {
   // The chosen character of each list, kNone until chosen; one per engine.
   static std::string& NorMC(Engine& engine);
   static std::string& AbNorMC(Engine& engine);
-  static std::string& NorMC();    // TRANSITION
-  static std::string& AbNorMC();  // TRANSITION
   Handle<burrow::Image> select;
   std::array<std::shared_ptr<const burrow::Sprite>, 2> selectSprites;
   Handle<burrow::Node> unlockPanel;

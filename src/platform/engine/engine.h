@@ -11,8 +11,9 @@
 //  10. Tween steps
 //  11. deferred destruction
 //  12. Render steps
-// Platform services register their work at a phase with AddFrameStep. Game code reaches the
-// running engine through Engine::Current().
+// Platform services register their work at a phase with AddFrameStep. Game code reaches its
+// engine through what it stands on (a component through world().engine(), a module through its
+// ModuleContext); Engine::Current() is for the application that made the engine.
 #pragma once
 
 #include "platform/engine/content.h"

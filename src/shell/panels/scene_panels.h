@@ -10,6 +10,5 @@ namespace burrow::shell {
 
 // Clears the whole UI registry: the End of each scene's closing panel.
 void ClearUIRegistry(Engine& engine);
-void ClearUIRegistry();  // TRANSITION
 
 }  // namespace burrow::shell

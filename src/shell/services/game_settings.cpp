@@ -69,8 +69,6 @@ void SettingsStore::SetCaptions(bool on) {
   current_.captions = on;
 }
 
-SettingsStore& Settings() { return Settings(Engine::Current()); }
-
 SettingsStore& Settings(Engine& engine) {
   if (SettingsStore* settings = engine.TryService<SettingsStore>()) return *settings;
   return engine.AddService(std::make_shared<SettingsStore>(engine.Service<PrefsStore>()));

@@ -38,6 +38,5 @@ class SettingsStore {
 
 // The engine's settings, read from its preferences store on first use.
 SettingsStore& Settings(Engine& engine);
-SettingsStore& Settings();  // TRANSITION
 
 }  // namespace burrow::shell

@@ -25,7 +25,6 @@ class InstanceBase {
     if (!slot.instance) slot.instance = std::make_unique<T>();
     return *slot.instance;
   }
-  static T& GetInstance() { return GetInstance(Engine::Current()); }  // TRANSITION
 
  protected:
   InstanceBase() = default;
@@ -40,7 +39,6 @@ template <class T>
 class MonoInstanceBase : public Behaviour {
  public:
   static Handle<T> GetInstance(Engine& engine) { return engine.State<Slot>().instance; }
-  static Handle<T> GetInstance() { return Engine::HasCurrent() ? GetInstance(Engine::Current()) : Handle<T>(); }  // TRANSITION
 
  protected:
   // Subclasses that override it call this first.

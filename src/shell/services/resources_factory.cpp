@@ -13,8 +13,6 @@ ResourcesFactory& ResourcesFactory::GetInstance(Engine& engine) {
   return engine.AddService(std::make_shared<ResourcesFactory>(engine));
 }
 
-ResourcesFactory& ResourcesFactory::GetInstance() { return GetInstance(Engine::Current()); }
-
 Handle<Node> ResourcesFactory::GetNode(const std::string& path, const Vec3& pos, const Quat& rotation) const {
   return engine_.resources().Instantiate(path, pos, rotation);
 }

@@ -26,7 +26,6 @@ class ResourcesFactory : public IAssetsFactory {
  public:
   // One per engine, instantiating into that engine.
   static ResourcesFactory& GetInstance(Engine& engine);
-  static ResourcesFactory& GetInstance();  // TRANSITION
   explicit ResourcesFactory(Engine& engine) : engine_(engine) {}
 
   // Each yields an empty handle (the engine logs why) when the template is missing or bad.
