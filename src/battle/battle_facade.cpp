@@ -18,7 +18,7 @@ void BattleFacade::Start() {
   Match = std::make_shared<match::MatchState>();
   Match->Prefs = Prefs;
   // The characters first: the HUD's start takes the player's controls.
-  CharSystem = std::make_shared<battle::CharSystem>(engine, *Match);
+  CharSystem = std::make_shared<battle::CharSystem>(engine, *Match, *this);
   CharSystem->Start();
   UISystem = std::make_shared<battle::UISystem>(engine, *Match, SceneController);
   UISystem->Start();

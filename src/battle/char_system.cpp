@@ -38,14 +38,14 @@ Handle<Node> FindActive(const World& world, std::string_view name) {
 
 // The HUD's tip line and light are its own: a HUD without one (it has logged why) costs the
 // match its tips, not its characters' steps.
-void SetTip(Engine& engine, const std::string& text) {
-  if (const Handle<Text> tip = BattleFacade::GetInstance(engine).GetTipMessage()) tip->SetText(text);
+void SetTip(const BattleFacade& facade, const std::string& text) {
+  if (const Handle<Text> tip = facade.GetTipMessage()) tip->SetText(text);
 }
 
 }  // namespace
 
-CharSystem::CharSystem(Engine& engine, match::MatchState& match)
-    : BaseSystem(engine), match_(match), builders_(BuilderManager::GetInstance(engine)) {}
+CharSystem::CharSystem(Engine& engine, match::MatchState& match, const BattleFacade& facade)
+    : BaseSystem(engine), match_(match), facade_(facade), builders_(BuilderManager::GetInstance(engine)) {}
 CharSystem::~CharSystem() = default;
 
 // ---------------------------------------------------------------- set-up
@@ -74,8 +74,7 @@ void CharSystem::Start() {
 void CharSystem::TakeDifficulty() {
   if (match_.Prefs) match_.Level = progress::ChosenDifficulty(*match_.Prefs);
   // The table only off 普通: a match as designed needs none of its content.
-  const BattleFacade& facade = BattleFacade::GetInstance(engine());
-  if (match_.Level != progress::Difficulty::Normal && facade.Difficulties) match_.Table = &facade.Difficulties();
+  if (match_.Level != progress::Difficulty::Normal && facade_.Difficulties) match_.Table = &facade_.Difficulties();
 }
 
 void CharSystem::AddShiftingObjs() { ShiftingObjs = engine().world().FindAllWithTag("ShapeShifting"); }
@@ -196,7 +195,7 @@ void CharSystem::Update_Catch() {
 
 void CharSystem::TipLightDisappear() {
   if (IsTipLightDisappear) return;
-  if (const Handle<Node> light = BattleFacade::GetInstance(engine()).GetTipLight()) light->SetActive(false);
+  if (const Handle<Node> light = facade_.GetTipLight()) light->SetActive(false);
   IsTipLightDisappear = true;
 }
 
@@ -244,10 +243,10 @@ void CharSystem::StartTips_Catch() { StartTips("AIStartDodge"); }
 
 void CharSystem::StartTips(std::string_view key) {
   if (IsShowTip) return;
-  SetTip(engine(), OpeningTip(key));
+  SetTip(facade_, OpeningTip(key));
   StartTipTimer += engine().time().deltaTime();
   if (StartTipTimer >= StartTipTime) {
-    SetTip(engine(), "");
+    SetTip(facade_, "");
     IsShowTip = true;
     StartTipTimer = 0;
     if (match_.Hud) match_.Hud->OpeningTipEnded();

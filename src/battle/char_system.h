@@ -19,10 +19,13 @@ class IPlayerControls;
 
 namespace burrow::battle {
 
+class BattleFacade;
+
 class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this<CharSystem> {
  public:
   // The characters it builds play in `match`, which outlives this system.
-  CharSystem(Engine& engine, match::MatchState& match);
+  // Made by `facade`, the battle's director, which outlives it and holds the HUD's tip line.
+  CharSystem(Engine& engine, match::MatchState& match, const BattleFacade& facade);
   ~CharSystem() override;
 
   void Start() override;
@@ -85,6 +88,7 @@ class CharSystem : public shell::BaseSystem, public std::enable_shared_from_this
   void InstallTimeOverCallBack(void (CharSystem::*handler)());
 
   match::MatchState& match_;
+  const BattleFacade& facade_;
   BuilderManager& builders_;  // the engine's, which outlives every match
 };
 
