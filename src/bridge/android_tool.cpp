@@ -20,7 +20,7 @@ namespace {
 constexpr std::array<std::string_view, kAndroidToolEnumCount> kKindNames = {
     "None", "VideoClick", "whosyourdaddy", "KillAll", "TP", "NBWeapon", "Respawn"};
 
-// The singleton lives on a node of the running engine, which also holds the handle to it: a
+// The engine's tool lives on a node of that engine, which also holds the handle to it: a
 // new engine starts without one.
 struct AndroidToolStatics {
   Handle<AndroidTool> single;

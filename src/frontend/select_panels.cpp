@@ -29,7 +29,7 @@ PrefsStore& Prefs(Engine& engine) { return engine.Service<PrefsStore>(); }
 
 namespace {
 
-// What the select scene hands the battle, held by the running engine.
+// What the select scene hands the battle, held by the engine.
 struct SelectionStatics {
   GameModeType mode = GameModeType::NotSelect;
   WeatherType weather = WeatherType::Sunny;

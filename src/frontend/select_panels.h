@@ -1,6 +1,6 @@
 // The select scene's three stages, side by side in one scene and switched by their canvas
 // groups: mode and weather, character type, and the character (with its locks). The
-// process-wide statics here carry the choices into the battle.
+// engine's statics here carry the choices into the battle.
 #pragma once
 
 #include "frontend/selection.h"

@@ -1,6 +1,6 @@
-// The choices of the selection screens, carried into the battle by process-wide statics on
+// The choices of the selection screens, carried into the battle by the engine's statics on
 // the three panel classes (GameModePanel, CharTypePanel, SelectPanel). Nothing of them is
-// persisted: a new process starts with NotSelect, Sunny, NotSelect and "null" names.
+// persisted: a new engine starts with NotSelect, Sunny, NotSelect and "null" names.
 #pragma once
 
 #include <cstdint>

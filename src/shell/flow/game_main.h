@@ -17,7 +17,7 @@ class GameMain : public Behaviour {
   BURROW_COMPONENT(GameMain)
  public:
   std::unique_ptr<shell::SceneController> SceneController;
-  // True once the first entry component finished its first frame (one per running engine).
+  // True once the first entry component finished its first frame (one per engine).
   static bool& IsExist(Engine& engine);
   Handle<shell::AudioManager> AudioManager;
 

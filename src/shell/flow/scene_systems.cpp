@@ -11,7 +11,7 @@ namespace burrow::shell {
 
 namespace {
 
-// Held by the running engine: a new engine knows no makers until its modules install theirs.
+// Held by the engine: a new engine knows no makers until its modules install theirs.
 struct PanelMakerTable {
   std::map<std::string, PanelMaker> makers;
 };

@@ -1,4 +1,4 @@
-// The process-wide registry of interactive panel children: panel name → child name → node.
+// The engine's registry of interactive panel children: panel name → child name → node.
 // Filled by UIBehaviours when a panel starts; cleared wholesale by the panel that closes
 // each scene.
 #pragma once
