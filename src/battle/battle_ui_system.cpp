@@ -6,6 +6,7 @@
 #include "panels/main_panel.h"
 #include "panels/overlay_panels.h"
 #include "platform/engine/node.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas_group.h"
@@ -15,6 +16,7 @@
 #include "shell/flow/facades.h"
 #include "shell/flow/scene_systems.h"
 
+#include <optional>
 #include <vector>
 
 namespace burrow::battle {
@@ -99,6 +101,10 @@ std::string& UISystem::DoorName() { return Hud().DoorName; }
 void UISystem::ShowPause() { panels::FadeInAndFreeze(Existing(PausePanel.get(), "the pause panel")); }
 
 void UISystem::ShowResult(match::MatchResult result) {
+  // What this ends in the store (the record, the guide's "seen") is synced on the store's own
+  // thread: the disk would otherwise hold up the frame the match is decided in.
+  std::optional<PrefsStore::Batch> saving;
+  if (match_.Prefs) saving.emplace(*match_.Prefs, PrefsStore::Saving::InBackground);
   const bool newBest = RecordResult(result);
   shell::BasePanel* panel = result == match::MatchResult::Win ? GameWinPanel.get() : GameOverPanel.get();
   shell::BasePanel& shown = Existing(panel, result == match::MatchResult::Win ? "the win panel" : "the game-over panel");

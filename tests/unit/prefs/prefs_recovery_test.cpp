@@ -225,6 +225,32 @@ TEST_F(PrefsUnwritableTest, FailedWritesStayInMemoryAndCatchUpLater) {
   EXPECT_EQ(reopened.GetString("VersionNum"), "Oppo");
 }
 
+// A background save that fails says so once, from its own thread, and the next save takes its
+// changes along.
+TEST_F(PrefsUnwritableTest, AFailedBackgroundSaveIsCaughtUpByTheNext) {
+  { PrefsStore(path).SetInt("SelectOnce", 0); }
+  fs::permissions(path, fs::perms(0666));
+  MakeReadOnly();
+  std::optional<AsOrdinaryUser> user(std::in_place);
+  PrefsStore prefs(path);
+  {
+    PrefsStore::Batch batch(prefs, PrefsStore::Saving::InBackground);
+    prefs.SetInt("Record.hide.normal.played", 1);
+  }
+  EXPECT_FALSE(prefs.IsSaved());
+  EXPECT_THAT(capture.Lines(),
+              ElementsAre("[error] prefs: cannot save to " + path.string() +
+                          " (attempt to write a readonly database); keeping changes in memory"));
+  EXPECT_EQ(prefs.GetInt("Record.hide.normal.played"), 1);
+
+  user.reset();
+  fs::permissions(dir.path(), fs::perms(0777));
+  user.emplace();
+  prefs.SetInt("SelectOnce", 1);
+  EXPECT_TRUE(prefs.IsSaved());
+  EXPECT_EQ(PrefsStore(path).GetInt("Record.hide.normal.played"), 1);
+}
+
 // Only a regular file is ever set aside: a folder, a pipe or a link at the path is the user's.
 TEST_F(PrefsUnwritableTest, WhatIsNoRegularFileIsLeftAloneAndTheStoreRunsInMemory) {
   const fs::path folder = dir / "Documents";
