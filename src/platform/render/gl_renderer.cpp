@@ -274,12 +274,6 @@ GlRenderer::GlRenderer(const Resources* resources) : resources_(resources) {
   EnsureQuadIndices(uiIndexBuffer_, uiIndexQuads_, 1024);
   glBindVertexArray(0);
 
-  for (unsigned samples = 0; samples < gl_shaders::kUiVariants; ++samples) {
-    Program& ui = uiPrograms_[samples];
-    ui = Link(gl_shaders::kUiVertex, gl_shaders::UiFragment(samples), "ui " + std::to_string(samples));
-    if (const GLint rgba = ui.Uniform("u_rgba"); rgba >= 0) glUniform1i(rgba, 0);
-    if (const GLint coverage = ui.Uniform("u_coverage"); coverage >= 0) glUniform1i(coverage, 1);
-  }
 
   // A 16-bit depth map compared in the sampler, nearest: the software rasteriser's bilinear
   // comparison costs three times as much, so the shaders soften edges by dithering instead.
@@ -307,8 +301,18 @@ GlRenderer::GlRenderer(const Resources* resources) : resources_(resources) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   glBindTexture(GL_TEXTURE_2D, 0);
-  // Only the UI's programs now: the start screen draws nothing else. The rest link when first
-  // drawn or warmed up (a scene's hold), not in every start-up.
+  // No program yet: each links when first drawn or warmed up (a scene's hold), so start-up
+  // links only the UI variants the start screen draws.
+}
+
+GlRenderer::Program& GlRenderer::UiProgram(unsigned samples) {
+  Program& ui = uiPrograms_[samples];
+  if (ui.id) return ui;
+  ui = Link(gl_shaders::kUiVertex, gl_shaders::UiFragment(samples), "ui " + std::to_string(samples));
+  if (const GLint rgba = ui.Uniform("u_rgba"); rgba >= 0) glUniform1i(rgba, 0);
+  if (const GLint coverage = ui.Uniform("u_coverage"); coverage >= 0) glUniform1i(coverage, 1);
+  currentProgram_ = 0;  // linking made it current, but without the screen size a bind gives it
+  return ui;
 }
 
 GlRenderer::Program& GlRenderer::ParticleProgram() {
@@ -925,7 +929,7 @@ void GlRenderer::WarmUpParticles() {
 void GlRenderer::WarmUpUi(int variant) {
   const UiWarmUpVariant& warm = kUiWarmUpVariants[variant];
   const GLuint texture = UiWhiteTexture(warm.width, warm.height, false);
-  BindProgram(uiPrograms_[warm.samples].id);
+  BindProgram(UiProgram(warm.samples).id);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -1078,7 +1082,7 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT);
   }
   for (const UiRun& run : uiPacked_.runs) {
-    Program& program = uiPrograms_[run.samples];
+    Program& program = UiProgram(run.samples);
     if (currentProgram_ != program.id) {
       BindProgram(program.id);
       glUniform2f(program.Uniform("u_screen"), screen.x, screen.y);

@@ -120,6 +120,7 @@ class GlRenderer {
   Program& ParticleProgram();
   Program& SkyProgram();
   Program& ShadowProgram(bool skinned);
+  Program& UiProgram(unsigned samples);  // by the textures it samples
   GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
   GLuint MaterialTexture(const std::string& path);
   GLuint UiTextureId(const UiTexture& texture);
