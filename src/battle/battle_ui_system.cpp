@@ -58,7 +58,10 @@ void UISystem::Start() {
   for (shell::BasePanel* overlay : overlays)
     if (auto* menuReturn = dynamic_cast<panels::MenuReturnPanel*>(overlay)) menuReturn->Overlays = overlays;
   if (const std::optional<progress::MatchMode> mode = PlayedMode()) Hud().ShowCoachMarks(*mode);
+  if (match_.Prefs) records_ = std::make_unique<progress::MatchRecords>(*match_.Prefs);
 }
+
+UISystem::~UISystem() = default;
 
 void UISystem::Prepare(shell::BasePanel& panel) {
   if (auto* hud = dynamic_cast<panels::MainPanel*>(&panel)) hud->Match = &match_;
@@ -113,11 +116,10 @@ void UISystem::ShowResult(match::MatchResult result) {
   panels::FadeInAndFreeze(shown);
 }
 
-bool UISystem::RecordResult(match::MatchResult result) const {
+bool UISystem::RecordResult(match::MatchResult result) {
   const std::optional<progress::MatchMode> mode = PlayedMode();
-  if (!match_.Prefs || !mode || result == match::MatchResult::None) return false;
-  progress::MatchRecords records(*match_.Prefs);
-  return records.Add({*mode, match_.Level, result == match::MatchResult::Win, match_.MatchTime}).newBest;
+  if (!records_ || !mode || result == match::MatchResult::None) return false;
+  return records_->Add({*mode, match_.Level, result == match::MatchResult::Win, match_.MatchTime}).newBest;
 }
 
 void UISystem::OpeningTipEnded() {
