@@ -6,6 +6,7 @@
 #include "panels/main_panel.h"
 #include "panels/overlay_panels.h"
 #include "platform/engine/node.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas_group.h"
@@ -15,6 +16,7 @@
 #include "shell/flow/facades.h"
 #include "shell/flow/scene_systems.h"
 
+#include <optional>
 #include <vector>
 
 namespace burrow::battle {
@@ -56,7 +58,10 @@ void UISystem::Start() {
   for (shell::BasePanel* overlay : overlays)
     if (auto* menuReturn = dynamic_cast<panels::MenuReturnPanel*>(overlay)) menuReturn->Overlays = overlays;
   if (const std::optional<progress::MatchMode> mode = PlayedMode(engine())) Hud().ShowCoachMarks(*mode);
+  if (match_.Prefs) records_ = std::make_unique<progress::MatchRecords>(*match_.Prefs);
 }
+
+UISystem::~UISystem() = default;
 
 void UISystem::Prepare(shell::BasePanel& panel) {
   if (auto* hud = dynamic_cast<panels::MainPanel*>(&panel)) hud->Match = &match_;
@@ -99,6 +104,10 @@ std::string& UISystem::DoorName() { return Hud().DoorName; }
 void UISystem::ShowPause() { panels::FadeInAndFreeze(Existing(PausePanel.get(), "the pause panel")); }
 
 void UISystem::ShowResult(match::MatchResult result) {
+  // What this ends in the store (the record, the guide's "seen") is synced on the store's own
+  // thread: the disk would otherwise hold up the frame the match is decided in.
+  std::optional<PrefsStore::Batch> saving;
+  if (match_.Prefs) saving.emplace(*match_.Prefs, PrefsStore::Saving::InBackground);
   const bool newBest = RecordResult(result);
   shell::BasePanel* panel = result == match::MatchResult::Win ? GameWinPanel.get() : GameOverPanel.get();
   shell::BasePanel& shown = Existing(panel, result == match::MatchResult::Win ? "the win panel" : "the game-over panel");
@@ -107,11 +116,10 @@ void UISystem::ShowResult(match::MatchResult result) {
   panels::FadeInAndFreeze(shown);
 }
 
-bool UISystem::RecordResult(match::MatchResult result) const {
+bool UISystem::RecordResult(match::MatchResult result) {
   const std::optional<progress::MatchMode> mode = PlayedMode(engine());
-  if (!match_.Prefs || !mode || result == match::MatchResult::None) return false;
-  progress::MatchRecords records(*match_.Prefs);
-  return records.Add({*mode, match_.Level, result == match::MatchResult::Win, match_.MatchTime}).newBest;
+  if (!records_ || !mode || result == match::MatchResult::None) return false;
+  return records_->Add({*mode, match_.Level, result == match::MatchResult::Win, match_.MatchTime}).newBest;
 }
 
 void UISystem::OpeningTipEnded() {

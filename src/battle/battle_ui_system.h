@@ -20,12 +20,17 @@ namespace burrow::shell {
 class SceneController;
 }
 
+namespace burrow::progress {
+class MatchRecords;
+}
+
 namespace burrow::battle {
 
 class UISystem : public shell::BaseSystem, public match::IHud {
  public:
   // `controller` is the entry node's, which the overlays lead back to the menus with.
   UISystem(Engine& engine, match::MatchState& match, shell::SceneController* controller);
+  ~UISystem() override;
 
   void Start() override;
   void Update() override;
@@ -59,10 +64,12 @@ class UISystem : public shell::BaseSystem, public match::IHud {
   // What a panel needs from the battle before it starts.
   void Prepare(shell::BasePanel& panel);
   // True when the finished match set a new best time.
-  bool RecordResult(match::MatchResult result) const;
+  bool RecordResult(match::MatchResult result);
 
   match::MatchState& match_;
   shell::SceneController* controller_;
+  // Read as the battle starts, not in the frame the match is decided in.
+  std::unique_ptr<progress::MatchRecords> records_;
 };
 
 }  // namespace burrow::battle

@@ -30,7 +30,11 @@ Handle<CoachMarks> CoachMarks::ShowIfDue(burrow::Node& marks, progress::MatchMod
 void CoachMarks::End() {
   if (ended_) return;
   ended_ = true;
-  if (prefs_) progress::CoachMarksSeen(*prefs_).MarkSeen(mode_);
+  if (prefs_) {
+    // The guide ends mid-match: the store syncs on its own thread, not in this frame.
+    PrefsStore::Batch saving(*prefs_, PrefsStore::Saving::InBackground);
+    progress::CoachMarksSeen(*prefs_).MarkSeen(mode_);
+  }
   const Handle<burrow::Node> marks(&node());
   const Handle<CanvasGroup> group = node().GetComponent<CanvasGroup>();
   if (!group) return node().SetActive(false);

@@ -53,4 +53,8 @@ class PrefsFile {
 // disk; in the browser the folder lives in memory and is copied to IndexedDB.
 void PersistCommittedWrite();
 
+// Whether a write may run on a thread other than the main one: on a disk, yes; in the browser
+// a worker's file calls are answered by the main thread, which would be waiting for it.
+bool WritesOffTheMainThread();
+
 }  // namespace burrow

@@ -41,4 +41,6 @@ std::filesystem::path DefaultPrefsPath() {
 // SQLite's synchronous=EXTRA has put the write on the disk.
 void PersistCommittedWrite() {}
 
+bool WritesOffTheMainThread() { return true; }
+
 }  // namespace burrow

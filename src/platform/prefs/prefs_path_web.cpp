@@ -15,4 +15,6 @@ void PersistCommittedWrite() {
   });
 }
 
+bool WritesOffTheMainThread() { return false; }
+
 }  // namespace burrow

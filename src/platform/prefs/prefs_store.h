@@ -10,7 +10,10 @@
 //   holds an integer) returns the default; HasKey is true for either type.
 // - Reads come from an in-memory copy loaded when the store opens; they never touch the file.
 // - Each Set/Delete is one atomic transaction, synced to disk before it returns; inside a
-//   Batch the changes wait and go to disk together, in one transaction, as the batch ends.
+//   Batch the changes wait and go to disk together, in one transaction, as the batch ends. A
+//   batch made `Saving::InBackground` is synced on a thread of the store's own instead, so the
+//   caller does not wait for the disk; the store's next change, IsSaved and its end wait for
+//   that save first, so changes still reach the file in order. Reads never wait.
 // - Failures never reach the caller; each is one error line in the log:
 //   * a file that is not a readable store of ours (corrupt, truncated, another program's
 //     database, unopenable) is renamed to "<file>.corrupt-<UTC time>" and a fresh store
@@ -20,7 +23,8 @@
 //   * when a write fails (full disk, read-only file), the value stays in memory, reads see
 //     it, and every later write retries the unsaved changes too.
 // - Keys reach SQLite only as bound parameters.
-// - Main thread only; one process owns the file (changes made by another are not seen).
+// - Main thread only (the background save is the store's own); one process owns the file
+//   (changes made by another are not seen).
 #pragma once
 
 #include "platform/prefs/prefs_value.h"
@@ -45,9 +49,7 @@ class PrefsStore {
  public:
   // Opens (or creates, with its directories) the store at `path`.
   explicit PrefsStore(std::filesystem::path path);
-  ~PrefsStore();
-  PrefsStore(PrefsStore&&) noexcept;
-  PrefsStore& operator=(PrefsStore&&) noexcept;
+  ~PrefsStore();  // after the background save, if one is under way
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
 
@@ -61,10 +63,12 @@ class PrefsStore {
 
   // Changes made while a Batch lives are saved together when the outermost one ends: a burst
   // of sets (a first launch's table) costs one sync instead of one each, and lands whole or
-  // not at all. Reads see the changes at once, as always.
+  // not at all. Reads see the changes at once, as always. The outermost batch says how its
+  // changes are saved.
+  enum class Saving { Now, InBackground };
   class Batch {
    public:
-    explicit Batch(PrefsStore& store) : store_(store) { ++store_.batches_; }
+    explicit Batch(PrefsStore& store, Saving saving = Saving::Now) : store_(store) { store_.BeginBatch(saving); }
     ~Batch() { store_.EndBatch(); }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
@@ -80,7 +84,10 @@ class PrefsStore {
  private:
   void Change(std::string_view key, std::optional<PrefsValue> value);
   void Save();
+  void BeginBatch(Saving saving);
   void EndBatch();
+  // Waits for the background save: until it ends, it alone touches the file and what is unsaved.
+  void FinishSaving() const;
 
   std::filesystem::path path_;
   PrefsValues values_;
@@ -88,6 +95,9 @@ class PrefsStore {
   PrefsChanges unsaved_;
   bool save_failing_ = false;
   int batches_ = 0;
+  Saving batchSaving_ = Saving::Now;  // the outermost batch's
+  class Saver;  // the thread that saves in the background, when the file allows one
+  std::unique_ptr<Saver> saver_;
 };
 
 }  // namespace burrow

@@ -274,16 +274,6 @@ GlRenderer::GlRenderer(const Resources* resources) : resources_(resources) {
   EnsureQuadIndices(uiIndexBuffer_, uiIndexQuads_, 1024);
   glBindVertexArray(0);
 
-  particleProgram_ = Link(gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, "particle");
-  skyProgram_ = Link(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky");
-  for (unsigned samples = 0; samples < gl_shaders::kUiVariants; ++samples) {
-    Program& ui = uiPrograms_[samples];
-    ui = Link(gl_shaders::kUiVertex, gl_shaders::UiFragment(samples), "ui " + std::to_string(samples));
-    if (const GLint rgba = ui.Uniform("u_rgba"); rgba >= 0) glUniform1i(rgba, 0);
-    if (const GLint coverage = ui.Uniform("u_coverage"); coverage >= 0) glUniform1i(coverage, 1);
-  }
-  for (int skinned = 0; skinned < 2; ++skinned)
-    shadowPrograms_[skinned] = Link(gl_shaders::MeshVertex(skinned), gl_shaders::kShadowFragment, "shadow");
 
   // A 16-bit depth map compared in the sampler, nearest: the software rasteriser's bilinear
   // comparison costs three times as much, so the shaders soften edges by dithering instead.
@@ -311,12 +301,34 @@ GlRenderer::GlRenderer(const Resources* resources) : resources_(resources) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   glBindTexture(GL_TEXTURE_2D, 0);
-  // Every shader in its plainest form, compiled now so a broken one shows at start; other
-  // feature sets compile when first drawn.
-  for (const char* shader : {"lit", "unlit", "transparent", "dissolve", "heart"}) {
-    MeshProgram(shader, false, 0);
-    MeshProgram(shader, true, 0);
-  }
+  // No program yet: each links when first drawn or warmed up (a scene's hold), so start-up
+  // links only the UI variants the start screen draws.
+}
+
+GlRenderer::Program& GlRenderer::UiProgram(unsigned samples) {
+  Program& ui = uiPrograms_[samples];
+  if (ui.id) return ui;
+  ui = Link(gl_shaders::kUiVertex, gl_shaders::UiFragment(samples), "ui " + std::to_string(samples));
+  if (const GLint rgba = ui.Uniform("u_rgba"); rgba >= 0) glUniform1i(rgba, 0);
+  if (const GLint coverage = ui.Uniform("u_coverage"); coverage >= 0) glUniform1i(coverage, 1);
+  currentProgram_ = 0;  // linking made it current, but without the screen size a bind gives it
+  return ui;
+}
+
+GlRenderer::Program& GlRenderer::ParticleProgram() {
+  if (!particleProgram_.id) particleProgram_ = Link(gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, "particle");
+  return particleProgram_;
+}
+
+GlRenderer::Program& GlRenderer::SkyProgram() {
+  if (!skyProgram_.id) skyProgram_ = Link(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky");
+  return skyProgram_;
+}
+
+GlRenderer::Program& GlRenderer::ShadowProgram(bool skinned) {
+  Program& program = shadowPrograms_[skinned ? 1 : 0];
+  if (!program.id) program = Link(gl_shaders::MeshVertex(skinned), gl_shaders::kShadowFragment, "shadow");
+  return program;
 }
 
 GlRenderer::~GlRenderer() {
@@ -683,7 +695,8 @@ void GlRenderer::RedrawShadowMap(const ShadowFrame& placed) {
   glDisable(GL_BLEND);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  for (Program& program : shadowPrograms_) {
+  for (const bool skinned : {false, true}) {
+    const Program& program = ShadowProgram(skinned);
     BindProgram(program.id);
     glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(placed.viewProjection));
   }
@@ -707,7 +720,7 @@ void GlRenderer::DrawShadowCaster(const Mesh& mesh, const std::shared_ptr<const 
                                   const Mat4& model, std::uint32_t paletteFirst, std::uint32_t paletteCount) {
   if (submesh >= mesh.submeshes.size()) return;
   const bool skinned = paletteCount > 0 && mesh.skinned();
-  Program& program = shadowPrograms_[skinned ? 1 : 0];
+  Program& program = ShadowProgram(skinned);
   BindProgram(program.id);
   if (skinned) {
     if (paletteFirst != paletteUploaded_) {
@@ -793,7 +806,7 @@ void GlRenderer::DrawParticles(const ParticleSystem& system) {
       particleVertices_.insert(particleVertices_.end(),
                                {corners[i].x, corners[i].y, corners[i].z, uvs[i].x, uvs[i].y, c.x, c.y, c.z, c.w});
   }
-  UseProgram(particleProgram_);
+  UseProgram(ParticleProgram());
   glBindVertexArray(particleVao_);
   EnsureQuadIndices(uiIndexBuffer_, uiIndexQuads_, particles.size());
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
@@ -807,11 +820,12 @@ void GlRenderer::DrawParticles(const ParticleSystem& system) {
 }
 
 void GlRenderer::DrawSky(const Mat4& viewProjection) {
-  UseProgram(skyProgram_);
+  Program& sky = SkyProgram();
+  UseProgram(sky);
   const Mat4 inverse = glm::inverse(viewProjection);
-  glUniformMatrix4fv(skyProgram_.Uniform("u_inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(skyProgram_.Uniform("u_skyTop"), 1, glm::value_ptr(frame_.skyTop));
-  glUniform3fv(skyProgram_.Uniform("u_skyHorizon"), 1, glm::value_ptr(frame_.skyHorizon));
+  glUniformMatrix4fv(sky.Uniform("u_inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(sky.Uniform("u_skyTop"), 1, glm::value_ptr(frame_.skyTop));
+  glUniform3fv(sky.Uniform("u_skyHorizon"), 1, glm::value_ptr(frame_.skyHorizon));
   DrawSkyTriangle();
   ++stats_.drawCalls;
 }
@@ -848,7 +862,9 @@ void GlRenderer::WarmUp(RenderScene& scene, double budgetSeconds) {
       case RenderScene::WarmUp::Kind::Mesh:
         if (!item->mesh) break;
         Upload(item->mesh);
-        if (item->material) WarmUpMesh(item->mesh, *item->material, item->skinned && item->mesh->skinned());
+        if (!item->material) break;
+        WarmUpMesh(item->mesh, *item->material, item->skinned && item->mesh->skinned());
+        ShadowProgram(item->skinned && item->mesh->skinned());  // the scene's shadow map links nothing later
         break;
       case RenderScene::WarmUp::Kind::Sky: WarmUpSky(); break;
       case RenderScene::WarmUp::Kind::Particles: WarmUpParticles(); break;
@@ -887,12 +903,12 @@ void GlRenderer::WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Mater
 }
 
 void GlRenderer::WarmUpSky() {
-  BindProgram(skyProgram_.id);
+  BindProgram(SkyProgram().id);
   DrawSkyTriangle();
 }
 
 void GlRenderer::WarmUpParticles() {
-  BindProgram(particleProgram_.id);
+  BindProgram(ParticleProgram().id);
   // One quad of nothing: the buffer may hold no particle yet.
   const std::vector<float> quad(36, 0.0f);
   glBindVertexArray(particleVao_);
@@ -913,7 +929,7 @@ void GlRenderer::WarmUpParticles() {
 void GlRenderer::WarmUpUi(int variant) {
   const UiWarmUpVariant& warm = kUiWarmUpVariants[variant];
   const GLuint texture = UiWhiteTexture(warm.width, warm.height, false);
-  BindProgram(uiPrograms_[warm.samples].id);
+  BindProgram(UiProgram(warm.samples).id);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -1066,7 +1082,7 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT);
   }
   for (const UiRun& run : uiPacked_.runs) {
-    Program& program = uiPrograms_[run.samples];
+    Program& program = UiProgram(run.samples);
     if (currentProgram_ != program.id) {
       BindProgram(program.id);
       glUniform2f(program.Uniform("u_screen"), screen.x, screen.y);

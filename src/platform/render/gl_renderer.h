@@ -116,6 +116,11 @@ class GlRenderer {
   // The program for a material shader with the given gl_shaders features.
   Program& MeshProgram(const std::string& shader, bool skinned, unsigned features);
   Program Link(const std::string& vertex, const std::string& fragment, const std::string& label);
+  // Linked at first use.
+  Program& ParticleProgram();
+  Program& SkyProgram();
+  Program& ShadowProgram(bool skinned);
+  Program& UiProgram(unsigned samples);  // by the textures it samples
   GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
   GLuint MaterialTexture(const std::string& path);
   GLuint UiTextureId(const UiTexture& texture);

@@ -155,6 +155,12 @@ class PrefsUnwritableTest : public ::testing::Test {
   void SetUp() override { log::SetConsoleEnabled(false); }
   void TearDown() override { log::SetConsoleEnabled(true); }
   void MakeReadOnly() { fs::permissions(dir.path(), fs::perms(0555)); }
+  // A store with one value in a directory that then turns read-only; the file stays writable.
+  void MakeStoreThenReadOnly() {
+    { PrefsStore(path).SetInt("SelectOnce", 0); }
+    fs::permissions(path, fs::perms(0666));
+    MakeReadOnly();
+  }
 
   ScratchDir dir;
   fs::path path = dir / "prefs.db";
@@ -195,9 +201,7 @@ TEST_F(PrefsUnwritableTest, ReadOnlyDirectoryRunsInMemory) {
 // An existing store in a directory that turned read-only still reads; writes fail with one
 // error line, stay visible in memory, and reach the file once it can be written again.
 TEST_F(PrefsUnwritableTest, FailedWritesStayInMemoryAndCatchUpLater) {
-  { PrefsStore(path).SetInt("SelectOnce", 0); }
-  fs::permissions(path, fs::perms(0666));
-  MakeReadOnly();
+  MakeStoreThenReadOnly();
   std::optional<AsOrdinaryUser> user(std::in_place);
   PrefsStore prefs(path);
   EXPECT_TRUE(capture.Lines().empty());
@@ -223,6 +227,30 @@ TEST_F(PrefsUnwritableTest, FailedWritesStayInMemoryAndCatchUpLater) {
   PrefsStore reopened(path);
   EXPECT_EQ(reopened.GetInt("NorMCRabbit3Lock", 1), 0);
   EXPECT_EQ(reopened.GetString("VersionNum"), "Oppo");
+}
+
+// A background save that fails says so once, from its own thread, and the next save takes its
+// changes along.
+TEST_F(PrefsUnwritableTest, AFailedBackgroundSaveIsCaughtUpByTheNext) {
+  MakeStoreThenReadOnly();
+  std::optional<AsOrdinaryUser> user(std::in_place);
+  PrefsStore prefs(path);
+  {
+    PrefsStore::Batch batch(prefs, PrefsStore::Saving::InBackground);
+    prefs.SetInt("Record.hide.normal.played", 1);
+  }
+  EXPECT_FALSE(prefs.IsSaved());
+  EXPECT_THAT(capture.Lines(),
+              ElementsAre("[error] prefs: cannot save to " + path.string() +
+                          " (attempt to write a readonly database); keeping changes in memory"));
+  EXPECT_EQ(prefs.GetInt("Record.hide.normal.played"), 1);
+
+  user.reset();
+  fs::permissions(dir.path(), fs::perms(0777));
+  user.emplace();
+  prefs.SetInt("SelectOnce", 1);
+  EXPECT_TRUE(prefs.IsSaved());
+  EXPECT_EQ(PrefsStore(path).GetInt("Record.hide.normal.played"), 1);
 }
 
 // Only a regular file is ever set aside: a folder, a pipe or a link at the path is the user's.

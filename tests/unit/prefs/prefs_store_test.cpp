@@ -88,6 +88,38 @@ TEST_F(PrefsStoreTest, ABatchSavesItsChangesTogetherWhenItEnds) {
   EXPECT_TRUE(capture.Lines().empty());
 }
 
+// A background batch's changes reach the file before any change made after it, and before the
+// store closes; the outermost batch says how, whatever the batches inside it say.
+TEST_F(PrefsStoreTest, ABackgroundBatchSavesInOrderWithWhatFollows) {
+  {
+    PrefsStore prefs(path);
+    prefs.SetInt("Played", 1);
+    {
+      PrefsStore::Batch outer(prefs, PrefsStore::Saving::InBackground);
+      prefs.SetInt("Played", 2);
+      prefs.SetString("Best", "12.5");
+      {
+        PrefsStore::Batch inner(prefs);
+        prefs.SetInt("Won", 1);
+      }
+      EXPECT_FALSE(prefs.IsSaved()) << "the inner batch's end saves nothing while the outer lives";
+    }
+    EXPECT_EQ(prefs.GetInt("Played"), 2) << "reads see the changes at once";
+    prefs.SetInt("Played", 3);  // after the background save, never under it
+    EXPECT_TRUE(prefs.IsSaved());
+    {
+      PrefsStore::Batch last(prefs, PrefsStore::Saving::InBackground);
+      prefs.SetInt("Streak", 4);
+    }
+  }  // the store's end waits for the last one
+  PrefsStore reopened(path);
+  EXPECT_EQ(reopened.GetInt("Played"), 3);
+  EXPECT_EQ(reopened.GetString("Best"), "12.5");
+  EXPECT_EQ(reopened.GetInt("Won"), 1);
+  EXPECT_EQ(reopened.GetInt("Streak"), 4);
+  EXPECT_TRUE(capture.Lines().empty());
+}
+
 TEST_F(PrefsStoreTest, HasAndDeleteSeeTheLatestChange) {
   PrefsStore prefs(path);
   prefs.SetInt("AbNorMCRabbit_Ab3Lock", 1);
