@@ -245,6 +245,8 @@ GlRenderer::Program GlRenderer::Link(const std::string& vertex, const std::strin
   program.shelterMax = program.Uniform("u_shelterMax");
   program.shadowMatrix = program.Uniform("u_shadowMatrix");
   program.shadowParams = program.Uniform("u_shadowParams");
+  program.fadeTarget = program.Uniform("u_fadeTarget");
+  program.fadeShape = program.Uniform("u_fadeShape");
   if (const GLint map = program.Uniform("u_shadowMap"); map >= 0) glUniform1i(map, kShadowUnit);
   const GLuint bones = glGetUniformBlockIndex(program.id, "Bones");
   if (bones != GL_INVALID_INDEX) glUniformBlockBinding(program.id, bones, kBonesBinding);
@@ -562,6 +564,10 @@ void GlRenderer::ApplyFrameUniforms(Program& program) {
   if (program.weather >= 0) glUniform4fv(program.weather, 1, glm::value_ptr(frame_.weather));
   if (program.shadowMatrix >= 0) glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, glm::value_ptr(frame_.shadowMatrix));
   set3(program.shadowParams, frame_.shadowParams);
+  if (program.fadeTarget >= 0) {
+    glUniform4fv(program.fadeTarget, 1, glm::value_ptr(frame_.fadeTarget));
+    glUniform4fv(program.fadeShape, 1, glm::value_ptr(frame_.fadeShape));
+  }
 }
 
 GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material, std::uint64_t version) {
@@ -572,6 +578,7 @@ GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material, std::ui
   if (added) {
     if (material.HasTexture("_MainTex")) state.features |= gl_shaders::kTextured;
     if (material.GetFloat("_Flat") > 0.5f) state.features |= gl_shaders::kFlat;
+    state.fadesInTheWay = material.GetFloat("_FadeInTheWay") > 0.5f && material.shader() == "lit";
   }
   recent_.materialVersion = version;
   recent_.material = &state;
@@ -627,11 +634,14 @@ GlRenderer::Program& GlRenderer::ProgramFor(const Material& material, MaterialSt
   const bool lit = material.shader() != "unlit";
   const bool shadowed = shadowed_ && lit && !skinned;
   const bool weather = lit && !skinned && (frame_.weather.x > 0 || frame_.weather.y > 0);
-  Program*& cached = state.programs[(skinned ? 1 : 0) | (fog ? 2 : 0) | (shadowed ? 4 : 0) | (weather ? 8 : 0)];
+  // Only the lit shader drops pixels in the camera's way, and only in frames that fade.
+  const bool fade = state.fadesInTheWay && frame_.fadeTarget.w > 0 && !skinned;
+  Program*& cached =
+      state.programs[(skinned ? 1 : 0) | (fog ? 2 : 0) | (shadowed ? 4 : 0) | (weather ? 8 : 0) | (fade ? 16 : 0)];
   if (!cached)
     cached = &MeshProgram(material.shader(), skinned,
                           state.features | (fog ? gl_shaders::kFog : 0u) | (shadowed ? gl_shaders::kShadow : 0u) |
-                              (weather ? gl_shaders::kWeather : 0u));
+                              (weather ? gl_shaders::kWeather : 0u) | (fade ? gl_shaders::kFade : 0u));
   return *cached;
 }
 
@@ -958,7 +968,7 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     const Mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
     const Transform& eye = camera->transform();
     frame_.viewProjection = viewProjection;
-    frame_.cameraPosition = eye.position();
+    frame_.cameraPosition = camera->EyePosition();
     frame_.cameraRight = eye.right();
     frame_.cameraUp = eye.up();
     SetFrameLighting(scene, *camera);
@@ -1043,6 +1053,9 @@ void GlRenderer::SetFrameLighting(const RenderScene& scene, const Camera& camera
   const Bounds shelter = scene.ShelterBounds();
   frame_.shelterMin = shelter.min;
   frame_.shelterMax = shelter.max;
+  const ViewFade& fade = scene.viewFade();
+  frame_.fadeTarget = Vec4(fade.target, fade.active() ? fade.strength : 0.0f);
+  frame_.fadeShape = {fade.eyeRadius, fade.targetRadius, fade.stopShort, fade.rim};
 }
 
 void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {

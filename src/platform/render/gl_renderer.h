@@ -83,7 +83,7 @@ class GlRenderer {
     // Resolved once at link time: the per-draw and per-frame uniforms.
     GLint model = -1, viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1,
           cameraPosition = -1, fogColor = -1, fog = -1, ambientGround = -1, weather = -1, shelterMin = -1,
-          shelterMax = -1, shadowMatrix = -1, shadowParams = -1;
+          shelterMax = -1, shadowMatrix = -1, shadowParams = -1, fadeTarget = -1, fadeShape = -1;
     GLint Uniform(const char* name) const;
   };
   // What a material gives each draw: the feature bits, the programs per (skinned, fog) and
@@ -91,7 +91,8 @@ class GlRenderer {
   // content, so the instances of one material file share their state.
   struct MaterialState {
     unsigned features = 0;
-    Program* programs[16] = {};  // by skinned, fog, shadowed and weather, one bit each
+    bool fadesInTheWay = false;  // "_FadeInTheWay": drawn with kFade while the view fade is on
+    Program* programs[32] = {};  // by skinned, fog, shadowed, weather and fade, one bit each
     const Program* valuesFor = nullptr;
     std::vector<float> values;    // per property: 1 (float) or 4 (colour) floats
     std::vector<GLuint> textures;  // per sampler property
@@ -226,6 +227,8 @@ class GlRenderer {
     Vec3 shelterMax{-1e9f};
     Mat4 shadowMatrix{1};
     Vec3 shadowParams{0};
+    Vec4 fadeTarget{0};  // see ViewFade: the target and the strength (0: no fade this frame)
+    Vec4 fadeShape{0};
     long frame = 0;
   } frame_;
 
