@@ -2,7 +2,8 @@
 // between the eye and the rabbit (or, as a match ends, the pair the camera frames), the
 // level's surfaces in the way fade to a see-through (platform/render/view_fade.h). It eases
 // in and out on unscaled time, so it also works behind the result panel once the clock stops,
-// and leaves the fade off (no shader pays for it) while nothing is in the way.
+// and leaves the fade off (no shader pays for it) while nothing is in the way. While the wall
+// ray holds the camera in close, the lens turns down just enough to keep the rabbit in view.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -26,6 +27,8 @@ class SightKeeper : public Behaviour {
   void OnDisable() override;
 
  private:
+  // The lens's turn for this frame: none unless following and pulled in.
+  void AimLens(bool following, const Vec3& target);
   // Whether anything blocks the line from one of `points` to the eye.
   bool Blocked(const Vec3& eye, const std::array<Vec3, 3>& points) const;
 

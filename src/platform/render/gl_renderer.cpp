@@ -651,9 +651,8 @@ void GlRenderer::DrawShadowMap(const RenderScene& scene) {
   shadowed_ = false;
   if (!shadowFramebuffer_ || !light || !light->shadows || !camera || light->intensity <= 0) return;
   // Around what the camera looks at, not the camera itself: the near half of the view.
-  const Transform& eye = camera->transform();
   const float radius = light->shadowDistance;
-  const Vec3 focus = eye.position() + eye.forward() * (radius * 0.6f);
+  const Vec3 focus = camera->EyePosition() + camera->LensRotation() * Vec3(0, 0, 1) * (radius * 0.6f);
   const ShadowFrame placed = PlaceShadowFrame(frame_.lightDirection, focus, radius, kShadowDepthHalf, kShadowResolution);
   // Redrawn every kShadowRedrawFrames frames: a map a frame or two old, read through the
   // matrix it was drawn with, puts a walking rabbit's shadow a few centimetres behind it and
@@ -966,18 +965,18 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
   } else {
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     const Mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
-    const Transform& eye = camera->transform();
     frame_.viewProjection = viewProjection;
     frame_.cameraPosition = camera->EyePosition();
-    frame_.cameraRight = eye.right();
-    frame_.cameraUp = eye.up();
+    const Quat lens = camera->LensRotation();
+    frame_.cameraRight = lens * Vec3(1, 0, 0);
+    frame_.cameraUp = lens * Vec3(0, 1, 0);
     SetFrameLighting(scene, *camera);
 
     if (batcher_.Update(scene)) ReleaseDeadMeshes();
     if (hidden)
       plan_.Clear();  // no culling, bone palettes or draws
     else
-      BuildFramePlan(scene, batcher_, FrameView{frame_.cameraPosition, eye.forward(), viewProjection}, plan_);
+      BuildFramePlan(scene, batcher_, FrameView{frame_.cameraPosition, lens * Vec3(0, 0, 1), viewProjection}, plan_);
     ReleaseEndedScenes(scene);
     // The shadow map first, then the screen's clear: the software rasteriser flushes its queued
     // work at every change of target, and a frame cleared but not drawn yet is work queued.
@@ -1055,7 +1054,7 @@ void GlRenderer::SetFrameLighting(const RenderScene& scene, const Camera& camera
   frame_.shelterMax = shelter.max;
   const ViewFade& fade = scene.viewFade();
   frame_.fadeTarget = Vec4(fade.target, fade.active() ? fade.strength : 0.0f);
-  frame_.fadeShape = {fade.eyeRadius, fade.targetRadius, fade.stopShort, fade.rim};
+  frame_.fadeShape = {fade.eyeRadius, fade.targetRadius, fade.stopShort, fade.floor};
 }
 
 void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {

@@ -160,18 +160,19 @@ vec3 Shown(vec3 linear) { return Fogged(Display(linear)); }
 // translucent while the depth buffer stays as simple as for any opaque draw.
 constexpr const char* kFadeInTheWay = R"(
 uniform vec4 u_fadeTarget;  // xyz the point shown, w the strength
-uniform vec4 u_fadeShape;   // cone radius at the eye and at the target, metres short, rim
+uniform vec4 u_fadeShape;   // cone radius at the eye and at the target, metres short, floor
 float FadeInTheWay() {
+  const float rim = 0.35;
   vec3 line = u_fadeTarget.xyz - u_cameraPosition;
   float length2 = max(dot(line, line), 1e-4);
   float len = sqrt(length2);
   float t = dot(v_world - u_cameraPosition, line) / length2;
   float radius = mix(u_fadeShape.x, u_fadeShape.y, clamp(t, 0.0, 1.0));
   float off = distance(v_world, u_cameraPosition + line * t);
-  float across = 1.0 - smoothstep(radius * (1.0 - u_fadeShape.w), radius, off);
+  float across = 1.0 - smoothstep(radius * (1.0 - rim), radius, off);
   float stop = 1.0 - u_fadeShape.z / len;
-  float along = 1.0 - smoothstep(stop - u_fadeShape.w / len, stop, t);
-  return t > 0.0 ? across * along * u_fadeTarget.w : 0.0;
+  float along = 1.0 - smoothstep(stop - rim / len, stop, t);
+  return t > 0.0 && v_world.y >= u_fadeShape.w ? across * along * u_fadeTarget.w : 0.0;
 }
 void DropInTheWay() {
   const float pattern[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);

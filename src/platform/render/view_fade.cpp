@@ -18,12 +18,12 @@ float ViewFade::Amount(const Vec3& eye, const Vec3& point) const {
   const float length2 = std::max(glm::dot(line, line), 1e-4f);
   const float length = std::sqrt(length2);
   const float t = glm::dot(point - eye, line) / length2;
-  if (t <= 0) return 0;
+  if (t <= 0 || point.y < floor) return 0;
   const float radius = eyeRadius + (targetRadius - eyeRadius) * std::min(t, 1.0f);
   const float off = glm::distance(point, eye + line * t);
-  const float across = 1 - SmoothStep(radius * (1 - rim), radius, off);
+  const float across = 1 - SmoothStep(radius * (1 - kRim), radius, off);
   const float stop = 1 - stopShort / length;
-  const float along = 1 - SmoothStep(stop - rim / length, stop, t);
+  const float along = 1 - SmoothStep(stop - kRim / length, stop, t);
   return across * along * strength;
 }
 

@@ -26,8 +26,8 @@ TEST(ViewFadeTest, FadesWhatStandsInTheConeAndNothingElse) {
   };
   const Case cases[] = {
       {"a wall halfway, on the line", Along(0.5f), 1, 1},
-      {"a cupboard near the rabbit, beside the line", Along(0.8f, {0.5f, 0, 0}), 0.99f, 1},
-      {"the rim: partly", Along(0.5f, {0.48f, 0, 0}), 0.05f, 0.95f},
+      {"a cupboard near the rabbit, beside the line", Along(0.8f, {0.4f, 0, 0}), 1, 1},
+      {"the rim: partly", Along(0.5f, {0.33f, 0, 0}), 0.05f, 0.95f},
       {"outside the cone", Along(0.5f, {1.0f, 0, 0}), 0, 0},
       {"behind the eye", Along(-0.2f), 0, 0},
       {"the floor under the rabbit", Vec3(0, 0, 0), 0, 0},
@@ -47,6 +47,13 @@ TEST(ViewFadeTest, TheConeWidensTowardsTheTarget) {
   const Vec3 aside{0.4f, 0, 0};
   EXPECT_EQ(fade.Amount(kEye, Along(0.1f, aside)), 0) << "narrow at the eye";
   EXPECT_EQ(fade.Amount(kEye, Along(0.8f, aside)), 1) << "wide at the rabbit";
+}
+
+TEST(ViewFadeTest, NothingBelowTheFloorFades) {
+  ViewFade fade = Fade();
+  fade.floor = 1.5f;
+  EXPECT_EQ(fade.Amount(kEye, Along(0.5f)), 1) << "at the floor's height";
+  EXPECT_EQ(fade.Amount(kEye, Along(0.6f)), 0) << "below it";
 }
 
 TEST(ViewFadeTest, StrengthScalesItAndZeroIsOff) {
