@@ -626,7 +626,7 @@ void GlRenderer::ApplyMaterial(Program& program, const Material& material, std::
   }
 }
 
-GlRenderer::Program& GlRenderer::ProgramFor(const Material& material, MaterialState& state, bool skinned) {
+GlRenderer::Program& GlRenderer::ProgramFor(const Material& material, MaterialState& state, bool skinned, bool fade) {
   const bool fog = frame_.fog.z > 0.5f;
   // Unlit materials take no light, so no shadow and no weather either. Characters cast but do
   // not receive: on a small, round, moving body a shadow's edge reads as noise, not shape; and
@@ -634,8 +634,6 @@ GlRenderer::Program& GlRenderer::ProgramFor(const Material& material, MaterialSt
   const bool lit = material.shader() != "unlit";
   const bool shadowed = shadowed_ && lit && !skinned;
   const bool weather = lit && !skinned && (frame_.weather.x > 0 || frame_.weather.y > 0);
-  // Only the lit shader drops pixels in the camera's way, and only in frames that fade.
-  const bool fade = state.fadesInTheWay && frame_.fadeTarget.w > 0 && !skinned;
   Program*& cached =
       state.programs[(skinned ? 1 : 0) | (fog ? 2 : 0) | (shadowed ? 4 : 0) | (weather ? 8 : 0) | (fade ? 16 : 0)];
   if (!cached)
@@ -739,13 +737,54 @@ void GlRenderer::DrawShadowCaster(const Mesh& mesh, const std::shared_ptr<const 
   stats_.triangles += sub.indexCount / 3;
 }
 
-void GlRenderer::DrawItemMesh(const DrawItem& item) {
+void GlRenderer::DrawOpaque(const DrawItem& item) {
+  const bool fades = fadeRect_.on && item.mesh && !(item.paletteCount > 0 && item.mesh->skinned()) &&
+                     StateOf(*item.material, item.materialVersion).fadesInTheWay;
+  if (!fades) return DrawItemMesh(item);
+  // A shader that drops pixels loses the early depth test, the software rasteriser's best
+  // saving: it runs only inside the fade's square on screen, the plain one around it.
+  const auto& r = fadeRect_;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+  DrawItemMesh(item, true);
+  const int bands[4][4] = {{0, r.y1, r.width, r.height - r.y1},
+                           {0, 0, r.width, r.y0},
+                           {0, r.y0, r.x0, r.y1 - r.y0},
+                           {r.x1, r.y0, r.width - r.x1, r.y1 - r.y0}};
+  for (const auto& band : bands) {
+    if (band[2] <= 0 || band[3] <= 0) continue;
+    glScissor(band[0], band[1], band[2], band[3]);
+    DrawItemMesh(item);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::PlaceFadeRect(const Camera& camera, float aspect, int width, int height) {
+  fadeRect_.on = false;
+  if (frame_.fadeTarget.w <= 0) return;
+  const Vec4 clip = frame_.viewProjection * Vec4(Vec3(frame_.fadeTarget), 1);
+  fadeRect_ = {true, 0, 0, width, height, width, height};
+  if (clip.w <= 0.01f) return;  // the target behind the eye: the whole screen
+  // The cone starts at the eye, so on screen it stays within a disc of its end's radius.
+  constexpr float kMargin = 1.15f;
+  const float radius = frame_.fadeShape.y * camera.ProjectionMatrix(aspect)[1][1] / clip.w * height * 0.5f * kMargin;
+  const float cx = (clip.x / clip.w * 0.5f + 0.5f) * width;
+  const float cy = (clip.y / clip.w * 0.5f + 0.5f) * height;
+  const auto clampTo = [](float v, int most) { return std::clamp(static_cast<int>(v), 0, most); };
+  fadeRect_.x0 = clampTo(std::floor(cx - radius), width);
+  fadeRect_.x1 = clampTo(std::ceil(cx + radius), width);
+  fadeRect_.y0 = clampTo(std::floor(cy - radius), height);
+  fadeRect_.y1 = clampTo(std::ceil(cy + radius), height);
+  if (fadeRect_.x1 <= fadeRect_.x0 || fadeRect_.y1 <= fadeRect_.y0) fadeRect_.on = false;  // off screen
+}
+
+void GlRenderer::DrawItemMesh(const DrawItem& item, bool fade) {
   const Mesh& mesh = *item.mesh;
   if (item.submesh >= mesh.submeshes.size()) return;
   const bool skinned = item.paletteCount > 0 && mesh.skinned();
   const Material& material = *item.material;
   MaterialState& state = StateOf(material, item.materialVersion);
-  Program& program = ProgramFor(material, state, skinned);
+  Program& program = ProgramFor(material, state, skinned, fade && state.fadesInTheWay && !skinned);
   UseProgram(program);
   ApplyMaterial(program, material, item.materialVersion, state);
   if (skinned) {
@@ -868,7 +907,7 @@ void GlRenderer::WarmUp(RenderScene& scene, double budgetSeconds) {
 void GlRenderer::WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, bool skinned) {
   if (mesh->submeshes.empty() || mesh->submeshes.front().indexCount < 3) return;
   MaterialState& state = StateOf(material, material.version());
-  Program& program = ProgramFor(material, state, skinned);
+  Program& program = ProgramFor(material, state, skinned, false);
   // Not UseProgram: this frame's camera and light are not set yet, and it must still give
   // them to the program.
   BindProgram(program.id);
@@ -971,6 +1010,7 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     frame_.cameraRight = lens * Vec3(1, 0, 0);
     frame_.cameraUp = lens * Vec3(0, 1, 0);
     SetFrameLighting(scene, *camera);
+    PlaceFadeRect(*camera, aspect, width, height);
 
     if (batcher_.Update(scene)) ReleaseDeadMeshes();
     if (hidden)
@@ -996,10 +1036,10 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     glDisable(GL_BLEND);
     for (const auto* batch : plan_.staticBatches) {
       DrawItem item{batch->mesh, 0, &batch->material, batch->material.version(), Mat4(1), 0, 0, nullptr, 0};
-      DrawItemMesh(item);
+      DrawOpaque(item);
       ++stats_.staticBatches;
     }
-    for (const DrawItem& item : plan_.opaque) DrawItemMesh(item);
+    for (const DrawItem& item : plan_.opaque) DrawOpaque(item);
     if (camera->clear == Camera::Clear::Sky && !hidden) DrawSky(viewProjection);
 
     if (!plan_.transparent.empty()) {

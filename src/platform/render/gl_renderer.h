@@ -133,11 +133,17 @@ class GlRenderer {
   // one's material reads nothing of it).
   void ApplyMaterial(Program& program, const Material& material, std::uint64_t version, MaterialState& state);
   MaterialState& StateOf(const Material& material, std::uint64_t version);
-  void DrawItemMesh(const DrawItem& item);
+  // `fade`: with the fade variant, when the material fades in the camera's way.
+  void DrawItemMesh(const DrawItem& item, bool fade = false);
+  // An opaque draw; one that fades this frame is drawn with the fade variant inside the fade's
+  // square on screen and without it around.
+  void DrawOpaque(const DrawItem& item);
+  // Where on screen this frame's fade can reach (nowhere while it is off).
+  void PlaceFadeRect(const Camera& camera, float aspect, int width, int height);
   void DrawParticles(const ParticleSystem& system);
   void DrawSky(const Mat4& viewProjection);
-  // The material's program for this frame's fog and shadow.
-  Program& ProgramFor(const Material& material, MaterialState& state, bool skinned);
+  // The material's program for this frame's fog and shadow, and the fade when `fade`.
+  Program& ProgramFor(const Material& material, MaterialState& state, bool skinned, bool fade);
   // Draws the casters of this frame's plan from the main light into the shadow map and sets
   // the frame's shadow uniforms; leaves the shadow off when there is no light to cast from.
   void DrawShadowMap(const RenderScene& scene);
@@ -231,6 +237,13 @@ class GlRenderer {
     Vec4 fadeShape{0};
     long frame = 0;
   } frame_;
+
+  // The screen's square (pixels, GL's origin) the fade's disc lies in, and the screen.
+  struct {
+    bool on = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int width = 0, height = 0;
+  } fadeRect_;
 
   StaticBatcher batcher_;
   FramePlan plan_;
