@@ -928,8 +928,16 @@ void GlRenderer::WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Mater
   if (skinned) glBindBufferBase(GL_UNIFORM_BUFFER, kBonesBinding, bonesBuffer_);
   const GpuMesh& gpu = Upload(mesh);
   glBindVertexArray(gpu.vao);
-  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(mesh->submeshes.front().firstIndex) * 4));
+  const auto firstTriangle = reinterpret_cast<void*>(static_cast<std::uintptr_t>(mesh->submeshes.front().firstIndex) * 4);
+  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, firstTriangle);
+  // The variant that fades in the camera's way too, so the first frame that fades links
+  // nothing.
+  if (state.fadesInTheWay && !skinned) {
+    Program& fading = ProgramFor(material, state, skinned, true);
+    BindProgram(fading.id);
+    ApplyMaterial(fading, material, material.version(), state);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, firstTriangle);
+  }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }
