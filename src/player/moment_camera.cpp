@@ -25,9 +25,11 @@ constexpr float kRoomForStrip = 0.8f;  // of the strip's distance, or the pair g
 }  // namespace
 
 void MomentCamera::Frame(Handle<burrow::Node> a, Handle<burrow::Node> b) {
-  const Transform& camera = transform();
-  const Vec3 eye = camera.position();
-  start_ = {eye, eye + camera.forward() * 4.0f, eye};
+  // From what the lens shows now (a follow camera held in by a wall looks from off it and down).
+  const Handle<Camera> lens = node().GetComponent<Camera>();
+  const Vec3 eye = lens ? lens->EyePosition() : transform().position();
+  const Vec3 forward = lens ? lens->LensRotation() * Vec3(0, 0, 1) : transform().forward();
+  start_ = {eye, eye + forward * 4.0f, eye};
   lastEye_ = eye;
   a_ = std::move(a);
   b_ = std::move(b);
