@@ -11,9 +11,11 @@
 #include "player/camera_slider.h"
 #include "player/fsm.h"
 #include "player/heart_light.h"
+#include "player/heart_placer.h"
 #include "player/main_char_ani_event.h"
 #include "player/melt.h"
 #include "player/moment_camera.h"
+#include "player/sight_keeper.h"
 #include "match/moment_motion.h"
 #include "platform/render/render_components.h"
 #include "shell/services/audio_manager.h"
@@ -34,6 +36,11 @@ constexpr float kCatchHeight = 0.5f;
 constexpr float kCatchDrop = 0.5f;
 // The camera ray reaches a little past the camera, so a wall right behind it counts.
 constexpr float kCameraRayMargin = 0.1f;
+// The lens stays this far in front of a wall the camera stands on: past the corners of the
+// near plane (0.1 away, at the widest screen's aspect) with a margin.
+constexpr float kLensOffWall = 0.25f;
+// The follow point stands this far above the rabbit's head (the character templates).
+constexpr float kFollowAboveHead = 0.95f;
 
 }  // namespace
 
@@ -43,6 +50,9 @@ IMainChar::IMainChar(std::string name, Handle<burrow::Node> node, float speed, V
   MainCharEntity = shell::FindTool::ToFindChild(*Node, "Entity");
   Heart = shell::FindTool::ToFindChild(*Node, "Heart");
   Heart->AddComponent<HeartLight>().Owner = this;
+  HeartPlacer& placer = Heart->AddComponent<HeartPlacer>();
+  placer.Owner = this;
+  placer.camera = MainCharCamera;
   // Hidden until the battle shows it.
   Heart->GetComponent<MeshRenderer>()->SetEnabled(false);
   Node->AddComponent<Melt>();
@@ -52,8 +62,10 @@ IMainChar::IMainChar(std::string name, Handle<burrow::Node> node, float speed, V
 // The rabbit's components can outlive this object (its node goes with the scene): they let go
 // of it here.
 IMainChar::~IMainChar() {
-  if (Heart)
+  if (Heart) {
     if (const Handle<HeartLight> heart = Heart->GetComponent<HeartLight>()) heart->Owner = nullptr;
+    if (const Handle<HeartPlacer> placer = Heart->GetComponent<HeartPlacer>()) placer->Owner = nullptr;
+  }
   if (Node)
     if (const Handle<MainCharAniEvent> events = Node->GetComponent<MainCharAniEvent>()) events->Owner = nullptr;
 }
@@ -99,6 +111,9 @@ void IMainChar::CameraFollow() {
   const Vec3 at = camera.position();
   MaxFollowDis = glm::distance(Vec3(body.x, at.y, body.z), at);
   camera.node().AddComponent<CameraSlider>().target = Node;
+  SightKeeper& sight = camera.node().AddComponent<SightKeeper>();
+  sight.subject = Node;
+  if (FollowPoint) sight.subjectHeight = std::max(0.3f, FollowPoint->transform().localPosition().y - kFollowAboveHead);
 }
 
 void IMainChar::Move() {
@@ -118,11 +133,16 @@ void IMainChar::JudgeCameraThrough() {
   const Vec3 towards = at - RayStartPos;
   const auto hit = physics::PhysicsWorld::Current().Raycast(RayStartPos, towards,
                                                             glm::length(towards) + kCameraRayMargin);
-  if (hit && glm::distance(RayStartPos, hit->point) < MaxFollowDis) {
+  const bool onWall = hit && glm::distance(RayStartPos, hit->point) < MaxFollowDis;
+  if (onWall) {
     camera.SetPosition(hit->point);
   } else {
     camera.SetLocalPosition(Vec3(0));
   }
+  // The lens looks from a little off the wall: from on it, the near plane's corners would
+  // reach through to what lies behind (the garden beside the stair).
+  if (const Handle<burrow::Camera> lens = MainCharCamera->GetComponent<burrow::Camera>())
+    lens->eyeShift = onWall ? hit->normal * kLensOffWall : Vec3(0);
 }
 
 void IMainChar::CatchAI(const Handle<burrow::Node>& enemyPos) {

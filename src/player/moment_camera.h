@@ -7,6 +7,8 @@
 #include "platform/engine/handle.h"
 #include "player/two_shot_framing.h"
 
+#include <array>
+
 namespace burrow::player {
 
 class MomentCamera : public Behaviour {
@@ -16,6 +18,8 @@ class MomentCamera : public Behaviour {
 
   // Frames `a` and `b` from now on; a second call frames the new pair from where it stands.
   void Frame(Handle<burrow::Node> a, Handle<burrow::Node> b);
+  // The two characters' feet while it frames them; nothing before Frame or once either is gone.
+  std::optional<std::array<Vec3, 2>> PairFeet() const;
   // The pose it glides to this frame; nothing before Frame or once either character is gone.
   std::optional<CameraPose> Goal() const;
   // The framing the camera's lens and the screen's shape give; `inStrip` keeps the pair to

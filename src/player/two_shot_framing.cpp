@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace burrow::player {
 
@@ -112,6 +113,16 @@ CameraPose TwoShotFraming::Blend(const CameraPose& start, const CameraPose& end,
   u = std::clamp(u, 0.0f, 1.0f);
   u = u * u * (3 - 2 * u);
   return {glm::mix(start.eye, end.eye, u), glm::mix(start.target, end.target, u), end.centre};
+}
+
+float TwoShotFraming::RoomInBox(const Vec3& from, const Vec3& direction, const Vec3& min, const Vec3& max) {
+  float room = std::numeric_limits<float>::max();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (from[axis] < min[axis] || from[axis] > max[axis]) return 0;
+    if (direction[axis] > 1e-6f) room = std::min(room, (max[axis] - from[axis]) / direction[axis]);
+    else if (direction[axis] < -1e-6f) room = std::min(room, (min[axis] - from[axis]) / direction[axis]);
+  }
+  return room == std::numeric_limits<float>::max() ? 0 : room;
 }
 
 }  // namespace burrow::player

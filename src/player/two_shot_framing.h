@@ -30,6 +30,9 @@ class TwoShotFraming {
   // The same, moved in towards the centre so that the eye stays `maxDistance` from it, looking
   // the same way.
   static CameraPose Within(const CameraPose& pose, float maxDistance);
+  // How far from `from` (inside the box) along `direction` one can go before leaving the box
+  // of `min` to `max`; 0 when `from` is outside it.
+  static float RoomInBox(const Vec3& from, const Vec3& direction, const Vec3& min, const Vec3& max);
   // Whether `point` shows inside the pose's view, `margin` (0 to 1) of each half-extent in.
   bool Shows(const CameraPose& pose, const Vec3& point, float margin = 0) const;
   // The eased pose `u` (0 to 1) of the way from `start` to `end`.

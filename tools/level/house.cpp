@@ -404,6 +404,9 @@ json LevelMaterials() {
   for (const LevelMaterial& m : LevelMaterialTable()) {
     json properties = {{"_Color", m.colour}, {"_Flat", 0}};
     if (!m.texture.empty()) properties["_MainTex"] = "Textures/Level/" + m.texture;
+    // The house and its furniture fade while in the camera's way; doors, which the rules
+    // open and shut, stay solid.
+    if (m.name != "Door" && m.name != "Brass") properties["_FadeInTheWay"] = 1;
     materials[m.name] = {{"shader", "lit"}, {"properties", properties}};
   }
   materials["Glass"] = {{"shader", "transparent"}, {"properties", {{"_Color", "#D2ECF838"}}}};

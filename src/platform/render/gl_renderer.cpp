@@ -245,6 +245,8 @@ GlRenderer::Program GlRenderer::Link(const std::string& vertex, const std::strin
   program.shelterMax = program.Uniform("u_shelterMax");
   program.shadowMatrix = program.Uniform("u_shadowMatrix");
   program.shadowParams = program.Uniform("u_shadowParams");
+  program.fadeTarget = program.Uniform("u_fadeTarget");
+  program.fadeShape = program.Uniform("u_fadeShape");
   if (const GLint map = program.Uniform("u_shadowMap"); map >= 0) glUniform1i(map, kShadowUnit);
   const GLuint bones = glGetUniformBlockIndex(program.id, "Bones");
   if (bones != GL_INVALID_INDEX) glUniformBlockBinding(program.id, bones, kBonesBinding);
@@ -574,6 +576,10 @@ void GlRenderer::ApplyFrameUniforms(Program& program) {
   if (program.weather >= 0) glUniform4fv(program.weather, 1, glm::value_ptr(frame_.weather));
   if (program.shadowMatrix >= 0) glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, glm::value_ptr(frame_.shadowMatrix));
   set3(program.shadowParams, frame_.shadowParams);
+  if (program.fadeTarget >= 0) {
+    glUniform4fv(program.fadeTarget, 1, glm::value_ptr(frame_.fadeTarget));
+    glUniform4fv(program.fadeShape, 1, glm::value_ptr(frame_.fadeShape));
+  }
 }
 
 GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material, std::uint64_t version) {
@@ -584,6 +590,7 @@ GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material, std::ui
   if (added) {
     if (material.HasTexture("_MainTex")) state.features |= gl_shaders::kTextured;
     if (material.GetFloat("_Flat") > 0.5f) state.features |= gl_shaders::kFlat;
+    state.fadesInTheWay = material.GetFloat("_FadeInTheWay") > 0.5f && material.shader() == "lit";
   }
   recent_.materialVersion = version;
   recent_.material = &state;
@@ -631,7 +638,7 @@ void GlRenderer::ApplyMaterial(Program& program, const Material& material, std::
   }
 }
 
-GlRenderer::Program& GlRenderer::ProgramFor(const Material& material, MaterialState& state, bool skinned) {
+GlRenderer::Program& GlRenderer::ProgramFor(const Material& material, MaterialState& state, bool skinned, bool fade) {
   const bool fog = frame_.fog.z > 0.5f;
   // Unlit materials take no light, so no shadow and no weather either. Characters cast but do
   // not receive: on a small, round, moving body a shadow's edge reads as noise, not shape; and
@@ -639,11 +646,12 @@ GlRenderer::Program& GlRenderer::ProgramFor(const Material& material, MaterialSt
   const bool lit = material.shader() != "unlit";
   const bool shadowed = shadowed_ && lit && !skinned;
   const bool weather = lit && !skinned && (frame_.weather.x > 0 || frame_.weather.y > 0);
-  Program*& cached = state.programs[(skinned ? 1 : 0) | (fog ? 2 : 0) | (shadowed ? 4 : 0) | (weather ? 8 : 0)];
+  Program*& cached =
+      state.programs[(skinned ? 1 : 0) | (fog ? 2 : 0) | (shadowed ? 4 : 0) | (weather ? 8 : 0) | (fade ? 16 : 0)];
   if (!cached)
     cached = &MeshProgram(material.shader(), skinned,
                           state.features | (fog ? gl_shaders::kFog : 0u) | (shadowed ? gl_shaders::kShadow : 0u) |
-                              (weather ? gl_shaders::kWeather : 0u));
+                              (weather ? gl_shaders::kWeather : 0u) | (fade ? gl_shaders::kFade : 0u));
   return *cached;
 }
 
@@ -653,9 +661,8 @@ void GlRenderer::DrawShadowMap(const RenderScene& scene) {
   shadowed_ = false;
   if (!shadowFramebuffer_ || !light || !light->shadows || !camera || light->intensity <= 0) return;
   // Around what the camera looks at, not the camera itself: the near half of the view.
-  const Transform& eye = camera->transform();
   const float radius = light->shadowDistance;
-  const Vec3 focus = eye.position() + eye.forward() * (radius * 0.6f);
+  const Vec3 focus = camera->EyePosition() + camera->LensRotation() * Vec3(0, 0, 1) * (radius * 0.6f);
   const ShadowFrame placed = PlaceShadowFrame(frame_.lightDirection, focus, radius, kShadowDepthHalf, kShadowResolution);
   // Redrawn every kShadowRedrawFrames frames: a map a frame or two old, read through the
   // matrix it was drawn with, puts a walking rabbit's shadow a few centimetres behind it and
@@ -743,13 +750,54 @@ void GlRenderer::DrawShadowCaster(const Mesh& mesh, const std::shared_ptr<const 
   stats_.triangles += sub.indexCount / 3;
 }
 
-void GlRenderer::DrawItemMesh(const DrawItem& item) {
+void GlRenderer::DrawOpaque(const DrawItem& item) {
+  const bool fades = fadeRect_.on && item.mesh && !(item.paletteCount > 0 && item.mesh->skinned()) &&
+                     StateOf(*item.material, item.materialVersion).fadesInTheWay;
+  if (!fades) return DrawItemMesh(item);
+  // A shader that drops pixels loses the early depth test, the software rasteriser's best
+  // saving: it runs only inside the fade's square on screen, the plain one around it.
+  const auto& r = fadeRect_;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+  DrawItemMesh(item, true);
+  const int bands[4][4] = {{0, r.y1, r.width, r.height - r.y1},
+                           {0, 0, r.width, r.y0},
+                           {0, r.y0, r.x0, r.y1 - r.y0},
+                           {r.x1, r.y0, r.width - r.x1, r.y1 - r.y0}};
+  for (const auto& band : bands) {
+    if (band[2] <= 0 || band[3] <= 0) continue;
+    glScissor(band[0], band[1], band[2], band[3]);
+    DrawItemMesh(item);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::PlaceFadeRect(const Camera& camera, float aspect, int width, int height) {
+  fadeRect_.on = false;
+  if (frame_.fadeTarget.w <= 0) return;
+  const Vec4 clip = frame_.viewProjection * Vec4(Vec3(frame_.fadeTarget), 1);
+  fadeRect_ = {true, 0, 0, width, height, width, height};
+  if (clip.w <= 0.01f) return;  // the target behind the eye: the whole screen
+  // The cone starts at the eye, so on screen it stays within a disc of its end's radius.
+  constexpr float kMargin = 1.15f;
+  const float radius = frame_.fadeShape.y * camera.ProjectionMatrix(aspect)[1][1] / clip.w * height * 0.5f * kMargin;
+  const float cx = (clip.x / clip.w * 0.5f + 0.5f) * width;
+  const float cy = (clip.y / clip.w * 0.5f + 0.5f) * height;
+  const auto clampTo = [](float v, int most) { return std::clamp(static_cast<int>(v), 0, most); };
+  fadeRect_.x0 = clampTo(std::floor(cx - radius), width);
+  fadeRect_.x1 = clampTo(std::ceil(cx + radius), width);
+  fadeRect_.y0 = clampTo(std::floor(cy - radius), height);
+  fadeRect_.y1 = clampTo(std::ceil(cy + radius), height);
+  if (fadeRect_.x1 <= fadeRect_.x0 || fadeRect_.y1 <= fadeRect_.y0) fadeRect_.on = false;  // off screen
+}
+
+void GlRenderer::DrawItemMesh(const DrawItem& item, bool fade) {
   const Mesh& mesh = *item.mesh;
   if (item.submesh >= mesh.submeshes.size()) return;
   const bool skinned = item.paletteCount > 0 && mesh.skinned();
   const Material& material = *item.material;
   MaterialState& state = StateOf(material, item.materialVersion);
-  Program& program = ProgramFor(material, state, skinned);
+  Program& program = ProgramFor(material, state, skinned, fade && state.fadesInTheWay && !skinned);
   UseProgram(program);
   ApplyMaterial(program, material, item.materialVersion, state);
   if (skinned) {
@@ -875,7 +923,7 @@ void GlRenderer::WarmUp(RenderScene& scene, double budgetSeconds) {
 void GlRenderer::WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, bool skinned) {
   if (mesh->submeshes.empty() || mesh->submeshes.front().indexCount < 3) return;
   MaterialState& state = StateOf(material, material.version());
-  Program& program = ProgramFor(material, state, skinned);
+  Program& program = ProgramFor(material, state, skinned, false);
   // Not UseProgram: this frame's camera and light are not set yet, and it must still give
   // them to the program.
   BindProgram(program.id);
@@ -896,8 +944,16 @@ void GlRenderer::WarmUpMesh(const std::shared_ptr<const Mesh>& mesh, const Mater
   if (skinned) glBindBufferBase(GL_UNIFORM_BUFFER, kBonesBinding, bonesBuffer_);
   const GpuMesh& gpu = Upload(mesh);
   glBindVertexArray(gpu.vao);
-  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(mesh->submeshes.front().firstIndex) * 4));
+  const auto firstTriangle = reinterpret_cast<void*>(static_cast<std::uintptr_t>(mesh->submeshes.front().firstIndex) * 4);
+  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, firstTriangle);
+  // The variant that fades in the camera's way too, so the first frame that fades links
+  // nothing.
+  if (state.fadesInTheWay && !skinned) {
+    Program& fading = ProgramFor(material, state, skinned, true);
+    BindProgram(fading.id);
+    ApplyMaterial(fading, material, material.version(), state);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, firstTriangle);
+  }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }
@@ -972,18 +1028,19 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
   } else {
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     const Mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
-    const Transform& eye = camera->transform();
     frame_.viewProjection = viewProjection;
-    frame_.cameraPosition = eye.position();
-    frame_.cameraRight = eye.right();
-    frame_.cameraUp = eye.up();
+    frame_.cameraPosition = camera->EyePosition();
+    const Quat lens = camera->LensRotation();
+    frame_.cameraRight = lens * Vec3(1, 0, 0);
+    frame_.cameraUp = lens * Vec3(0, 1, 0);
     SetFrameLighting(scene, *camera);
+    PlaceFadeRect(*camera, aspect, width, height);
 
     if (batcher_.Update(scene)) ReleaseDeadMeshes();
     if (hidden)
       plan_.Clear();  // no culling, bone palettes or draws
     else
-      BuildFramePlan(scene, batcher_, FrameView{frame_.cameraPosition, eye.forward(), viewProjection}, plan_);
+      BuildFramePlan(scene, batcher_, FrameView{frame_.cameraPosition, lens * Vec3(0, 0, 1), viewProjection}, plan_);
     ReleaseEndedScenes(scene);
     // The shadow map first, then the screen's clear: the software rasteriser flushes its queued
     // work at every change of target, and a frame cleared but not drawn yet is work queued.
@@ -1003,10 +1060,10 @@ void GlRenderer::Render(RenderScene& scene, const UiDrawList* ui, int width, int
     glDisable(GL_BLEND);
     for (const auto* batch : plan_.staticBatches) {
       DrawItem item{batch->mesh, 0, &batch->material, batch->material.version(), Mat4(1), 0, 0, nullptr, 0};
-      DrawItemMesh(item);
+      DrawOpaque(item);
       ++stats_.staticBatches;
     }
-    for (const DrawItem& item : plan_.opaque) DrawItemMesh(item);
+    for (const DrawItem& item : plan_.opaque) DrawOpaque(item);
     if (camera->clear == Camera::Clear::Sky && !hidden) DrawSky(viewProjection);
 
     if (!plan_.transparent.empty()) {
@@ -1059,6 +1116,9 @@ void GlRenderer::SetFrameLighting(const RenderScene& scene, const Camera& camera
   const Bounds shelter = scene.ShelterBounds();
   frame_.shelterMin = shelter.min;
   frame_.shelterMax = shelter.max;
+  const ViewFade& fade = scene.viewFade();
+  frame_.fadeTarget = Vec4(fade.target, fade.active() ? fade.strength : 0.0f);
+  frame_.fadeShape = {fade.eyeRadius, fade.targetRadius, fade.stopShort, fade.floor};
 }
 
 void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {

@@ -83,7 +83,7 @@ class GlRenderer {
     // Resolved once at link time: the per-draw and per-frame uniforms.
     GLint model = -1, viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1,
           cameraPosition = -1, fogColor = -1, fog = -1, ambientGround = -1, weather = -1, shelterMin = -1,
-          shelterMax = -1, shadowMatrix = -1, shadowParams = -1;
+          shelterMax = -1, shadowMatrix = -1, shadowParams = -1, fadeTarget = -1, fadeShape = -1;
     GLint Uniform(const char* name) const;
   };
   // What a material gives each draw: the feature bits, the programs per (skinned, fog) and
@@ -91,7 +91,8 @@ class GlRenderer {
   // content, so the instances of one material file share their state.
   struct MaterialState {
     unsigned features = 0;
-    Program* programs[16] = {};  // by skinned, fog, shadowed and weather, one bit each
+    bool fadesInTheWay = false;  // "_FadeInTheWay": drawn with kFade while the view fade is on
+    Program* programs[32] = {};  // by skinned, fog, shadowed, weather and fade, one bit each
     const Program* valuesFor = nullptr;
     std::vector<float> values;    // per property: 1 (float) or 4 (colour) floats
     std::vector<GLuint> textures;  // per sampler property
@@ -137,11 +138,17 @@ class GlRenderer {
   // one's material reads nothing of it).
   void ApplyMaterial(Program& program, const Material& material, std::uint64_t version, MaterialState& state);
   MaterialState& StateOf(const Material& material, std::uint64_t version);
-  void DrawItemMesh(const DrawItem& item);
+  // `fade`: with the fade variant, when the material fades in the camera's way.
+  void DrawItemMesh(const DrawItem& item, bool fade = false);
+  // An opaque draw; one that fades this frame is drawn with the fade variant inside the fade's
+  // square on screen and without it around.
+  void DrawOpaque(const DrawItem& item);
+  // Where on screen this frame's fade can reach (nowhere while it is off).
+  void PlaceFadeRect(const Camera& camera, float aspect, int width, int height);
   void DrawParticles(const ParticleSystem& system);
   void DrawSky(const Mat4& viewProjection);
-  // The material's program for this frame's fog and shadow.
-  Program& ProgramFor(const Material& material, MaterialState& state, bool skinned);
+  // The material's program for this frame's fog and shadow, and the fade when `fade`.
+  Program& ProgramFor(const Material& material, MaterialState& state, bool skinned, bool fade);
   // Draws the casters of this frame's plan from the main light into the shadow map and sets
   // the frame's shadow uniforms; leaves the shadow off when there is no light to cast from.
   void DrawShadowMap(const RenderScene& scene);
@@ -231,8 +238,17 @@ class GlRenderer {
     Vec3 shelterMax{-1e9f};
     Mat4 shadowMatrix{1};
     Vec3 shadowParams{0};
+    Vec4 fadeTarget{0};  // see ViewFade: the target and the strength (0: no fade this frame)
+    Vec4 fadeShape{0};
     long frame = 0;
   } frame_;
+
+  // The screen's square (pixels, GL's origin) the fade's disc lies in, and the screen.
+  struct {
+    bool on = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int width = 0, height = 0;
+  } fadeRect_;
 
   StaticBatcher batcher_;
   FramePlan plan_;

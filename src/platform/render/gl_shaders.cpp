@@ -155,8 +155,37 @@ vec3 Fogged(vec3 color) {
 vec3 Shown(vec3 linear) { return Fogged(Display(linear)); }
 )";
 
+// Level surfaces in the camera's way to what it shows (platform/render/view_fade.h, whose
+// ViewFade::Amount this mirrors): dropped in a 4x4 screen-door pattern, so they read as
+// translucent while the depth buffer stays as simple as for any opaque draw.
+constexpr const char* kFadeInTheWay = R"(
+uniform vec4 u_fadeTarget;  // xyz the point shown, w the strength
+uniform vec4 u_fadeShape;   // cone radius at the eye and at the target, metres short, floor
+float FadeInTheWay() {
+  const float rim = 0.35;
+  vec3 line = u_fadeTarget.xyz - u_cameraPosition;
+  float length2 = max(dot(line, line), 1e-4);
+  float len = sqrt(length2);
+  float t = dot(v_world - u_cameraPosition, line) / length2;
+  float radius = mix(u_fadeShape.x, u_fadeShape.y, clamp(t, 0.0, 1.0));
+  float off = distance(v_world, u_cameraPosition + line * t);
+  float across = 1.0 - smoothstep(radius * (1.0 - rim), radius, off);
+  float stop = 1.0 - u_fadeShape.z / len;
+  float along = 1.0 - smoothstep(stop - rim / len, stop, t);
+  return t > 0.0 && v_world.y >= u_fadeShape.w ? across * along * u_fadeTarget.w : 0.0;
+}
+void DropInTheWay() {
+  const float pattern[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+  ivec2 cell = ivec2(mod(gl_FragCoord.xy, 4.0));
+  if ((pattern[cell.y * 4 + cell.x] + 0.5) / 16.0 < FadeInTheWay() * 0.75) discard;
+}
+)";
+
 constexpr const char* kLitMain = R"(
 void main() {
+#ifdef FADE
+  DropInTheWay();
+#endif
   vec4 albedo = Albedo();
   o_color = vec4(Shown(Lit(albedo.rgb, SurfaceNormal())), 1.0);
 }
@@ -242,7 +271,9 @@ std::string MeshFragment(std::string_view shader, unsigned features) {
   if (features & kFog) source += "#define FOG\n";
   if (features & kShadow) source += "#define SHADOW\n";
   if (features & kWeather) source += "#define WEATHER\n";
+  if (features & kFade) source += "#define FADE\n";
   source += kFragmentCommon;
+  if (features & kFade) source += kFadeInTheWay;
   if (shader == "unlit") return source + kUnlitMain;
   if (shader == "transparent") return source + kTransparentMain;
   if (shader == "dissolve") return source + kDissolveMain;

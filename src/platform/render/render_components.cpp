@@ -23,9 +23,11 @@ Camera* Camera::Main() {
   return scene ? scene->mainCamera() : nullptr;
 }
 
+Vec3 Camera::EyePosition() const { return transform().position() + eyeShift; }
+Quat Camera::LensRotation() const { return lensTurn * transform().rotation(); }
+
 Mat4 Camera::ViewMatrix() const {
-  const Transform& t = transform();
-  const Mat4 pose = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+  const Mat4 pose = glm::translate(Mat4(1), EyePosition()) * glm::mat4_cast(LensRotation());
   return glm::inverse(pose);
 }
 

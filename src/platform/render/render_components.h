@@ -43,7 +43,17 @@ class Camera : public Component {
   Vec4 background{0.45f, 0.6f, 0.8f, 1};
   Vec4 skyTop{0.3f, 0.5f, 0.85f, 1};
   Vec4 skyHorizon{0.8f, 0.86f, 0.92f, 1};
+  // Where the lens sits off the node, in world metres: a camera whose node stands on a wall
+  // looks from a little in front of it, so the near plane never reaches into the wall.
+  Vec3 eyeShift{0};
+  // A turn of the lens in world space on top of the node's rotation: a follow camera pushed
+  // in close looks down to keep its character in view.
+  Quat lensTurn{1, 0, 0, 0};
 
+  // The point it looks from: its node's position and the shift.
+  Vec3 EyePosition() const;
+  // The way it looks: its node's rotation and the lens's turn.
+  Quat LensRotation() const;
   // The running scene's main camera (see RenderScene::mainCamera), or nullptr.
   static Camera* Main();
 

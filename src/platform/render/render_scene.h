@@ -8,6 +8,7 @@
 #include "platform/engine/math.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/view_fade.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -65,6 +66,9 @@ class RenderScene {
   // The camera tagged "MainCamera", else the first one flagged main, else the first camera.
   Camera* mainCamera() const;
   DirectionalLight* mainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
+  // Level surfaces fading in the main camera's way, as the game sets it each frame.
+  ViewFade& viewFade() { return viewFade_; }
+  const ViewFade& viewFade() const { return viewFade_; }
   // The weather's look shown last, or nullptr (the scene's own).
   const WeatherMood* mood() const { return moods_.empty() ? nullptr : moods_.back(); }
 
@@ -122,6 +126,7 @@ class RenderScene {
   MeshLibrary meshes_;
   MaterialLibrary materials_;
   RenderSettings settings_;
+  ViewFade viewFade_;
   std::vector<Camera*> cameras_;
   std::vector<DirectionalLight*> lights_;
   std::vector<MeshRenderer*> meshRenderers_;

@@ -7,10 +7,14 @@
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_components.h"
+#include "platform/timeline/timeline_asset.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <unistd.h>
 
@@ -193,6 +197,37 @@ TEST_F(LevelContentTest, PropsPlacedUprightStandOnTheirBase) {
       EXPECT_GT(high.y - low.y, high.z - low.z) << "taller than deep";
     }
     engine_.world().Destroy(*prop);
+  }
+}
+
+}  // namespace
+}  // namespace burrow::testing
+
+namespace burrow::testing {
+namespace {
+
+// The Catch opening flies round the house: it keeps the house near the middle of the view
+// until it comes down behind the rabbit, and never comes near the roof or the walls.
+TEST(CatchOpeningTest, TheFlyoverKeepsTheHouseInFrameAndClearOfTheRoof) {
+  std::ifstream file(std::string(BURROW_CONTENT_DIR) + "/Timelines/CatchOpening.json");
+  ASSERT_TRUE(file) << "the opening's timeline";
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const timeline::TimelineAsset opening = timeline::ParseTimeline("Timelines/CatchOpening", text);
+  ASSERT_EQ(opening.transforms.size(), 1u);
+  const timeline::TransformTrack& camera = opening.transforms.front();
+  // The house with its roof and chimney, and the middle of it.
+  const Vec3 houseMin{-4.6f, 0, -13.8f}, houseMax{14.6f, 16.8f, 1.8f};
+  const Vec3 middle{5, 6, -6};
+  constexpr float kClearance = 8;        // metres from the house's box
+  constexpr float kMostOffCentre = 20;  // degrees between the view and the house's middle
+  constexpr float kDownBehindTheRabbit = 4.0f;
+  for (float t = 0; t <= kDownBehindTheRabbit; t += 0.05f) {
+    const Vec3 eye = *camera.PositionAt(t);
+    const Vec3 nearest = glm::clamp(eye, houseMin, houseMax);
+    EXPECT_GT(glm::distance(eye, nearest), kClearance) << "at " << t << " s";
+    const Vec3 forward = *camera.RotationAt(t) * Vec3(0, 0, 1);
+    const float off = glm::degrees(std::acos(glm::dot(forward, glm::normalize(middle - eye))));
+    EXPECT_LT(off, kMostOffCentre) << "at " << t << " s";
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <string>
 
 namespace burrow::player {
@@ -100,6 +101,30 @@ TEST(TwoShotFraming, ShowsNothingBehindOrBesideTheView) {
   EXPECT_FALSE(framing.Shows(pose, {0, 1, -3})) << "behind";
   EXPECT_FALSE(framing.Shows(pose, {6, 1, 3})) << "off to the right";
   EXPECT_FALSE(framing.Shows(pose, {0, 4, 3})) << "above";
+}
+
+}  // namespace
+}  // namespace burrow::player
+
+namespace burrow::player {
+namespace {
+
+TEST(TwoShotFramingTest, RoomInBoxIsHowFarTheEyeMayGoBeforeLeavingTheHouse) {
+  const Vec3 min{-4, 0, -13}, max{14, 13, 1};
+  struct Case {
+    const char* what;
+    Vec3 from, direction;
+    float expected;
+  };
+  const Case cases[] = {
+      {"towards the front wall", {5, 1, -6}, {0, 0, 1}, 7},
+      {"towards the west wall", {5, 1, -6}, {-1, 0, 0}, 9},
+      {"up and back: the back wall first", {5, 1, -6}, glm::normalize(Vec3(0, 1, -1)), 7 * std::sqrt(2.0f)},
+      {"outside: none", {5, 1, 5}, {0, 0, -1}, 0},
+      {"no direction: none", {5, 1, -6}, {0, 0, 0}, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(TwoShotFraming::RoomInBox(c.from, c.direction, min, max), c.expected, 1e-4f) << c.what;
 }
 
 }  // namespace

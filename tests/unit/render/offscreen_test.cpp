@@ -296,6 +296,40 @@ TEST_F(OffscreenTest, TransparentGlassShowsWhatLiesBehind) {
   EXPECT_GT(c.b, 90);
 }
 
+TEST_F(OffscreenTest, AWallInTheCamerasWayDropsPixelsOnlyWhileTheFadeIsOnAndOnlyAroundTheTarget) {
+  WriteContent("Materials/Wall.json", R"({"shader": "lit", "properties": {"_Color": "#F0F0F0", "_FadeInTheWay": 1}})");
+  // A pale wall between the camera and the red crate, wider than the screen.
+  Node& wall = world().CreateNode("Wall");
+  wall.transform().SetPosition({0, 1, -3});
+  wall.transform().SetEulerAngles({-90, 0, 0});
+  wall.transform().SetLocalScale({12, 1, 6});
+  wall.AddComponent<MeshFilter>().SetMesh("primitive:plane");
+  wall.AddComponent<MeshRenderer>().SetMaterials({"Materials/Wall"});
+  const Vec3 crate = ScreenOf("Crate");
+  // Of a 4x4 block at the crate's centre: how many show the crate (its faces in the sun's
+  // shade are dark red) rather than the pale wall.
+  const auto redIn = [&](const Bitmap& image, int x, int y) {
+    int red = 0;
+    for (int dy = 0; dy < 4; ++dy)
+      for (int dx = 0; dx < 4; ++dx) {
+        const Rgb c = At(image, x + dx, y + dy);
+        red += c.r > c.g + 30 && c.r > c.b + 30 ? 1 : 0;
+      }
+    return red;
+  };
+  EXPECT_EQ(redIn(Shot(), int(crate.x), int(crate.y)), 0) << "off: the wall hides the crate";
+
+  ViewFade& fade = engine_.Service<RenderScene>().viewFade();
+  fade.target = world().Find("Crate")->transform().position();
+  fade.targetRadius = 1.2f;
+  fade.strength = 1;
+  const Bitmap faded = Shot();
+  EXPECT_EQ(redIn(faded, int(crate.x), int(crate.y)), 12) << "on: three pixels in four show through";
+  EXPECT_TRUE(Pale(At(faded, kWidth - 20, int(crate.y)))) << "far from the crate the wall stays whole";
+  fade.strength = 0;
+  EXPECT_EQ(redIn(Shot(), int(crate.x), int(crate.y)), 0) << "off again";
+}
+
 TEST_F(OffscreenTest, MaterialTexturesKeepTheirOrientation) {
   // 2x2 PNG: red, green on the top row; blue, white below.
   Bitmap png;

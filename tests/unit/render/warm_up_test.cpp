@@ -124,6 +124,27 @@ TEST_F(WarmUpTest, TheHoldUploadsAndLinksWhatTheScenesFirstFrameDraws) {
   EXPECT_GE(Stats().drawCalls, 3);  // sky, ball, pane: drawn, with nothing left to prepare
 }
 
+TEST_F(WarmUpTest, TheHoldAlsoLinksTheVariantThatFadesInTheCamerasWay) {
+  Write("Materials/Wall.json", R"({"shader": "lit", "properties": {"_Color": "#F0F0F0", "_FadeInTheWay": 1}})");
+  Write("Scenes/Room.json", R"({"name": "Room", "nodes": [
+      {"name": "Eye", "position": [0, 1, -6], "components": [{"type": "Camera", "clear": "color"}]},
+      {"name": "Wall", "position": [0, 1, -3], "components": [{"type": "MeshFilter", "mesh": "primitive:box"},
+                                                             {"type": "MeshRenderer", "material": "Materials/Wall"}]}]})");
+  const auto load = engine_.scenes().LoadSceneAsync("Room");
+  load->SetAllowSceneActivation(false);
+  RenderStats hold;
+  ASSERT_TRUE(FramesUntil([&] { return load->progress() >= 0.9f && hold.warmUps > 0 && Scene().warmUpsQueued() == 0; },
+                          &hold));
+  EXPECT_GE(hold.programsLinked, 1);  // the fading one (the first scene may hold the plain one)
+  load->SetAllowSceneActivation(true);
+  Frame();
+  ASSERT_EQ(engine_.scenes().activeSceneName(), "Room");
+  Scene().viewFade().target = Vec3(0, 1, 0);
+  Scene().viewFade().strength = 1;
+  Frame();
+  EXPECT_EQ(Stats().programsLinked, 0) << "the first frame that fades";
+}
+
 TEST_F(WarmUpTest, AnAllowedSceneWaitsForItsWarmUpsBeforeItActivates) {
   const auto load = engine_.scenes().LoadSceneAsync("Next");
   RenderStats before;
