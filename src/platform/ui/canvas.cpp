@@ -39,6 +39,8 @@ Canvas::Scaling ReadScaling(const ContentFields& fields, Canvas::Scaling scaling
     fields.Fail("referenceResolution", "a design size needs a positive width and height");
   scaling.minimumWidth = fields.Float("minimumWidth", scaling.minimumWidth);
   if (!(scaling.minimumWidth >= 0)) fields.Fail("minimumWidth", "a minimum width cannot be negative");
+  scaling.minimumHeight = fields.Float("minimumHeight", scaling.minimumHeight);
+  if (!(scaling.minimumHeight >= 0)) fields.Fail("minimumHeight", "a minimum height cannot be negative");
   return scaling;
 }
 
@@ -56,8 +58,10 @@ float Canvas::ScaleFor(const Vec2& screen) const {
   const float shorter = std::min(screen.x, screen.y);
   if (!(shorter > 0)) return 1.0f;
   const Scaling& scaling = portrait_ && IsPortraitScreen(screen) ? *portrait_ : landscape_;
-  const float scale = shorter / std::min(scaling.referenceResolution.x, scaling.referenceResolution.y);
-  return scaling.minimumWidth > 0 ? std::min(scale, screen.x / scaling.minimumWidth) : scale;
+  float scale = shorter / std::min(scaling.referenceResolution.x, scaling.referenceResolution.y);
+  if (scaling.minimumWidth > 0) scale = std::min(scale, screen.x / scaling.minimumWidth);
+  if (scaling.minimumHeight > 0) scale = std::min(scale, screen.y / scaling.minimumHeight);
+  return scale;
 }
 
 float Canvas::scaleFactor() const { return ScaleFor(CurrentScreenSize()); }

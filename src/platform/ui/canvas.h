@@ -23,13 +23,15 @@ class Canvas : public Component {
  public:
   // Content fields: "sortingOrder" (int, default 0), "scaleWithScreen" (bool, default false),
   // "referenceResolution" ([w, h], default 1280x720), "minimumWidth" (design units the canvas
-  // is never narrower than when scaling; default 0, none), and "portrait": an object of those
-  // two that apply instead on a screen taller than wide.
+  // is never narrower than when scaling; default 0, none), "minimumHeight" (the same upright:
+  // a portrait tablet keeps a phone's proportions), and "portrait": an object of those that
+  // apply instead on a screen taller than wide.
   void Deserialize(const ContentFields& fields) override;
 
   struct Scaling {
     Vec2 referenceResolution{1280, 720};
     float minimumWidth = 0;
+    float minimumHeight = 0;
   };
 
   // The factor from canvas units to screen pixels at this screen size (1 unless scaling).

@@ -25,7 +25,7 @@ void LoadFailedNotice::Show(World& world) {
   Canvas& canvas = root.AddComponent<Canvas>();
   canvas.SetSortingOrder(1000);
   canvas.SetScaleWithScreen(true);
-  canvas.SetPortraitScaling({{720, 1280}, 0});
+  canvas.SetPortraitScaling({{720, 1280}, 0, 1280});
 
   Node& bar = world.CreateNode("LoadFailedNotice", &root);
   RectTransform& rect = bar.AddComponent<RectTransform>();

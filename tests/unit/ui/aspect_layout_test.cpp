@@ -52,7 +52,7 @@ class PortraitPanelTest : public UiTest {
  protected:
   PortraitPanelTest() {
     Build(R"({"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "scaleWithScreen": true,
-        "minimumWidth": 960, "portrait": {"referenceResolution": [720, 1280], "minimumWidth": 0}}],
+        "minimumWidth": 960, "portrait": {"referenceResolution": [720, 1280], "minimumWidth": 0, "minimumHeight": 1280}}],
       "children": [{"name": "Panel", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
           "sizeDelta": [0, 0]}],
         "children": [
@@ -104,6 +104,11 @@ TEST_F(PortraitPanelTest, NodesFollowTheScreenAsItTurnsAndComeBackExactly) {
   ExpectNear(At("Card"), card, "card");
   ExpectNear(ScreenRect("Card").size(), Vec2(1000, 620), "the card's own scale again");
   ExpectNear(At("Plain"), plain, "plain");
+
+  // A portrait tablet lays the phone's design out at least 1280 tall, not 720 across.
+  Turn({768, 1024});
+  EXPECT_NEAR(Named("Canvas").GetComponent<Canvas>()->scaleFactor(), 0.8f, 1e-5f);
+  ExpectNear(At("Door"), Vec2(768 - 310 * 0.8f, 130 * 0.8f), "tablet door");
 
   // A tap where the turned button is drawn reaches it.
   Turn({430, 932});
