@@ -64,14 +64,14 @@ void HintMarkerPulse::Fit(const Camera& camera, Transform& sign, float pulse) co
   const Transform& eye = camera.transform();
   const float depth = glm::dot(tip - eye.position(), eye.forward());
   // Sized at rest, so the beat still swells it past the range.
-  const float readable = guide.ReadableScale(match::PixelsTall(height_, depth, camera.fieldOfView, screen.y), minSize_, maxSize_);
+  const float readable = guide.ReadableScale(match::PixelsTall(height_, depth, camera.VerticalFov(screen.x / screen.y), screen.y), minSize_, maxSize_);
   // The readable size on the root, the beat on the sign: the root keeps its place.
   node().transform().SetLocalScale(Vec3(readable));
   sign.SetLocalScale(Vec3(pulse));
   const float scale = readable * pulse;
   // The top of the sign, seen from here; one pixel there is `perPixel` world units.
   const Vec3 top = camera.WorldToScreenPoint(tip + Vec3(0, height_ * scale, 0), screen.x, screen.y);
-  const float pixels = match::PixelsTall(1, depth, camera.fieldOfView, screen.y);
+  const float pixels = match::PixelsTall(1, depth, camera.VerticalFov(screen.x / screen.y), screen.y);
   const float drop = top.z > 0 && pixels > 0 ? std::min(guide.DropBelowBand(top.y) / pixels, maxDrop_) : 0.f;
   sign.SetPosition(tip - Vec3(0, drop, 0));
 }

@@ -41,7 +41,7 @@ TwoShotFraming MomentCamera::Framing(bool inStrip) const {
   const UiSystem* ui = world().engine().TryService<UiSystem>();
   const Vec2 size = ui ? ui->screenSize() : kDefaultScreenSize;
   const float aspect = size.y > 0 ? size.x / size.y : 16.0f / 9.0f;
-  TwoShotFraming framing(lens ? lens->fieldOfView : 60.0f, aspect);
+  TwoShotFraming framing(lens ? lens->VerticalFov(aspect) : 60.0f, aspect);
   if (inStrip && aspect >= kWideAspect) framing.InStrip(kStripX, kStripShare);
   return framing;
 }

@@ -10,6 +10,9 @@
 #include "platform/render/render_scene.h"
 #include "platform/render/weather_mood.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
@@ -31,8 +34,15 @@ Mat4 Camera::ViewMatrix() const {
   return glm::inverse(pose);
 }
 
+float Camera::VerticalFov(float aspect) const {
+  if (!(minimumHorizontalFov > 0) || !(aspect > 0)) return fieldOfView;
+  // The vertical angle that shows the minimum across, never narrower than the authored one.
+  const float needed = 2 * glm::degrees(std::atan(std::tan(glm::radians(minimumHorizontalFov) / 2) / aspect));
+  return std::clamp(needed, fieldOfView, std::max(fieldOfView, kMaxWidenedFov));
+}
+
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClip, farClip);
+  return glm::perspectiveLH_NO(glm::radians(VerticalFov(aspect)), aspect > 0 ? aspect : 1.0f, nearClip, farClip);
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world, float screenWidth, float screenHeight) const {
@@ -47,6 +57,9 @@ void Camera::Deserialize(const ContentFields& fields) {
   nearClip = fields.Float("near", nearClip);
   farClip = fields.Float("far", farClip);
   if (!(fieldOfView > 0 && fieldOfView < 180)) fields.Fail("fieldOfView", "field of view must lie in (0, 180) degrees");
+  minimumHorizontalFov = fields.Float("minimumHorizontalFov", minimumHorizontalFov);
+  if (!(minimumHorizontalFov >= 0 && minimumHorizontalFov < 180))
+    fields.Fail("minimumHorizontalFov", "a minimum horizontal field of view must lie in [0, 180) degrees");
   if (!(nearClip > 0)) fields.Fail("near", "near clip must be positive");
   if (!(farClip > nearClip)) fields.Fail("far", "far clip must lie beyond the near clip");
   main = fields.Bool("main", main);

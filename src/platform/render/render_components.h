@@ -1,5 +1,5 @@
 // The render components content uses:
-//   {"type": "Camera", "fieldOfView": 60, "near": 0.1, "far": 200, "main": true,
+//   {"type": "Camera", "fieldOfView": 60, "minimumHorizontalFov": 0, "near": 0.1, "far": 200, "main": true,
 //    "clear": "sky" | "color", "background": "#RRGGBB", "skyTop": ..., "skyHorizon": ...}
 //   {"type": "DirectionalLight", "color": "#FFF4E0", "intensity": 1, "ambient": "#404850",
 //    "groundAmbient": "#50483C", "shadows": true, "shadowDistance": 12}
@@ -36,6 +36,10 @@ class Camera : public Component {
   enum class Clear { Color, Sky };
 
   float fieldOfView = 60;  // vertical, degrees
+  // On a narrow (portrait) screen the vertical angle widens so that at least this many degrees
+  // show across, up to kMaxWidenedFov; 0 keeps the vertical angle whatever the shape.
+  float minimumHorizontalFov = 0;
+  static constexpr float kMaxWidenedFov = 100;
   float nearClip = 0.1f;
   float farClip = 200;
   bool main = false;
@@ -57,6 +61,8 @@ class Camera : public Component {
   // The running scene's main camera (see RenderScene::mainCamera), or nullptr.
   static Camera* Main();
 
+  // The vertical field of view the camera draws with on a screen of this aspect (width over height).
+  float VerticalFov(float aspect) const;
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix(float aspect) const;
   // Screen pixels (origin bottom-left, y up) and the distance in front of the camera; a

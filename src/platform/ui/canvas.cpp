@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/engine/world.h"
+#include "platform/ui/aspect_layout.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_screen.h"
@@ -30,22 +31,37 @@ namespace {
 UiSystem* CurrentUi() { return Engine::HasCurrent() ? Engine::Current().TryService<UiSystem>() : nullptr; }
 }  // namespace
 
+namespace {
+
+Canvas::Scaling ReadScaling(const ContentFields& fields, Canvas::Scaling scaling) {
+  scaling.referenceResolution = fields.Vector2("referenceResolution", scaling.referenceResolution);
+  if (scaling.referenceResolution.x <= 0 || scaling.referenceResolution.y <= 0)
+    fields.Fail("referenceResolution", "a design size needs a positive width and height");
+  scaling.minimumWidth = fields.Float("minimumWidth", scaling.minimumWidth);
+  if (!(scaling.minimumWidth >= 0)) fields.Fail("minimumWidth", "a minimum width cannot be negative");
+  scaling.minimumHeight = fields.Float("minimumHeight", scaling.minimumHeight);
+  if (!(scaling.minimumHeight >= 0)) fields.Fail("minimumHeight", "a minimum height cannot be negative");
+  return scaling;
+}
+
+}  // namespace
+
 void Canvas::Deserialize(const ContentFields& fields) {
   sortingOrder_ = fields.Int("sortingOrder", sortingOrder_);
   scaleWithScreen_ = fields.Bool("scaleWithScreen", scaleWithScreen_);
-  referenceResolution_ = fields.Vector2("referenceResolution", referenceResolution_);
-  if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0)
-    fields.Fail("referenceResolution", "a design size needs a positive width and height");
-  minimumWidth_ = fields.Float("minimumWidth", minimumWidth_);
-  if (!(minimumWidth_ >= 0)) fields.Fail("minimumWidth", "a minimum width cannot be negative");
+  landscape_ = ReadScaling(fields, landscape_);
+  if (fields.Has("portrait")) portrait_ = ReadScaling(fields.Object("portrait"), landscape_);
 }
 
 float Canvas::ScaleFor(const Vec2& screen) const {
   if (!scaleWithScreen_) return 1.0f;
   const float shorter = std::min(screen.x, screen.y);
   if (!(shorter > 0)) return 1.0f;
-  const float scale = shorter / std::min(referenceResolution_.x, referenceResolution_.y);
-  return minimumWidth_ > 0 ? std::min(scale, screen.x / minimumWidth_) : scale;
+  const Scaling& scaling = portrait_ && IsPortraitScreen(screen) ? *portrait_ : landscape_;
+  float scale = shorter / std::min(scaling.referenceResolution.x, scaling.referenceResolution.y);
+  if (scaling.minimumWidth > 0) scale = std::min(scale, screen.x / scaling.minimumWidth);
+  if (scaling.minimumHeight > 0) scale = std::min(scale, screen.y / scaling.minimumHeight);
+  return scale;
 }
 
 float Canvas::scaleFactor() const { return ScaleFor(CurrentScreenSize()); }

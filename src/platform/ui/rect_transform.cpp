@@ -3,6 +3,7 @@
 #include "platform/engine/content.h"
 #include "platform/engine/node.h"
 #include "platform/engine/world.h"
+#include "platform/ui/aspect_layout.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_screen.h"
 
@@ -16,14 +17,40 @@ void RectTransform::NotePlacementChange() { world().NoteStructureChange(); }
 
 void RectTransform::Deserialize(const ContentFields& fields) {
   NotePlacementChange();
-  anchorMin_ = fields.Vector2("anchorMin", anchorMin_);
-  anchorMax_ = fields.Vector2("anchorMax", anchorMax_);
-  pivot_ = fields.Vector2("pivot", pivot_);
-  sizeDelta_ = fields.Vector2("sizeDelta", sizeDelta_);
+  layout_ = AspectLayout::Read(fields, {anchorMin_, anchorMax_, pivot_, pendingAnchoredPosition_, sizeDelta_});
+  const RectPlacement& landscape = layout_.landscape();
+  anchorMin_ = landscape.anchorMin;
+  anchorMax_ = landscape.anchorMax;
+  pivot_ = landscape.pivot;
+  sizeDelta_ = landscape.sizeDelta;
   if (fields.Has("anchoredPosition")) {
-    pendingAnchoredPosition_ = fields.Vector2("anchoredPosition", Vec2(0));
+    pendingAnchoredPosition_ = landscape.anchoredPosition;
     hasPendingPosition_ = true;
   }
+}
+
+bool RectTransform::WantsPortrait() const { return layout_.hasPortrait() && IsPortraitScreen(CurrentScreenSize()); }
+
+void RectTransform::TakePlacementShape(const RectPlacement& placement) {
+  anchorMin_ = placement.anchorMin;
+  anchorMax_ = placement.anchorMax;
+  pivot_ = placement.pivot;
+  sizeDelta_ = placement.sizeDelta;
+}
+
+// The screen turned: the node takes the other placement, keeping whatever code or a tween
+// moved it by from where it was laid out.
+void RectTransform::SwitchPlacement() {
+  // Against the reference it was placed at: the parent may have turned already.
+  const Vec2 placedAt = Vec2(transform().localPosition()) - placedReference_;
+  const RectPlacement& from = layout_.ForPortrait(placedPortrait_);
+  const Vec2 moved = placedAt - from.anchoredPosition;
+  placedPortrait_ = !placedPortrait_;
+  const RectPlacement& to = layout_.ForPortrait(placedPortrait_);
+  NotePlacementChange();
+  TakePlacementShape(to);
+  transform().SetLocalScale(transform().localScale() * Vec3(to.scale / from.scale, to.scale / from.scale, 1));
+  SetAnchoredPosition(to.anchoredPosition + moved);
 }
 
 void RectTransform::Awake() { EnsurePlaced(); }
@@ -105,6 +132,13 @@ void RectTransform::EnsurePlaced() {
     SyncToParent();
     return;
   }
+  if (WantsPortrait()) {
+    const RectPlacement& portrait = layout_.ForPortrait(true);
+    TakePlacementShape(portrait);
+    pendingAnchoredPosition_ = portrait.anchoredPosition;
+    transform().SetLocalScale(transform().localScale() * Vec3(portrait.scale, portrait.scale, 1));
+    placedPortrait_ = true;
+  }
   // The anchored position (0, 0 unless given) is the truth for where a UI node starts.
   placedReference_ = AnchorReference();
   const Vec3 local = transform().localPosition();
@@ -123,6 +157,10 @@ void RectTransform::SyncToParent() {
     if (transform().position() != Vec3(at, 0)) transform().SetPosition(Vec3(at, 0));
     const float scale = node().GetComponent<Canvas>()->scaleFactor();
     if (transform().localScale() != Vec3(scale, scale, 1)) transform().SetLocalScale(Vec3(scale, scale, 1));
+    return;
+  }
+  if (WantsPortrait() != placedPortrait_) {
+    SwitchPlacement();
     return;
   }
   const Vec2 reference = AnchorReference();
@@ -183,6 +221,15 @@ void RectTransform::SetSizeDelta(const Vec2& size) {
 void RectTransform::SetSize(const Vec2& size) {
   const UiRect parent = ParentRect();
   SetSizeDelta(size - (anchorMax_ - anchorMin_) * parent.size());
+}
+
+void RectTransform::SetPortraitPlacement(const RectPlacement& portrait) {
+  EnsurePlaced();
+  // What code set so far is the landscape placement, unless the node stands in its portrait one.
+  const RectPlacement now{anchorMin_, anchorMax_, pivot_, Vec2(transform().localPosition()) - placedReference_,
+                          sizeDelta_};
+  layout_ = AspectLayout(placedPortrait_ ? layout_.landscape() : now, portrait);
+  NotePlacementChange();
 }
 
 void RectTransform::GetWorldCorners(Vec3 (&corners)[4]) const {

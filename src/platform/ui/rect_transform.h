@@ -14,6 +14,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
+#include "platform/ui/aspect_layout.h"
 
 #include <optional>
 
@@ -34,7 +35,8 @@ class RectTransform : public Component {
   BURROW_COMPONENT(RectTransform)
  public:
   // Content fields: "anchorMin", "anchorMax", "pivot" ([x, y] fractions), "anchoredPosition",
-  // "sizeDelta" ([x, y] pixels).
+  // "sizeDelta" ([x, y] pixels), and "portrait": an object of those fields that differ on a
+  // screen taller than wide (see AspectLayout). The placement follows the screen as it turns.
   void Deserialize(const ContentFields& fields) override;
 
   const Vec2& anchorMin() const { return anchorMin_; }
@@ -51,6 +53,9 @@ class RectTransform : public Component {
   void SetAnchoredPosition(const Vec2& position);
   // Sets the size along both axes whatever the anchors (sizeDelta adjusted).
   void SetSize(const Vec2& size);
+  // For nodes built in code: the placement as set so far becomes the landscape one, and this
+  // one applies on a portrait screen.
+  void SetPortraitPlacement(const RectPlacement& portrait);
 
   // The rect in the node's own coordinates (the pivot is the origin).
   UiRect rect() const;
@@ -83,6 +88,10 @@ class RectTransform : public Component {
   // Whether this node is a root canvas: its rect is the screen.
   bool IsCanvasRoot() const;
   void EnsurePlaced();
+  // Whether the screen asks for this node's portrait placement (false when it has none).
+  bool WantsPortrait() const;
+  void TakePlacementShape(const RectPlacement& placement);
+  void SwitchPlacement();
   void NotePlacementChange();
   // Re-places the rect transforms below this node after its own rect changed.
   void SyncChildren();
@@ -91,6 +100,9 @@ class RectTransform : public Component {
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};
+  // The placements as content gave them, and which one the node was last placed with.
+  AspectLayout layout_;
+  bool placedPortrait_ = false;
   // Anchor reference point the local position was last placed against.
   Vec2 placedReference_{0};
   bool placed_ = false;

@@ -19,6 +19,9 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+#include <optional>
+
 namespace burrow {
 
 void RegisterUiComponents(ComponentRegistry& registry) {
@@ -77,7 +80,35 @@ void InstallUi(ModuleContext& context) {
     events.Process();
   });
   if (!context.options.headless) engine.AddFrameStep(FramePhase::Render, "ui", [&ui] { ui.BuildDrawList(); });
-  if (context.script) AddUiCommands(*context.script, engine);
+  if (context.script) {
+    AddUiCommands(*context.script, engine);
+    if (context.options.headless) AddScreenTurnCommand(*context.script, ui);
+  }
+}
+
+// screen-size W H: the screen turns or resizes, as a phone's or a browser's does. Headless only:
+// a window's size is the window's.
+void AddScreenTurnCommand(ScriptCommands& script, UiSystem& ui) {
+  using Outcome = ScriptCommands::Outcome;
+  const auto parse = [](const ScriptCommand& c) -> std::optional<Vec2> {
+    if (c.args.size() != 2) return std::nullopt;
+    Vec2 size;
+    for (int axis = 0; axis < 2; ++axis) {
+      const std::string& arg = c.args[axis];
+      int value = 0;
+      const auto [end, error] = std::from_chars(arg.data(), arg.data() + arg.size(), value);
+      if (error != std::errc() || end != arg.data() + arg.size() || value < 1 || value > 16384) return std::nullopt;
+      size[axis] = float(value);
+    }
+    return size;
+  };
+  script.AddCommand("screen-size", [&ui, parse](const ScriptCommand& c, bool) -> Outcome {
+    ui.SetScreenSize(*parse(c));
+    return {};
+  }, [parse](const ScriptCommand& c) -> std::optional<std::string> {
+    if (!parse(c)) return "expected W H (whole pixels, 1 to 16384)";
+    return std::nullopt;
+  });
 }
 
 }  // namespace burrow

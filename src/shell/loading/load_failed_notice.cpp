@@ -25,6 +25,7 @@ void LoadFailedNotice::Show(World& world) {
   Canvas& canvas = root.AddComponent<Canvas>();
   canvas.SetSortingOrder(1000);
   canvas.SetScaleWithScreen(true);
+  canvas.SetPortraitScaling({{720, 1280}, 0, 1280});
 
   Node& bar = world.CreateNode("LoadFailedNotice", &root);
   RectTransform& rect = bar.AddComponent<RectTransform>();
@@ -32,6 +33,8 @@ void LoadFailedNotice::Show(World& world) {
   rect.SetPivot(Vec2(0.5f, 1));
   rect.SetSizeDelta(Vec2(760, 64));
   rect.SetAnchoredPosition(Vec2(0, -40));
+  // A portrait screen is narrower than the bar: it keeps inside it, below the top buttons.
+  rect.SetPortraitPlacement({Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -140), Vec2(680, 64)});
   Image& back = bar.AddComponent<Image>();
   back.SetColor(Vec4(0.45f, 0.05f, 0.05f, 0.85f));
   back.SetRaycastTarget(false);

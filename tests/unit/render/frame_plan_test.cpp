@@ -257,5 +257,30 @@ TEST_F(FramePlanTest, WorldToScreenPointHasYUp) {
   EXPECT_LT(camera_->WorldToScreenPoint({0, 0, -10}, 1280, 720).z, 0);
 }
 
+// A minimum across widens the vertical angle only on screens too narrow for it, up to a cap;
+// landscape screens draw with the authored angle exactly.
+TEST_F(FramePlanTest, AMinimumHorizontalAngleWidensOnlyNarrowScreens) {
+  camera_->fieldOfView = 60;
+  EXPECT_EQ(camera_->VerticalFov(390.f / 844.f), 60) << "no minimum: the authored angle";
+  camera_->minimumHorizontalFov = 45;
+  struct Case {
+    float aspect;
+    float vertical;
+  };
+  for (const Case& c : {Case{1280.f / 720.f, 60}, Case{844.f / 390.f, 60}, Case{1, 60}, Case{0.75f, 60}, Case{0.6f, 69.23f},
+                        Case{390.f / 844.f, 2 * 41.87f}, Case{0.2f, Camera::kMaxWidenedFov}}) {
+    SCOPED_TRACE(c.aspect);
+    EXPECT_NEAR(camera_->VerticalFov(c.aspect), c.vertical, 0.1f);
+    const float across = 2 * glm::degrees(std::atan(std::tan(glm::radians(camera_->VerticalFov(c.aspect)) / 2) * c.aspect));
+    if (c.vertical < Camera::kMaxWidenedFov) {
+      EXPECT_GE(across, 45 - 1e-3f);
+    }
+  }
+  // What is drawn agrees with the angle: a point on the screen's side edge at 45 degrees across.
+  camera_->transform().SetPosition({0, 0, 0});
+  const float halfAcross = std::tan(glm::radians(22.5f));
+  EXPECT_NEAR(camera_->WorldToScreenPoint({10 * halfAcross, 0, 10}, 390, 844).x, 390, 0.5f);
+}
+
 }  // namespace
 }  // namespace burrow::testing
