@@ -99,6 +99,9 @@ void MainPanel::Update() {
 
 void MainPanel::End() {
   if (Match) Match->TipMsgCallBack() = nullptr;
+  // The match's tip table is cleared at its end, while this HUD still draws until the next scene
+  // replaces it (a play-again load): a hint still showing stops here instead of asking for it.
+  IsTipShow = false;
 }
 
 void MainPanel::LightTipCallBack() {

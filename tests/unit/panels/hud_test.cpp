@@ -156,6 +156,16 @@ TEST_F(HudBattleTest, DoorButtonsStartHiddenAndEndDropsTheHintHandler) {
   EXPECT_FALSE(Hud().Match->TipMsgCallBack());
 }
 
+TEST_F(HudBattleTest, AHintStillShowingWhenTheMatchEndsAsksNoMoreForItsTip) {
+  Seconds(5.2f);
+  Tap(Child("MainPanel", "TipsBtn_Inter"));
+  Tap(*engine_.world().Find("CloseTipBtn"));
+  Hud().End();
+  Hud().Match->Tips.TipMsgs().clear();  // what the match's end does with the tip table
+  Seconds(1.0f);
+  EXPECT_THAT(log_.Matching("LightTip"), ::testing::IsEmpty());
+}
+
 TEST_F(HudBattleTest, TipLineBandShowsOnlyUnderText) {
   Node& line = *engine_.world().Find("TipLine");
   Image& band = *line.GetComponent<Image>();
