@@ -9,6 +9,7 @@
 #include "platform/render/render_components.h"
 #include "platform/render/render_scene.h"
 #include "platform/render/shadow_frame.h"
+#include "platform/render/texture_mips.h"
 #include "platform/render/weather_mood.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -431,18 +432,23 @@ GLuint GlRenderer::MaterialTexture(const std::string& path) {
   }
   // Images are stored from the top row; texture coordinates start at the bottom.
   const std::size_t row = static_cast<std::size_t>(image->width) * 4;
-  std::vector<std::uint8_t> flipped(image->pixels.size());
+  Bitmap flipped = *image;
   for (int y = 0; y < image->height; ++y)
-    std::memcpy(&flipped[static_cast<std::size_t>(y) * row],
+    std::memcpy(&flipped.pixels[static_cast<std::size_t>(y) * row],
                 &image->pixels[static_cast<std::size_t>(image->height - 1 - y) * row], row);
+  image.reset();
   glGenTextures(1, &texture.id);
   glBindTexture(GL_TEXTURE_2D, texture.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // Texels are sRGB: the sampler hands the shader linear values, mipmaps averaged in linear.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               flipped.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // Texels stay sRGB bytes, sampled as they are and decoded in the shader after filtering;
+  // the mipmaps are averaged in linear light here.
+  const std::vector<Bitmap> levels = SrgbMipChain(std::move(flipped));
+  for (std::size_t level = 0; level < levels.size(); ++level)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, levels[level].width, levels[level].height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, levels[level].pixels.data());
+  // Bilinear within the nearest level: half the fetches of trilinear, and on these noisy
+  // tiles the step between levels does not show.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

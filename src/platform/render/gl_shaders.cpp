@@ -58,8 +58,8 @@ void main() {
 )";
 
 // Shared by every lit shader: the light, ambient, fog and the material's base colour. Colours
-// arrive linear (material colours are decoded on the CPU, textures by the sRGB format, vertex
-// tints in the vertex shader); Display() tone-maps and encodes for the screen, once, at the end.
+// arrive linear (material colours are decoded on the CPU, vertex tints in the vertex shader,
+// texels in Albedo()); Display() tone-maps and encodes for the screen, once, at the end.
 constexpr const char* kFragmentCommon = R"(
 precision highp float;
 in vec3 v_world;
@@ -96,7 +96,11 @@ vec3 SurfaceNormal() {
 }
 vec4 Albedo() {
 #ifdef TEXTURED
-  vec4 albedo = _Color * texture(_MainTex, v_uv);
+  // The texels are sRGB bytes read as they are: decoded here, once, after filtering, by a fit
+  // of the curve in three multiply-adds (a sRGB format decodes each texel the filter reads).
+  vec4 texel = texture(_MainTex, v_uv);
+  texel.rgb *= texel.rgb * (texel.rgb * 0.305306011 + 0.682171111) + 0.012522878;
+  vec4 albedo = _Color * texel;
 #else
   vec4 albedo = _Color;
 #endif
