@@ -134,7 +134,10 @@ vec3 Lit(vec3 albedo, vec3 n) {
   // Faces turned from the sun take no map look-up.
   if (diffuse > 0.0) diffuse *= Shadow();
   vec3 direct = u_lightColor * diffuse;
-  vec3 ambient = mix(u_ambientGround, u_ambient, n.y * 0.5 + 0.5);
+  // Sky above, ground below; and faces turned from the sun catch what it throws back off the
+  // lawn and the walls it strikes: a dim fill from the opposite side, so a far wall is not
+  // flat grey.
+  vec3 ambient = mix(u_ambientGround, u_ambient, n.y * 0.5 + 0.5) + u_lightColor * (max(dot(n, u_lightDirection), 0.0) * 0.35);
   return albedo * (ambient * open + direct * (0.5 + 0.5 * open));
 }
 vec3 Display(vec3 linear) {
