@@ -634,10 +634,15 @@ GlRenderer::Program& GlRenderer::ProgramFor(const Material& material, MaterialSt
   const bool shadowed = shadowed_ && lit && !skinned;
   const bool weather = lit && !skinned && (frame_.weather.x > 0 || frame_.weather.y > 0);
   Program*& cached = state.programs[(skinned ? 1 : 0) | (fog ? 2 : 0) | (shadowed ? 4 : 0) | (weather ? 8 : 0)];
-  if (!cached)
+  if (!cached) {
+    // Weather changes the albedo by the pixel's facing and place, a flat face takes its normal
+    // per pixel: both keep the light per pixel too.
+    const bool plain = material.shader() == "lit" || material.shader() == "transparent";
+    const bool vertexLit = plain && !weather && !(state.features & gl_shaders::kFlat);
     cached = &MeshProgram(material.shader(), skinned,
                           state.features | (fog ? gl_shaders::kFog : 0u) | (shadowed ? gl_shaders::kShadow : 0u) |
-                              (weather ? gl_shaders::kWeather : 0u));
+                              (weather ? gl_shaders::kWeather : 0u) | (vertexLit ? gl_shaders::kVertexLit : 0u));
+  }
   return *cached;
 }
 

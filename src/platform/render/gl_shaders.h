@@ -8,7 +8,10 @@
 namespace burrow::gl_shaders {
 
 // Features compiled in or out, so a material pays per pixel only for what it uses.
-enum Feature : unsigned { kTextured = 1, kFlat = 2, kFog = 4, kShadow = 8, kWeather = 16 };
+// kVertexLit: the sun, ambient and tint worked out per vertex (the plain lit and transparent
+// shaders with vertex normals and no weather): a pixel takes its texel, its shadow and two
+// interpolated colours.
+enum Feature : unsigned { kTextured = 1, kFlat = 2, kFog = 4, kShadow = 8, kWeather = 16, kVertexLit = 32 };
 // The mesh vertex shader; `skinned` adds the bone palette, kShadow the shadow map's coordinate.
 std::string MeshVertex(bool skinned, unsigned features = 0);
 // The fragment shader for a material shader name (lit, unlit, transparent, dissolve, heart).
