@@ -345,27 +345,29 @@ void main() {
 }
 )";
 
-// One triangle over the screen; the colour follows the view ray's height.
+// One triangle over the screen; the colour follows the view ray's height. The ray runs from
+// the near plane to the far one, both of which the screen maps onto linearly: worked out at the
+// three corners and interpolated, not unprojected at every pixel.
 const char* const kSkyVertex = R"(#version 300 es
-out vec2 v_ndc;
+uniform mat4 u_inverseViewProjection;
+out vec3 v_ray;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  vec4 near = u_inverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 far = u_inverseViewProjection * vec4(p, 1.0, 1.0);
+  v_ray = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 v_ndc;
+in vec3 v_ray;
 out vec4 o_color;
-uniform mat4 u_inverseViewProjection;
 uniform vec3 u_skyTop;
 uniform vec3 u_skyHorizon;
 void main() {
-  vec4 near = u_inverseViewProjection * vec4(v_ndc, -1.0, 1.0);
-  vec4 far = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
-  vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
+  vec3 ray = normalize(v_ray);
   float up = clamp(ray.y, 0.0, 1.0);
   vec3 color = ray.y >= 0.0 ? mix(u_skyHorizon, u_skyTop, sqrt(up)) : u_skyHorizon * (1.0 + 0.4 * ray.y);
   o_color = vec4(color, 1.0);
