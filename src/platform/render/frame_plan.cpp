@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace burrow {
 
@@ -156,11 +157,16 @@ bool Drawable(const std::shared_ptr<const Mesh>& mesh, const std::vector<Materia
   return mesh && !mesh->indices.empty() && !materials.empty();
 }
 
+// Without a `depth`, each submesh has its own, from its bounds' centre: one mesh may hold a
+// whole storey, its submeshes far apart.
 void AddItems(const std::shared_ptr<const Mesh>& mesh, const std::vector<Material>& materials, const Mat4& model,
-              std::uint32_t paletteFirst, std::uint32_t paletteCount, float depth, bool castsShadows, FramePlan& plan) {
+              std::uint32_t paletteFirst, std::uint32_t paletteCount, std::optional<float> depth, bool castsShadows,
+              const FrameView& view, FramePlan& plan) {
   for (std::uint32_t s = 0; s < mesh->submeshes.size(); ++s) {
     const Material& material = materials[std::min<std::size_t>(s, materials.size() - 1)];
-    DrawItem item{mesh, s, &material, material.version(), model, paletteFirst, paletteCount, nullptr, depth, castsShadows};
+    const float itemDepth =
+        depth ? *depth : glm::dot(Vec3(model * Vec4(mesh->SubmeshBounds(s).centre(), 1)) - view.position, view.forward);
+    DrawItem item{mesh, s, &material, material.version(), model, paletteFirst, paletteCount, nullptr, itemDepth, castsShadows};
     const RenderQueue queue = material.queue();
     (queue == RenderQueue::Transparent ? plan.transparent : queue == RenderQueue::SeeThrough ? plan.seeThrough : plan.opaque)
         .push_back(std::move(item));
@@ -174,7 +180,7 @@ void AddMesh(const std::shared_ptr<const Mesh>& mesh, const std::vector<Material
   const Vec3 centre = Vec3(model * Vec4(mesh->bounds.centre(), 1));
   const float radius = glm::length(mesh->bounds.max - mesh->bounds.min) * 0.5f * MaxScale(model);
   if (!frustum.Touches(centre, radius)) return;
-  AddItems(mesh, materials, model, 0, 0, glm::dot(centre - view.position, view.forward), castsShadows, plan);
+  AddItems(mesh, materials, model, 0, 0, std::nullopt, castsShadows, view, plan);
 }
 
 // A skinned mesh, bounded by its bones as they stand.
@@ -197,13 +203,24 @@ void AddSkinned(SkinnedMeshRenderer& renderer, const FrameView& view, const Frus
     centre = box->centre();
   }
   AddItems(mesh, renderer.materials(), model, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count),
-           glm::dot(centre - view.position, view.forward), renderer.castsShadows(), plan);
+           glm::dot(centre - view.position, view.forward), renderer.castsShadows(), view, plan);
 }
 
 }  // namespace
 
 void SortBackToFront(std::vector<DrawItem>& items) {
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void SortFrontToBack(std::vector<DrawItem>& items) {
+  const auto nearer = [](const DrawItem& a, const DrawItem& b) {
+    if (a.depth != b.depth) return a.depth < b.depth;
+    if (a.material != b.material && a.material->shader() != b.material->shader())
+      return a.material->shader() < b.material->shader();
+    return a.mesh.get() < b.mesh.get();
+  };
+  // A camera standing still keeps the order of the last frame: most frames need no sort.
+  if (!std::is_sorted(items.begin(), items.end(), nearer)) std::stable_sort(items.begin(), items.end(), nearer);
 }
 
 void BuildFramePlan(const RenderScene& scene, const StaticBatcher& batcher, const FrameView& view, FramePlan& plan) {
@@ -236,15 +253,7 @@ void BuildFramePlan(const RenderScene& scene, const StaticBatcher& batcher, cons
     item.depth = glm::dot(system->SpawnCentre() - view.position, view.forward);
     plan.transparent.push_back(std::move(item));
   }
-  // Opaque: group by shader, then mesh, so state changes are few. A scene that does not
-  // change draws in the same order every frame: most frames need no sort.
-  const auto grouped = [](const DrawItem& a, const DrawItem& b) {
-    if (a.material != b.material && a.material->shader() != b.material->shader())
-      return a.material->shader() < b.material->shader();
-    return a.mesh.get() < b.mesh.get();
-  };
-  if (!std::is_sorted(plan.opaque.begin(), plan.opaque.end(), grouped))
-    std::stable_sort(plan.opaque.begin(), plan.opaque.end(), grouped);
+  SortFrontToBack(plan.opaque);
   SortBackToFront(plan.transparent);
   SortBackToFront(plan.seeThrough);
 }

@@ -1,6 +1,6 @@
 // The CPU half of a frame: which meshes to draw, in which order, and the static batches.
-// Opaque draws are grouped by shader and material to save state changes; transparent ones
-// are sorted back to front by the view depth of their bounds' centre. Nothing here needs a
+// Opaque draws go nearest first, transparent ones back to front, each by the view depth of
+// its bounds' centre (a submesh's own where a mesh is drawn with its node's matrix). Nothing here needs a
 // GPU, so the ordering rules are tested without one.
 #pragma once
 
@@ -98,6 +98,10 @@ struct FramePlan {
 void BuildFramePlan(const RenderScene& scene, const StaticBatcher& batcher, const FrameView& view, FramePlan& plan);
 // Farthest first; equal depths keep their order.
 void SortBackToFront(std::vector<DrawItem>& items);
+// Nearest first, so the depth test turns away what they hide before it is shaded (the
+// software rasteriser skips shading a block whose pixels all fail it); equal depths by
+// shader, then mesh, so state changes stay few.
+void SortFrontToBack(std::vector<DrawItem>& items);
 // The frustum of a view-projection matrix as planes, worked out once per frame.
 class FrustumPlanes {
  public:

@@ -9,6 +9,7 @@
 #include "platform/render/render_components.h"
 #include "platform/render/render_scene.h"
 #include "platform/render/shadow_frame.h"
+#include "platform/render/texture_mips.h"
 #include "platform/render/weather_mood.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -445,18 +446,23 @@ GLuint GlRenderer::MaterialTexture(const std::string& path) {
   }
   // Images are stored from the top row; texture coordinates start at the bottom.
   const std::size_t row = static_cast<std::size_t>(image->width) * 4;
-  std::vector<std::uint8_t> flipped(image->pixels.size());
+  Bitmap flipped = *image;
   for (int y = 0; y < image->height; ++y)
-    std::memcpy(&flipped[static_cast<std::size_t>(y) * row],
+    std::memcpy(&flipped.pixels[static_cast<std::size_t>(y) * row],
                 &image->pixels[static_cast<std::size_t>(image->height - 1 - y) * row], row);
+  image.reset();
   glGenTextures(1, &texture.id);
   glBindTexture(GL_TEXTURE_2D, texture.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // Texels are sRGB: the sampler hands the shader linear values, mipmaps averaged in linear.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               flipped.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // Texels stay sRGB bytes, sampled as they are and decoded in the shader after filtering;
+  // the mipmaps are averaged in linear light here.
+  const std::vector<Bitmap> levels = SrgbMipChain(std::move(flipped));
+  for (std::size_t level = 0; level < levels.size(); ++level)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, levels[level].width, levels[level].height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, levels[level].pixels.data());
+  // Bilinear within the nearest level: half the fetches of trilinear, and on these noisy
+  // tiles the step between levels does not show.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -648,10 +654,16 @@ GlRenderer::Program& GlRenderer::ProgramFor(const Material& material, MaterialSt
   const bool weather = lit && !skinned && (frame_.weather.x > 0 || frame_.weather.y > 0);
   Program*& cached =
       state.programs[(skinned ? 1 : 0) | (fog ? 2 : 0) | (shadowed ? 4 : 0) | (weather ? 8 : 0) | (fade ? 16 : 0)];
-  if (!cached)
+  if (!cached) {
+    // Weather changes the albedo by the pixel's facing and place, a flat face takes its normal
+    // per pixel: both keep the light per pixel too.
+    const bool plain = material.shader() == "lit" || material.shader() == "transparent";
+    const bool vertexLit = plain && !weather && !(state.features & gl_shaders::kFlat);
     cached = &MeshProgram(material.shader(), skinned,
                           state.features | (fog ? gl_shaders::kFog : 0u) | (shadowed ? gl_shaders::kShadow : 0u) |
-                              (weather ? gl_shaders::kWeather : 0u) | (fade ? gl_shaders::kFade : 0u));
+                              (weather ? gl_shaders::kWeather : 0u) | (fade ? gl_shaders::kFade : 0u) |
+                              (vertexLit ? gl_shaders::kVertexLit : 0u));
+  }
   return *cached;
 }
 

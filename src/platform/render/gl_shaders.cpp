@@ -3,7 +3,7 @@
 namespace burrow::gl_shaders {
 namespace {
 
-constexpr const char* kVertexBody = R"(
+constexpr const char* kVertexDeclarations = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -20,11 +20,22 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec3 v_object;
 out vec4 v_color;
+#ifdef VERTEX_LIT
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_ambientGround;
+out vec3 v_ambientLit;  // the tint in ambient light, occlusion applied
+out vec3 v_sunLit;      // the tint in the sun's light, before its shadow
+#endif
 #ifdef SHADOW
 uniform mat4 u_shadowMatrix;  // world to the map's [0, 1] cube
 uniform vec3 u_shadowParams;  // texel size in the map, normal offset in metres (z spare)
 out vec3 v_shadow;
 #endif
+)";
+
+constexpr const char* kVertexMain = R"(
 void main() {
 #ifdef SKINNED
   mat4 skin = u_bones[min(a_bones.x, 63u)] * a_weights.x + u_bones[min(a_bones.y, 63u)] * a_weights.y +
@@ -44,22 +55,41 @@ void main() {
   v_object = a_position;
   // Decoded per vertex, so the tint interpolates in linear light like everything it meets.
   v_color = vec4(pow(a_color.rgb, vec3(2.2)), a_color.a);
+#if defined(VERTEX_LIT) || defined(SHADOW)
+  vec3 n = v_normal;
+  float length2 = dot(n, n);
+  n = length2 > 0.0 ? n * inversesqrt(length2) : vec3(0.0);
+#endif
+#ifdef VERTEX_LIT
+  // As Lit() does per pixel; the level's faces are flat and the characters dense, so the sun
+  // and the sky interpolate across a triangle as they would be worked out at each pixel.
+  float open = a_color.a;
+  float diffuse = max(dot(n, -u_lightDirection), 0.0);
+  v_ambientLit = v_color.rgb * Ambient(n) * open;
+  v_sunLit = v_color.rgb * u_lightColor * (diffuse * (0.5 + 0.5 * open));
+#endif
 #ifdef SHADOW
   // Where the shadow map sees this vertex, pushed out along the normal by about a texel: no
   // acne on faces the light grazes, and no gap under a caster as a depth bias alone leaves.
   // Per vertex: the map is linear across a triangle.
-  vec3 n = v_normal;
-  float length2 = dot(n, n);
-  n = length2 > 0.0 ? n * inversesqrt(length2) : vec3(0.0);
   v_shadow = (u_shadowMatrix * vec4(world.xyz + n * u_shadowParams.y, 1.0)).xyz;
 #endif
   gl_Position = u_viewProjection * world;
 }
 )";
 
+// The light that does not come straight from the sun, on a face turned to `n`: sky above,
+// ground below; and a face turned from the sun catches what it throws back off the lawn and
+// the walls it strikes, a dim fill from the opposite side, so a far wall is not flat grey.
+constexpr const char* kAmbient = R"(
+vec3 Ambient(vec3 n) {
+  return mix(u_ambientGround, u_ambient, n.y * 0.5 + 0.5) + u_lightColor * (max(dot(n, u_lightDirection), 0.0) * 0.35);
+}
+)";
+
 // Shared by every lit shader: the light, ambient, fog and the material's base colour. Colours
-// arrive linear (material colours are decoded on the CPU, textures by the sRGB format, vertex
-// tints in the vertex shader); Display() tone-maps and encodes for the screen, once, at the end.
+// arrive linear (material colours are decoded on the CPU, vertex tints in the vertex shader,
+// texels in Albedo()); Display() tone-maps and encodes for the screen, once, at the end.
 constexpr const char* kFragmentCommon = R"(
 precision highp float;
 in vec3 v_world;
@@ -81,11 +111,18 @@ uniform vec3 u_fog;  // start, end
 uniform vec4 u_weather;  // wetness, snow cover
 uniform vec3 u_shelterMin;  // the box rain and snow stop at: no wet or white inside
 uniform vec3 u_shelterMax;
+#ifdef VERTEX_LIT
+in vec3 v_ambientLit;
+in vec3 v_sunLit;
+#endif
 #ifdef SHADOW
 uniform highp sampler2DShadow u_shadowMap;
 uniform vec3 u_shadowParams;
 in vec3 v_shadow;
 #endif
+)";
+
+constexpr const char* kFragmentFunctions = R"(
 vec3 SurfaceNormal() {
 #ifdef FLAT
   return normalize(cross(dFdy(v_world), dFdx(v_world)));
@@ -94,12 +131,20 @@ vec3 SurfaceNormal() {
   return normalize(v_normal);
 #endif
 }
-vec4 Albedo() {
+// The material's colour and texel, without the vertex tint.
+vec4 Surface() {
 #ifdef TEXTURED
-  vec4 albedo = _Color * texture(_MainTex, v_uv);
+  // The texels are sRGB bytes read as they are: decoded here, once, after filtering, by a fit
+  // of the curve in three multiply-adds (a sRGB format decodes each texel the filter reads).
+  vec4 texel = texture(_MainTex, v_uv);
+  texel.rgb *= texel.rgb * (texel.rgb * 0.305306011 + 0.682171111) + 0.012522878;
+  return _Color * texel;
 #else
-  vec4 albedo = _Color;
+  return _Color;
 #endif
+}
+vec4 Albedo() {
+  vec4 albedo = Surface();
   return vec4(albedo.rgb * v_color.rgb, albedo.a);
 }
 float Shadow() {
@@ -130,8 +175,7 @@ vec3 Lit(vec3 albedo, vec3 n) {
   // Faces turned from the sun take no map look-up.
   if (diffuse > 0.0) diffuse *= Shadow();
   vec3 direct = u_lightColor * diffuse;
-  vec3 ambient = mix(u_ambientGround, u_ambient, n.y * 0.5 + 0.5);
-  return albedo * (ambient * open + direct * (0.5 + 0.5 * open));
+  return albedo * (Ambient(n) * open + direct * (0.5 + 0.5 * open));
 }
 vec3 Display(vec3 linear) {
   // Exposure, then a shoulder on the brightest channel that scales all three alike, so a
@@ -153,6 +197,10 @@ vec3 Fogged(vec3 color) {
 }
 // What the screen shows of a lit colour.
 vec3 Shown(vec3 linear) { return Fogged(Display(linear)); }
+#ifdef VERTEX_LIT
+// Lit() with the light worked out per vertex: the shadow is the one thing left per pixel.
+vec3 VertexLit(vec3 surface) { return surface * (v_ambientLit + v_sunLit * Shadow()); }
+#endif
 )";
 
 // Level surfaces in the camera's way to what it shows (platform/render/view_fade.h, whose
@@ -186,8 +234,12 @@ void main() {
 #ifdef FADE
   DropInTheWay();
 #endif
+#ifdef VERTEX_LIT
+  o_color = vec4(Shown(VertexLit(Surface().rgb)), 1.0);
+#else
   vec4 albedo = Albedo();
   o_color = vec4(Shown(Lit(albedo.rgb, SurfaceNormal())), 1.0);
+#endif
 }
 )";
 
@@ -200,8 +252,13 @@ void main() {
 
 constexpr const char* kTransparentMain = R"(
 void main() {
+#ifdef VERTEX_LIT
+  vec4 surface = Surface();
+  o_color = vec4(Shown(VertexLit(surface.rgb)), surface.a);
+#else
   vec4 albedo = Albedo();
   o_color = vec4(Shown(Lit(albedo.rgb, SurfaceNormal())), albedo.a);
+#endif
 }
 )";
 
@@ -261,7 +318,10 @@ std::string MeshVertex(bool skinned, unsigned features) {
   std::string source = "#version 300 es\n";
   if (skinned) source += "#define SKINNED\n";
   if (features & kShadow) source += "#define SHADOW\n";
-  return source + kVertexBody;
+  if (features & kVertexLit) source += "#define VERTEX_LIT\n";
+  source += kVertexDeclarations;
+  if (features & kVertexLit) source += kAmbient;
+  return source + kVertexMain;
 }
 
 std::string MeshFragment(std::string_view shader, unsigned features) {
@@ -272,7 +332,10 @@ std::string MeshFragment(std::string_view shader, unsigned features) {
   if (features & kShadow) source += "#define SHADOW\n";
   if (features & kWeather) source += "#define WEATHER\n";
   if (features & kFade) source += "#define FADE\n";
+  if (features & kVertexLit) source += "#define VERTEX_LIT\n";
   source += kFragmentCommon;
+  source += kAmbient;
+  source += kFragmentFunctions;
   if (features & kFade) source += kFadeInTheWay;
   if (shader == "unlit") return source + kUnlitMain;
   if (shader == "transparent") return source + kTransparentMain;
@@ -313,27 +376,29 @@ void main() {
 }
 )";
 
-// One triangle over the screen; the colour follows the view ray's height.
+// One triangle over the screen; the colour follows the view ray's height. The ray runs from
+// the near plane to the far one, both of which the screen maps onto linearly: worked out at the
+// three corners and interpolated, not unprojected at every pixel.
 const char* const kSkyVertex = R"(#version 300 es
-out vec2 v_ndc;
+uniform mat4 u_inverseViewProjection;
+out vec3 v_ray;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  vec4 near = u_inverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 far = u_inverseViewProjection * vec4(p, 1.0, 1.0);
+  v_ray = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 v_ndc;
+in vec3 v_ray;
 out vec4 o_color;
-uniform mat4 u_inverseViewProjection;
 uniform vec3 u_skyTop;
 uniform vec3 u_skyHorizon;
 void main() {
-  vec4 near = u_inverseViewProjection * vec4(v_ndc, -1.0, 1.0);
-  vec4 far = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
-  vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
+  vec3 ray = normalize(v_ray);
   float up = clamp(ray.y, 0.0, 1.0);
   vec3 color = ray.y >= 0.0 ? mix(u_skyHorizon, u_skyTop, sqrt(up)) : u_skyHorizon * (1.0 + 0.4 * ray.y);
   o_color = vec4(color, 1.0);

@@ -9,7 +9,12 @@ namespace burrow::gl_shaders {
 
 // Features compiled in or out, so a material pays per pixel only for what it uses.
 // kFade: level surfaces in the camera's way drop pixels (lit shader only; see view_fade.h).
-enum Feature : unsigned { kTextured = 1, kFlat = 2, kFog = 4, kShadow = 8, kWeather = 16, kFade = 32 };
+// kVertexLit: the sun, ambient and tint worked out per vertex (the plain lit and transparent
+// shaders with vertex normals and no weather): a pixel takes its texel, its shadow and two
+// interpolated colours.
+enum Feature : unsigned {
+  kTextured = 1, kFlat = 2, kFog = 4, kShadow = 8, kWeather = 16, kFade = 32, kVertexLit = 64
+};
 // The mesh vertex shader; `skinned` adds the bone palette, kShadow the shadow map's coordinate.
 std::string MeshVertex(bool skinned, unsigned features = 0);
 // The fragment shader for a material shader name (lit, unlit, transparent, dissolve, heart).

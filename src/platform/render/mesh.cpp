@@ -5,6 +5,7 @@
 #include "platform/render/gltf_mesh.h"
 #include "platform/render/primitives.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace burrow {
@@ -20,6 +21,20 @@ void Mesh::Finish() {
     }
   }
   if (submeshes.empty() && !indices.empty()) submeshes.push_back({0, static_cast<std::uint32_t>(indices.size())});
+  submeshBounds.assign(submeshes.size(), Bounds{});
+  for (std::size_t s = 0; s < submeshes.size(); ++s) {
+    const SubMesh& sub = submeshes[s];
+    Bounds& box = submeshBounds[s];
+    bool any = false;
+    const std::size_t end = std::min<std::size_t>(std::size_t(sub.firstIndex) + sub.indexCount, indices.size());
+    for (std::size_t i = sub.firstIndex; i < end; ++i) {
+      if (indices[i] >= vertices.size()) continue;
+      const Vec3& p = vertices[indices[i]].position;
+      box.min = any ? glm::min(box.min, p) : p;
+      box.max = any ? glm::max(box.max, p) : p;
+      any = true;
+    }
+  }
 }
 
 void MeshLibrary::ReleaseUnused() {

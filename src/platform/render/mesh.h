@@ -66,12 +66,19 @@ struct Mesh {
   std::vector<std::string> boneNames;
   std::vector<Mat4> inverseBindMatrices;
   Bounds bounds;
+  // Per submesh, the box of the vertices its triangles use.
+  std::vector<Bounds> submeshBounds;
 
   std::size_t triangleCount() const { return indices.size() / 3; }
   bool skinned() const { return !skin.empty(); }
   bool colored() const { return !colors.empty(); }
   Vec4 ColorAt(std::size_t vertex) const { return vertex < colors.size() ? colors[vertex] : Vec4(1); }
-  // Recomputes bounds from the vertices and makes one submesh if there is none.
+  // A submesh's box; the whole mesh's for one Finish() has not seen.
+  const Bounds& SubmeshBounds(std::size_t submesh) const {
+    return submesh < submeshBounds.size() ? submeshBounds[submesh] : bounds;
+  }
+  // Recomputes the bounds (the whole mesh's and each submesh's) from the vertices and makes
+  // one submesh if there is none.
   void Finish();
 };
 

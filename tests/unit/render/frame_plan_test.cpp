@@ -81,6 +81,63 @@ TEST_F(FramePlanTest, SortKeepsTheOrderOfEqualDepths) {
   EXPECT_EQ(items[3].submesh, 2u);
 }
 
+// Nearest first, so what they hide fails the depth test before it is shaded; equal depths
+// by shader then mesh, so state changes stay few.
+TEST_F(FramePlanTest, OpaqueDrawsGoNearestFirstTiesByShaderThenMesh) {
+  Material lit("lit"), unlit("unlit");
+  const auto meshA = std::make_shared<Mesh>(), meshB = std::make_shared<Mesh>();
+  const Mesh* first = std::min(meshA.get(), meshB.get());
+  const Mesh* second = std::max(meshA.get(), meshB.get());
+  const struct {
+    float depth;
+    const Material* material;
+    const Mesh* mesh;
+  } given[] = {{9, &lit, first}, {2, &unlit, first}, {5, &unlit, second}, {5, &lit, second}, {5, &unlit, first}, {-1, &lit, first}};
+  std::vector<DrawItem> items;
+  for (const auto& g : given) {
+    DrawItem item;
+    item.depth = g.depth;
+    item.material = g.material;
+    item.mesh = g.mesh == meshA.get() ? meshA : meshB;  // held, so the two stay apart
+    items.push_back(item);
+  }
+  SortFrontToBack(items);
+  std::vector<std::string> order;
+  for (const DrawItem& item : items)
+    order.push_back(std::to_string(int(item.depth)) + item.material->shader() + (item.mesh.get() == first ? "1" : "2"));
+  EXPECT_EQ(order, (std::vector<std::string>{"-1lit1", "2unlit1", "5lit2", "5unlit1", "5unlit2", "9lit1"}));
+}
+
+// One mesh may hold a whole storey: each of its submeshes is placed by its own bounds.
+TEST_F(FramePlanTest, ASubmeshIsOrderedByItsOwnCentreNotItsMeshs) {
+  const Mesh box = primitives::Box();
+  auto mesh = std::make_shared<Mesh>();
+  for (const float z : {8.0f, 2.0f}) {  // the far part first in the mesh
+    const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+    mesh->submeshes.push_back({static_cast<std::uint32_t>(mesh->indices.size()), static_cast<std::uint32_t>(box.indices.size())});
+    for (MeshVertex v : box.vertices) {
+      v.position.z += z;
+      mesh->vertices.push_back(v);
+    }
+    for (const std::uint32_t i : box.indices) mesh->indices.push_back(base + i);
+  }
+  mesh->Finish();
+  EXPECT_NEAR(mesh->SubmeshBounds(0).min.z, 7.5f, 1e-6f);
+  EXPECT_NEAR(mesh->SubmeshBounds(1).max.z, 2.5f, 1e-6f);
+  Node& node = MeshNode("Storey", "primitive:box", "Materials/Wood", {0, 1, 0});
+  node.GetComponent<MeshFilter>()->SetMesh(std::shared_ptr<const Mesh>(mesh));
+  node.GetComponent<MeshRenderer>()->SetMaterials({"Materials/Wood", "Materials/Stone"});
+  MeshNode("Between", "primitive:box", "Materials/Wood", {0, 0, 5});
+
+  const FramePlan plan = Plan();
+  ASSERT_EQ(plan.opaque.size(), 3u);
+  EXPECT_EQ(plan.opaque[0].submesh, 1u);
+  EXPECT_NEAR(plan.opaque[0].depth, 2.0f, 1e-4f);
+  EXPECT_NEAR(plan.opaque[1].depth, 5.0f, 1e-4f);
+  EXPECT_EQ(plan.opaque[2].submesh, 0u);
+  EXPECT_NEAR(plan.opaque[2].depth, 8.0f, 1e-4f);
+}
+
 TEST_F(FramePlanTest, WhatLiesBehindTheCameraIsSkipped) {
   MeshNode("Ahead", "primitive:box", "Materials/Wood", {0, 0, 5});
   MeshNode("Behind", "primitive:box", "Materials/Wood", {0, 0, -5});
