@@ -227,7 +227,7 @@ void Tree(LevelMesh& m, const glm::vec3& at, float size, int index) {
   }
 }
 
-void Fence(LevelMesh& m, glm::vec2 from, glm::vec2 to, float height) {
+void Fence(LevelMesh& m, glm::vec2 from, glm::vec2 to, float height, bool firstPost) {
   const bool alongX = from.y == to.y;
   const float length = alongX ? to.x - from.x : to.y - from.y;
   const glm::vec2 axis = alongX ? glm::vec2(1, 0) : glm::vec2(0, 1);
@@ -240,7 +240,7 @@ void Fence(LevelMesh& m, glm::vec2 from, glm::vec2 to, float height) {
   m.Box(M("Fence"), {mid.x, height - 0.06f, mid.y}, sized(length, 0.06f, 0.1f), {0, false, glm::vec3(0.95f), true, 0});
   m.Box(M("Fence"), {mid.x, 0.3f, mid.y}, sized(length, 0.08f, 0.08f), {0, false, glm::vec3(0.9f), true, 0, kNoBottom});
   const int posts = std::max(1, static_cast<int>(std::round(length / 3.0f)));
-  for (int i = 0; i <= posts; ++i) {
+  for (int i = firstPost ? 0 : 1; i <= posts; ++i) {
     const glm::vec2 p = from + axis * (length * static_cast<float>(i) / static_cast<float>(posts));
     m.Box(M("Fence"), {p.x, (height + 0.1f) / 2, p.y}, sized(0.12f, height + 0.1f, 0.12f), {0, false, glm::vec3(0.92f), true, 0, kNoBottom});
   }

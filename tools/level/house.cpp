@@ -78,15 +78,18 @@ void Balustrade(LevelMesh& m, glm::vec3 from, glm::vec3 to, float height) {
 
 // Two flights in the west bay: the first rises north to south from the kitchen end to the
 // first floor, the second rises back north to the top floor, beside it.
+// Each flight and its handrails are drawn with the storey it rises from, the railings round
+// an opening with the storey they stand on: a storey's shadows are its own.
 void Stairwell(LevelBuilder& b, json& group) {
+  LevelMesh& m = b.mesh();
+  const float tread = 6.65f / 19;
+  m.Begin("GroundFloor");
   b.Stairs(group, "StairsLower", {-3.25f, kFloor[0] - 0.02f, -11.8f}, {0, 1}, 1.2f, 6.65f, kFloor[1], 19, M("Stair"),
            M("Tread"));
+  Balustrade(m, {-2.7f, kFloor[0] + 0.25f, -11.8f + tread / 2}, {-2.7f, kFloor[1], -5.15f - tread / 2}, 0.9f);
+  m.Begin("FirstFloor");
   b.Stairs(group, "StairsUpper", {-1.75f, kFloor[1], -5.0f}, {0, -1}, 1.4f, 6.65f, kFloor[2] - kFloor[1], 19,
            M("Stair"), M("Tread"));
-  LevelMesh& m = b.mesh();
-  // Handrails up the open sides of the flights.
-  const float tread = 6.65f / 19;
-  Balustrade(m, {-2.7f, kFloor[0] + 0.25f, -11.8f + tread / 2}, {-2.7f, kFloor[1], -5.15f - tread / 2}, 0.9f);
   Balustrade(m, {-1.1f, kFloor[1] + 0.24f, -5.0f - tread / 2}, {-1.1f, kFloor[2], -11.65f + tread / 2}, 0.9f);
   Balustrade(m, {-2.4f, kFloor[1] + 0.24f, -5.0f - tread / 2}, {-2.4f, kFloor[2], -11.65f + tread / 2}, 0.9f);
   // Railings round the openings, leaving the tops of the flights open.
@@ -100,6 +103,7 @@ void Stairwell(LevelBuilder& b, json& group) {
   };
   railing("RailLowerSide", {-2.55f, kFloor[1] + rail / 2, -8.475f}, {0.06f, rail, 6.65f});
   railing("RailLowerEnd", {-3.2f, kFloor[1] + rail / 2, -11.8f}, {1.3f, rail, 0.06f});
+  m.Begin("TopFloor");
   railing("RailUpperEast", {-1.0f, kFloor[2] + rail / 2, -8.325f}, {0.06f, rail, 6.65f});
   railing("RailUpperWest", {-2.5f, kFloor[2] + rail / 2, -8.325f}, {0.06f, rail, 6.65f});
   railing("RailUpperEnd", {-1.75f, kFloor[2] + rail / 2, -5.0f}, {1.5f, rail, 0.06f});
@@ -125,7 +129,7 @@ void GroundFloor(LevelBuilder& b, json& house) {
   MediaUnit(m, {{3.5f, y, 0.55f}, 180}, 2.4f, 0.6f, 0.5f, M("Oak"));
   Screen(m, {{3.5f, y, 0.55f}, 180}, 1.8f, 0.62f, 1.5f, -0.1f, 0.6f);
   b.Box(g, "Rug", {3.5f, y + 0.005f, -1.2f}, {3.2f, 0.01f, 2.0f}, {M("Rug"), Nav::None, false, true, false,
-                                                                 {0, false, glm::vec3(1), false, 0, kNoBottom}});
+                                                                 {0, false, glm::vec3(1), false, 0, kNoBottom, Layer::Shell}});
   b.Box(g, "Bookcase", {13.5f, y + 1.0f, -0.5f}, {0.5f, 2.0f, 1.6f}, Dressed("Oak"));
   Bookcase(m, {{13.5f, y, -0.5f}, 270}, 1.6f, 2.0f, 0.5f, 5, 1);
 
@@ -209,10 +213,12 @@ void TopFloor(LevelBuilder& b, json& house) {
 
 void Roof(LevelBuilder& b, json& house) {
   json& g = b.Group("Roof", &house);
-  b.mesh().Begin("Roof");
+  // The ceiling is the top floor's; the rest is the house's outside.
+  b.mesh().Begin("TopFloor");
   const float top = kStoreyTop[2];
-  const ShapeOptions broad{0, false, glm::vec3(1), true, 4.0f};
+  ShapeOptions broad{0, false, glm::vec3(1), true, 4.0f, 0x3f, Layer::Shell};
   b.Box(g, "Ceiling", {5, top + 0.1f, -6}, {18.6f, 0.2f, 14.6f}, {M("Ceiling"), Nav::None, true, true, false, broad});
+  broad.layer = Layer::Outside;
   // A gable along x: two slopes meeting over the middle of the house.
   const float halfDepth = 7.6f, rise = 3.2f;
   const float slope = glm::degrees(std::atan2(rise, halfDepth));
@@ -221,7 +227,8 @@ void Roof(LevelBuilder& b, json& house) {
         {M("Roof"), Nav::None, true, true, false, broad}, {slope, 0, 0});
   b.Box(g, "RoofNorth", {5, top + 0.2f + rise / 2, -6 - halfDepth / 2}, {19.2f, 0.25f, length},
         {M("Roof"), Nav::None, true, true, false, broad}, {-slope, 0, 0});
-  b.Box(g, "Chimney", {11, top + 2.6f, -8}, {0.9f, 2.6f, 0.9f}, {M("Brick"), Nav::None, true, true});
+  b.Box(g, "Chimney", {11, top + 2.6f, -8}, {0.9f, 2.6f, 0.9f},
+        {M("Brick"), Nav::None, true, true, false, {0, false, glm::vec3(1), true, 0, 0x3f, Layer::Outside}});
   // Gable ends: a square turned 45 degrees under a parent squashed to the roof's pitch makes
   // the triangle under each end of the ridge (its lower half hides in the wall below).
   const float wallHalfDepth = (kSouth - kNorth) / 2, pitch = rise * wallHalfDepth / halfDepth - 0.05f;
@@ -234,7 +241,7 @@ void Roof(LevelBuilder& b, json& house) {
           {M("OuterWallUpper"), Nav::None, false, false}, {45, 0, 0});
     const glm::mat4 parent = glm::scale(glm::translate(glm::mat4(1), {x, top, (kSouth + kNorth) / 2}),
                                         {1, pitch / wallHalfDepth, 1});
-    b.mesh().Box(M("OuterWallUpper"), {0, 0, 0}, {kOuterWall - 0.02f, side, side}, {0, false, glm::vec3(1), false, 1.0f},
+    b.mesh().Box(M("OuterWallUpper"), {0, 0, 0}, {kOuterWall - 0.02f, side, side}, {0, false, glm::vec3(1), false, 1.0f, 0x3f, Layer::Outside},
                  {45, 0, 0}, parent);
   }
 }
@@ -247,7 +254,6 @@ void BuildHouse(LevelBuilder& builder, json& root) {
   FirstFloor(builder, house);
   TopFloor(builder, house);
   json& stairs = builder.Group("Stairwell", &house);
-  builder.mesh().Begin("Stairwell");
   Stairwell(builder, stairs);
   Roof(builder, house);
   // Rain and snow stop at the outer walls, from below the ground floor up to the ceiling.
@@ -264,8 +270,8 @@ void BuildGarden(LevelBuilder& b, json& root) {
   json& g = b.Group("Garden", &root);
   LevelMesh& m = b.mesh();
   m.Begin("Garden");
-  const auto ground = [](const char* material, float cell, bool occludes = false) {
-    return BoxStyle{M(material), Nav::None, false, true, false, {0, false, glm::vec3(1), occludes, cell, kTopOnly}};
+  const auto ground = [](const char* material, float cell, bool occludes = false, Layer layer = Layer::Shell) {
+    return BoxStyle{M(material), Nav::None, false, true, false, {0, false, glm::vec3(1), occludes, cell, kTopOnly, layer}};
   };
   BoxStyle lawn = ground("Grass", 5.0f, true);
   lawn.nav = Nav::Walkable;
@@ -273,11 +279,17 @@ void BuildGarden(LevelBuilder& b, json& root) {
   b.Box(g, "Lawn", {-1, -0.1f, -3.5f}, {64, 0.2f, 62}, lawn);
   // The country beyond the fence, only to look at.
   b.Box(g, "Meadow", {-1, -0.2f, -3.5f}, {400, 0.2f, 400}, ground("Meadow", 0));
-  // A path from the gate to the front door, and one round the side of the house.
-  b.Box(g, "FrontPath", {7, 0.005f, 13.5f}, {2.4f, 0.01f, 25}, ground("Path", 1.2f));
+  // A path from the gate to the front door, and one round the side of the house. The paving
+  // before the door goes with the house's outside: that mesh then stands outside the house,
+  // where the sun's map takes the lawn's casters, and the house shades the lawn.
+  b.Box(g, "FrontPath", {7, 0.005f, 13.5f}, {2.4f, 0.01f, 25}, ground("Path", 1.2f, false, Layer::Outside));
   b.Box(g, "SidePath", {-12, 0.005f, -3}, {2.0f, 0.01f, 44}, ground("Path", 1.2f));
-  b.Box(g, "Terrace", {5, 0.005f, 3.2f}, {18, 0.01f, 4}, ground("Path", 1.0f));
+  b.Box(g, "Terrace", {5, 0.005f, 3.2f}, {18, 0.01f, 4}, ground("Path", 1.0f, false, Layer::Outside));
 
+  // The garden's furniture is drawn in two meshes, before and behind the middle of the house,
+  // so each stands outside the house and casts with the lawn's casters.
+  const float middle = -3.5f;
+  const auto half = [&](float z) { m.Begin(z > middle ? "GardenFront" : "GardenBack"); };
   // The fence round the grounds, with a gap for the gate in front.
   const BoxStyle fence = Dressed("Fence");
   const float x0 = -32.5f, x1 = 30.5f, z0 = -34, z1 = 27, h = 1.2f;
@@ -286,9 +298,13 @@ void BuildGarden(LevelBuilder& b, json& root) {
   b.Box(g, "FenceEast", {x1, h / 2, (z0 + z1) / 2}, {0.15f, h, z1 - z0}, fence);
   b.Box(g, "FenceSouthWest", {(x0 + 5.5f) / 2, h / 2, z1}, {5.5f - x0, h, 0.15f}, fence);
   b.Box(g, "FenceSouthEast", {(8.5f + x1) / 2, h / 2, z1}, {x1 - 8.5f, h, 0.15f}, fence);
+  half(z0);
   Fence(m, {x0, z0}, {x1, z0}, h);
-  Fence(m, {x0, z0}, {x0, z1}, h);
-  Fence(m, {x1, z0}, {x1, z1}, h);
+  Fence(m, {x0, z0}, {x0, middle}, h);
+  Fence(m, {x1, z0}, {x1, middle}, h);
+  half(z1);
+  Fence(m, {x0, middle}, {x0, z1}, h, false);
+  Fence(m, {x1, middle}, {x1, z1}, h, false);
   Fence(m, {x0, z1}, {5.5f, z1}, h);
   Fence(m, {8.5f, z1}, {x1, z1}, h);
 
@@ -305,19 +321,24 @@ void BuildGarden(LevelBuilder& b, json& root) {
                   {"scale", Vec(glm::vec3(3.2f, 2.8f, 3.2f) * size)},
                   {"components", json::array()}};
     g["children"].push_back(std::move(crown));
+    half(at.z);
     Tree(m, at, size, index);
   }
   // Hedges along the sides of the front lawn.
+  half(15);
   const BoxStyle hedge{M("Hedge"), Nav::Obstacle, true, true, false, {0.3f, true, glm::vec3(1), true, 3.0f}};
   b.Box(g, "HedgeWest", {-3, 0.5f, 15}, {0.9f, 1.0f, 12}, hedge);
   b.Box(g, "HedgeEast", {17, 0.5f, 15}, {0.9f, 1.0f, 12}, hedge);
   b.Box(g, "Pond", {14, 0.02f, -28}, {7, 0.04f, 4}, Dressed("Water"));
-  m.Box(M("Water"), {14, 0.02f, -28}, {6.6f, 0.04f, 3.6f}, {0, false, glm::vec3(1), false, 1.0f, kTopOnly});
+  m.Begin("Garden");
+  m.Box(M("Water"), {14, 0.02f, -28}, {6.6f, 0.04f, 3.6f}, {0, false, glm::vec3(1), false, 1.0f, kTopOnly, Layer::Shell});
+  half(-28);
   for (const float side : {-1.0f, 1.0f}) {
     m.Box(M("Rock"), {14, 0.06f, -28 + side * 1.9f}, {7.0f, 0.12f, 0.3f}, {0.04f, true, glm::vec3(1), true, 1.0f});
     m.Box(M("Rock"), {14 + side * 3.4f, 0.06f, -28}, {0.3f, 0.12f, 3.5f}, {0.04f, true, glm::vec3(1), true, 1.0f});
   }
   b.Box(g, "Bench", {-18, 0.25f, 8}, {2.0f, 0.5f, 0.6f}, Dressed("Oak"));
+  half(8);
   Bench(m, {{-18, 0, 8}, 0}, 2.0f, 0.6f, 0.5f);
 }
 
@@ -331,10 +352,12 @@ json BuildLevel(LevelMesh& mesh) {
   for (const std::string& part : mesh.MeshNames()) {
     json materials = json::array();
     for (const std::string& material : mesh.Materials(part)) materials.push_back(material);
-    look["children"].push_back({{"name", part + "Look"},
+    look["children"].push_back({{"name", part},
                                 {"components",
                                  {{{"type", "MeshFilter"}, {"mesh", "Models/Level/House#" + part}},
-                                  {{"type", "MeshRenderer"}, {"materials", materials}}}}});
+                                  {{"type", "MeshRenderer"},
+                                   {"materials", materials},
+                                   {"castShadows", mesh.CastsShadows(part)}}}}});
   }
   level["children"].push_back(std::move(look));
   return builder.roots().front();

@@ -71,20 +71,21 @@ void LevelBuilder::Wall(json& group, const std::string& name, glm::vec2 from, gl
       mesh_.Box(material, {at.x, base + y + high / 2, at.y}, sized(depth, high), options);
     };
     if (look.inner.empty()) {
-      slab(look.outer, 1, thickness, 0, y0, y1 - y0, {0, false, glm::vec3(1), true, kWallCell});
+      slab(look.outer, 1, thickness, 0, y0, y1 - y0, {0, false, glm::vec3(1), true, kWallCell, 0x3f, Layer::Shell});
     } else {
-      // Each half leaves out its face against the other.
+      // Each half leaves out its face against the other; the outer half is the house's outside.
       const unsigned normalAxis = alongX ? 2 : 0;
       const auto facing = [&](float side) { return 1u << (normalAxis * 2 + (side > 0 ? 0 : 1)); };
       slab(look.outer, look.outside, thickness / 2, thickness / 4, y0, y1 - y0,
-           {0, false, glm::vec3(1), true, kWallCell, 0x3f & ~facing(-look.outside)});
+           {0, false, glm::vec3(1), true, kWallCell, 0x3f & ~facing(-look.outside), Layer::Outside});
       slab(look.inner, -look.outside, thickness / 2, thickness / 4, y0, y1 - y0,
-           {0, false, glm::vec3(1), true, kWallCell, 0x3f & ~facing(look.outside)});
+           {0, false, glm::vec3(1), true, kWallCell, 0x3f & ~facing(look.outside), Layer::Shell});
     }
     if (look.skirting && y0 < 1e-3f) {
       for (const float side : {-1.0f, 1.0f})
         if (look.inner.empty() || side != look.outside)
-          slab("Materials/Level/Trim", side, 0.02f, thickness / 2 + 0.01f, 0, 0.14f, {0.005f, false, glm::vec3(1), false, 0});
+          slab("Materials/Level/Trim", side, 0.02f, thickness / 2 + 0.01f, 0, 0.14f,
+               {0.005f, false, glm::vec3(1), false, 0, 0x3f, Layer::Shell});
     }
   };
   std::vector<Opening> sorted = openings;
@@ -101,22 +102,25 @@ void LevelBuilder::Wall(json& group, const std::string& name, glm::vec2 from, gl
       const glm::vec2 hinge = from + axis * a;
       Door(group, {hinge.x, base + opening.bottom, hinge.y}, opening.width, opening.top - opening.bottom);
     }
-    DressOpening(opening, from, axis, base, thickness);
+    DressOpening(opening, from, axis, base, thickness, look.inner.empty() ? 0 : look.outside);
     cursor = b;
   }
   piece(cursor, length, 0, height, solid);
 }
 
-void LevelBuilder::DressOpening(const Opening& opening, glm::vec2 start, glm::vec2 along, float base, float thickness) {
+void LevelBuilder::DressOpening(const Opening& opening, glm::vec2 start, glm::vec2 along, float base, float thickness,
+                                float outside) {
   const glm::vec2 across{along.y, along.x};
   const bool alongX = along.x != 0;
   // A bar from `a` to `b` along the wall and `y0` to `y1` up, `depth` through it, centred
   // `offset` off the wall's middle.
-  const auto bar = [&](const std::string& material, float a, float b, float y0, float y1, float depth, float offset,
-                       const ShapeOptions& options = {0, false, glm::vec3(1), true, 0}) {
+  // What stands proud of the outer face belongs to the outside; frames and casings indoors
+  // to the shell.
+  const auto bar = [&](const std::string& material, float a, float b, float y0, float y1, float depth, float offset) {
     const glm::vec2 mid = start + along * ((a + b) / 2) + across * offset;
     const glm::vec3 size = alongX ? glm::vec3(b - a, y1 - y0, depth) : glm::vec3(depth, y1 - y0, b - a);
-    mesh_.Box(material, {mid.x, base + (y0 + y1) / 2, mid.y}, size, options);
+    const Layer layer = outside != 0 && offset * outside > 0 ? Layer::Outside : Layer::Shell;
+    mesh_.Box(material, {mid.x, base + (y0 + y1) / 2, mid.y}, size, {0, false, glm::vec3(1), true, 0, 0x3f, layer});
   };
   const float a = opening.at - opening.width / 2, b = opening.at + opening.width / 2;
   const std::string trim = "Materials/Level/Trim";
@@ -183,9 +187,10 @@ void LevelBuilder::Floor(json& group, const std::string& name, const Rect& area,
     Box(group, name + suffix, {mid.x, top - thickness * 0.5f, mid.y}, {size.x, thickness, size.y}, style);
     // The floor's own surface on top; below, the ceiling of the room underneath.
     constexpr float kSurface = 0.02f;
-    mesh_.Box(material, {mid.x, top - kSurface / 2, mid.y}, {size.x, kSurface, size.y}, {0, false, glm::vec3(1), true, 1.8f, kNoBottom});
+    mesh_.Box(material, {mid.x, top - kSurface / 2, mid.y}, {size.x, kSurface, size.y},
+              {0, false, glm::vec3(1), true, 1.8f, kNoBottom, Layer::Shell});
     mesh_.Box(ceiling, {mid.x, top - kSurface - (thickness - kSurface) / 2, mid.y}, {size.x, thickness - kSurface, size.y},
-              {0, false, glm::vec3(1), true, 3.0f, 0x3f & ~(1u << 2)});
+              {0, false, glm::vec3(1), true, 3.0f, 0x3f & ~(1u << 2), Layer::Shell});
   };
   if (!hole) {
     slab(area, "");
@@ -212,12 +217,14 @@ void LevelBuilder::Stairs(json& group, const std::string& name, glm::vec3 bottom
     const float height = step * static_cast<float>(i + 1);
     const glm::vec3 centre = bottom + glm::vec3(direction.x * along, height * 0.5f, direction.y * along);
     Box(group, name + "_" + std::to_string(i), centre, sized(depth, height, width), style);
-    mesh_.Box(block, centre, sized(depth, height, width), {0, false, glm::vec3(1), true, 2.5f, 0x3f & ~(1u << 2) & ~(1u << 3)});
+    mesh_.Box(block, centre, sized(depth, height, width),
+              {0, false, glm::vec3(1), true, 2.5f, 0x3f & ~(1u << 2) & ~(1u << 3), Layer::Shell});
     // The tread stands a finger proud and overhangs the riser below it.
     constexpr float kTread = 0.035f, kNosing = 0.03f;
     const glm::vec3 treadCentre = bottom + glm::vec3(direction.x * (along - kNosing / 2), height + 0.01f - kTread / 2,
                                                      direction.y * (along - kNosing / 2));
-    mesh_.Box(tread, treadCentre, sized(depth + kNosing, kTread, width + 0.02f), {0.008f, false, glm::vec3(1), true, 0});
+    mesh_.Box(tread, treadCentre, sized(depth + kNosing, kTread, width + 0.02f),
+              {0.008f, false, glm::vec3(1), true, 0, 0x3f, Layer::Shell});
   }
 }
 

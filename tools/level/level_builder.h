@@ -86,8 +86,9 @@ class LevelBuilder {
  private:
   void Door(json& group, const glm::vec3& hinge, float width, float height);
   // Frame, mullion and sills of a window; casing round a door or an arch. `along` runs along
-  // the wall, `across` through it.
-  void DressOpening(const Opening& opening, glm::vec2 start, glm::vec2 along, float base, float thickness);
+  // the wall, `across` through it; `outside` (+1, -1 across, 0 for an inner wall) is where the
+  // house's outside is.
+  void DressOpening(const Opening& opening, glm::vec2 start, glm::vec2 along, float base, float thickness, float outside);
 
   LevelMesh& mesh_;
   std::vector<json> roots_;

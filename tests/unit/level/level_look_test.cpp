@@ -56,8 +56,8 @@ TEST(LevelLookTest, OcclusionGathersInCornersAndAtFeetAndWindowsLightTheirSide) 
     return mesh;
   };
   const LevelMesh first = bake(), second = bake();
-  const auto& floor = first.meshes().at("Room").at("Floor");
-  const auto& again = second.meshes().at("Room").at("Floor");
+  const auto& floor = first.meshes().at("RoomFurniture").at("Floor");
+  const auto& again = second.meshes().at("RoomFurniture").at("Floor");
   ASSERT_EQ(floor.vertices.size(), again.vertices.size());
   for (std::size_t i = 0; i < floor.vertices.size(); ++i) ASSERT_EQ(floor.vertices[i].colour, again.vertices[i].colour) << i;
 
