@@ -363,10 +363,22 @@ json BuildLevel(LevelMesh& mesh) {
   return builder.roots().front();
 }
 
+namespace {
+
+// The drawn material of every level material with texture `texture` ("Paint" for none).
+std::string SurfaceName(const std::string& texture) { return "Surfaces/" + (texture.empty() ? "Paint" : texture); }
+
+glm::vec3 Rgb(const std::string& hex) {
+  const auto channel = [&](int at) { return static_cast<float>(std::stoi(hex.substr(at, 2), nullptr, 16)) / 255.0f; };
+  return {channel(1), channel(3), channel(5)};
+}
+
+}  // namespace
+
 std::map<std::string, SurfaceMapping> LevelSurfaces() {
   std::map<std::string, SurfaceMapping> mappings;
   for (const LevelMaterial& material : LevelMaterialTable())
-    mappings["Materials/Level/" + material.name] = {material.tile, material.turn};
+    mappings[M(material.name.c_str())] = {material.tile, material.turn, Rgb(material.colour), M(SurfaceName(material.texture).c_str())};
   return mappings;
 }
 
@@ -428,6 +440,12 @@ json LevelMaterials() {
     json properties = {{"_Color", m.colour}, {"_Flat", 0}};
     if (!m.texture.empty()) properties["_MainTex"] = "Textures/Level/" + m.texture;
     materials[m.name] = {{"shader", "lit"}, {"properties", properties}};
+  }
+  // What the level mesh is drawn with: one white material per texture, the paint in the vertices.
+  for (const LevelMaterial& m : LevelMaterialTable()) {
+    json properties = {{"_Color", "#FFFFFF"}, {"_Flat", 0}};
+    if (!m.texture.empty()) properties["_MainTex"] = "Textures/Level/" + m.texture;
+    materials[SurfaceName(m.texture)] = {{"shader", "lit"}, {"properties", properties}};
   }
   materials["Glass"] = {{"shader", "transparent"}, {"properties", {{"_Color", "#D2ECF838"}}}};
   return materials;

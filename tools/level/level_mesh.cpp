@@ -61,7 +61,14 @@ void LevelMesh::Begin(const std::string& part) { current_ = part; }
 LevelMesh::Batch& LevelMesh::Current(const std::string& material, Layer layer) {
   const std::string mesh = layer == Layer::Outside ? "Exterior" : current_ + (layer == Layer::Shell ? "Shell" : "Furniture");
   layers_[mesh] = layer;
-  return meshes_[mesh][material];
+  const std::string& surface = Mapping(material).surface;
+  return meshes_[mesh][surface.empty() ? material : surface];
+}
+
+const SurfaceMapping& LevelMesh::Mapping(const std::string& material) const {
+  static const SurfaceMapping plain;
+  const auto it = mappings_.find(material);
+  return it == mappings_.end() ? plain : it->second;
 }
 
 bool LevelMesh::CastsShadows(const std::string& mesh) const {
@@ -71,8 +78,7 @@ bool LevelMesh::CastsShadows(const std::string& mesh) const {
 
 glm::vec2 LevelMesh::Uv(const std::string& material, const glm::vec3& world, const glm::vec3& worldFace,
                         const glm::vec2& fit) const {
-  const auto it = mappings_.find(material);
-  const SurfaceMapping mapping = it == mappings_.end() ? SurfaceMapping{} : it->second;
+  const SurfaceMapping& mapping = Mapping(material);
   glm::vec2 uv = fit;
   if (mapping.tile > 0) {
     const glm::vec3 a = glm::abs(worldFace);
@@ -114,7 +120,7 @@ void LevelMesh::Box(const std::string& material, const glm::vec3& centre, const 
   const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(frame)));
   if (options.occludes) AddOccluder(frame * glm::scale(glm::mat4(1), size));
   Batch& batch = Current(material, options.layer);
-  const glm::vec3 tint = options.tint;
+  const glm::vec3 tint = Tint(material, options);
   const glm::vec3 h = size * 0.5f;
   // A chamfer under two centimetres hardly shows at a phone's resolution, and every one costs
   // the software rasteriser 32 more triangles.
@@ -206,7 +212,7 @@ void LevelMesh::Column(const std::string& material, const glm::vec3& base, float
     AddOccluder(glm::translate(glm::mat4(1), base + glm::vec3(0, height / 2, 0)) * glm::scale(glm::mat4(1), {r, height, r}));
   }
   Batch& batch = Current(material, options.layer);
-  const glm::vec3 tint = options.tint;
+  const glm::vec3 tint = Tint(material, options);
   const float slope = (bottom - top) / height;
   for (int s = 0; s < segments; ++s) {
     std::vector<Vertex> quad;
@@ -238,7 +244,7 @@ void LevelMesh::Blob(const std::string& material, const glm::vec3& centre, const
   if (options.occludes)
     AddOccluder(glm::translate(glm::mat4(1), centre) * glm::scale(glm::mat4(1), radii * 1.5f));
   Batch& batch = Current(material, options.layer);
-  const glm::vec3 tint = options.tint;
+  const glm::vec3 tint = Tint(material, options);
   const int rings = std::max(3, segments / 2);
   const auto base = static_cast<std::uint32_t>(batch.vertices.size());
   for (int ring = 0; ring <= rings; ++ring)

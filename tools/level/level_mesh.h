@@ -22,10 +22,14 @@
 
 namespace burrow::level {
 
-// How a material's texture lies on a surface.
+// How a material's texture lies on a surface, and what it is drawn with: materials that share
+// a texture share one drawn material (`surface`), their colour going into the vertex tint, so
+// a part costs a draw per texture rather than one per paint.
 struct SurfaceMapping {
-  float tile = 1;     // metres per repeat of the texture; 0: once over each face of a shape
-  bool turn = false;  // a quarter turn (vertical boards from a tile of horizontal ones)
+  float tile = 1;         // metres per repeat of the texture; 0: once over each face of a shape
+  bool turn = false;      // a quarter turn (vertical boards from a tile of horizontal ones)
+  glm::vec3 colour{1};    // sRGB, multiplies the tint
+  std::string surface;    // the material drawn; empty: the material itself
 };
 
 // Which of a part's meshes a shape goes into. The shell (floors, walls, ceilings, stairs) is
@@ -104,6 +108,10 @@ class LevelMesh {
     glm::vec3 low, high;  // world bounds
   };
   Batch& Current(const std::string& material, Layer layer);
+  const SurfaceMapping& Mapping(const std::string& material) const;
+  glm::vec3 Tint(const std::string& material, const ShapeOptions& options) const {
+    return options.tint * Mapping(material).colour;
+  }
   glm::vec2 Uv(const std::string& material, const glm::vec3& world, const glm::vec3& worldFace, const glm::vec2& fit) const;
   // Adds the polygon a-b-c(-d) wound to face `outward` (world).
   void Emit(Batch& batch, const std::vector<Vertex>& corners, const glm::vec3& outward);

@@ -45,7 +45,7 @@ TEST(LevelLookTest, TheGeneratorWritesTheBytesTheBuildWrote) {
 
 TEST(LevelLookTest, OcclusionGathersInCornersAndAtFeetAndWindowsLightTheirSide) {
   const auto bake = [] {
-    LevelMesh mesh({{"Floor", {1, false}}});
+    LevelMesh mesh({{"Floor", {1, false, glm::vec3(1), ""}}});
     mesh.Begin("Room");
     mesh.Box("Floor", {0, -0.05f, 0}, {8, 0.1f, 8}, {0, false, glm::vec3(1), true, 0.25f});
     mesh.Box("Wall", {-4.1f, 1.5f, 0}, {0.2f, 3, 8});
