@@ -15,10 +15,12 @@ ShapeOptions Bevel(float bevel, bool round = false, glm::vec3 tint = glm::vec3(1
   return {bevel, round, tint, true, 0};
 }
 
-// A part of a piece: its centre and size in the piece's frame.
+// A part of a piece: its centre and size in the piece's frame. A part standing on the floor
+// leaves out its underside.
 void Part(LevelMesh& m, const Spot& at, const std::string& material, const glm::vec3& centre, const glm::vec3& size,
-          const ShapeOptions& options, float pitch = 0) {
+          ShapeOptions options, float pitch = 0) {
   const glm::vec3 world = at.origin + glm::vec3(glm::rotate(glm::mat4(1), glm::radians(at.yaw), {0, 1, 0}) * glm::vec4(centre, 1));
+  if (pitch == 0 && centre.y - size.y / 2 < 1e-3f) options.faces &= ~(1u << 3);
   m.Box(material, world, size, options, {pitch, at.yaw, 0});
 }
 
@@ -223,7 +225,7 @@ void Tree(LevelMesh& m, const glm::vec3& at, float size, int index) {
     const float shade = 0.85f + 0.25f * Hash(seed + 40, static_cast<unsigned>(i));
     const glm::vec3 tint = glm::vec3(0.95f + 0.1f * Hash(seed, 90), 1.0f, 0.9f) * shade;
     m.Blob(M("Leaves"), at + glm::vec3(dx, layers[i][2] * size, dz), glm::vec3(layers[i][0], layers[i][1], layers[i][0]) * size,
-           10, {0, true, tint, true, 0});
+           8, {0, true, tint, true, 0});
   }
 }
 

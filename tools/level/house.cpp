@@ -37,7 +37,7 @@ void OuterWalls(LevelBuilder& b, json& group, int storey) {
   const std::string outside = M(storey == 0 ? "OuterWall" : "OuterWallUpper");
   const char* const rooms[3] = {"InnerWallGround", "InnerWallFirst", "InnerWallTop"};
   const std::string inside = M(rooms[storey]);
-  const auto look = [&](float side) { return WallLook{outside, inside, side, true}; };
+  const auto look = [&](float side) { return WallLook{outside, inside, side, true, true, true}; };
   std::vector<Opening> front{Window(4.5f), Window(15.5f)};
   if (storey == 0) front.push_back(Doorway(11, 1.6f));
   else front.push_back(Window(11));
@@ -116,7 +116,7 @@ void GroundFloor(LevelBuilder& b, json& house) {
   b.Floor(g, "FloorKitchen", {kWest, kNorth, kEast, -4}, kFloor[0], 0.1f, nullptr, M("Tiles"), M("Ceiling"));
   OuterWalls(b, g, 0);
   b.Wall(g, "KitchenWall", {-1, -4}, {kEast, -4}, 0, kStoreyTop[0], kInnerWall, {Doorway(7.5f), Arch(12.5f, 2.2f)},
-         {M("InnerWallGround"), "", 0, true});
+         {M("InnerWallGround"), "", 0, true, false, true});
 
   // Living room: sofa facing a low television unit, a rug and a bookcase.
   const float y = kFloor[0];
@@ -158,7 +158,7 @@ void FirstFloor(LevelBuilder& b, json& house) {
   b.Floor(g, "FloorGameRoom", {kWest, kNorth, kEast, kSouth}, kFloor[1], kSlab, &stairHole, M("Carpet"), M("Ceiling"));
   OuterWalls(b, g, 1);
   b.Wall(g, "MediaWall", {5, -7.5f}, {kEast, -7.5f}, kFloor[1], kStoreyTop[1] - kFloor[1], kInnerWall, {Doorway(4.5f)},
-         {M("InnerWallFirst"), "", 0, true});
+         {M("InnerWallFirst"), "", 0, true, false, true});
   const float y = kFloor[1];
   LevelMesh& m = b.mesh();
   b.Box(g, "ConsoleTable", {7.0f, y + 0.3f, 0.5f}, {3.0f, 0.6f, 0.5f}, Dressed("Black"));
@@ -189,7 +189,7 @@ void TopFloor(LevelBuilder& b, json& house) {
   b.Floor(g, "FloorBedrooms", {kWest, kNorth, kEast, kSouth}, kFloor[2], kSlab, &stairHole, M("Wood"), M("Ceiling"));
   OuterWalls(b, g, 2);
   b.Wall(g, "BedroomWall", {-1, -6}, {kEast, -6}, kFloor[2], kStoreyTop[2] - kFloor[2], kInnerWall, {Doorway(7)},
-         {M("InnerWallTop"), "", 0, true});
+         {M("InnerWallTop"), "", 0, true, false, true});
   const float y = kFloor[2];
   LevelMesh& m = b.mesh();
   // A bed each: frame, mattress and blanket, head against a wall.

@@ -49,6 +49,8 @@ struct WallLook {
   std::string inner;      // the other face
   float outside = 0;      // +1 or -1 along the wall's normal axis: where `outer` faces
   bool skirting = true;
+  bool closedStart = false;  // the wall's ends meet a wall across them (their faces are hidden)
+  bool closedEnd = false;
 };
 
 class LevelBuilder {
