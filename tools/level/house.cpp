@@ -18,6 +18,8 @@ constexpr float kStoreyTop[3] = {4.5f, 9.05f, 12.9f};
 
 const std::string kProp = "ShapeShiftObjects/";
 const glm::vec3 kUpright{-90, 0, 0};
+// The battle scene's sun (its node's Euler angles): the bake fills what it leaves in shade.
+const glm::vec3 kSun{50, 155, 0};
 
 std::string M(const char* name) { return std::string("Materials/Level/") + name; }
 
@@ -83,11 +85,11 @@ void Balustrade(LevelMesh& m, glm::vec3 from, glm::vec3 to, float height) {
 void Stairwell(LevelBuilder& b, json& group) {
   LevelMesh& m = b.mesh();
   const float tread = 6.65f / 19;
-  m.Begin("GroundFloor");
+  m.Begin("GroundFloor", Place::Indoors);
   b.Stairs(group, "StairsLower", {-3.25f, kFloor[0] - 0.02f, -11.8f}, {0, 1}, 1.2f, 6.65f, kFloor[1], 19, M("Stair"),
            M("Tread"));
   Balustrade(m, {-2.7f, kFloor[0] + 0.25f, -11.8f + tread / 2}, {-2.7f, kFloor[1], -5.15f - tread / 2}, 0.9f);
-  m.Begin("FirstFloor");
+  m.Begin("FirstFloor", Place::Indoors);
   b.Stairs(group, "StairsUpper", {-1.75f, kFloor[1], -5.0f}, {0, -1}, 1.4f, 6.65f, kFloor[2] - kFloor[1], 19,
            M("Stair"), M("Tread"));
   Balustrade(m, {-1.1f, kFloor[1] + 0.24f, -5.0f - tread / 2}, {-1.1f, kFloor[2], -11.65f + tread / 2}, 0.9f);
@@ -103,7 +105,7 @@ void Stairwell(LevelBuilder& b, json& group) {
   };
   railing("RailLowerSide", {-2.55f, kFloor[1] + rail / 2, -8.475f}, {0.06f, rail, 6.65f});
   railing("RailLowerEnd", {-3.2f, kFloor[1] + rail / 2, -11.8f}, {1.3f, rail, 0.06f});
-  m.Begin("TopFloor");
+  m.Begin("TopFloor", Place::Indoors);
   railing("RailUpperEast", {-1.0f, kFloor[2] + rail / 2, -8.325f}, {0.06f, rail, 6.65f});
   railing("RailUpperWest", {-2.5f, kFloor[2] + rail / 2, -8.325f}, {0.06f, rail, 6.65f});
   railing("RailUpperEnd", {-1.75f, kFloor[2] + rail / 2, -5.0f}, {1.5f, rail, 0.06f});
@@ -111,7 +113,7 @@ void Stairwell(LevelBuilder& b, json& group) {
 
 void GroundFloor(LevelBuilder& b, json& house) {
   json& g = b.Group("GroundFloor", &house);
-  b.mesh().Begin("GroundFloor");
+  b.mesh().Begin("GroundFloor", Place::Indoors);
   b.Floor(g, "FloorLiving", {kWest, -4, kEast, kSouth}, kFloor[0], 0.1f, nullptr, M("Wood"), M("Ceiling"));
   b.Floor(g, "FloorKitchen", {kWest, kNorth, kEast, -4}, kFloor[0], 0.1f, nullptr, M("Tiles"), M("Ceiling"));
   OuterWalls(b, g, 0);
@@ -153,7 +155,7 @@ void GroundFloor(LevelBuilder& b, json& house) {
 
 void FirstFloor(LevelBuilder& b, json& house) {
   json& g = b.Group("FirstFloor", &house);
-  b.mesh().Begin("FirstFloor");
+  b.mesh().Begin("FirstFloor", Place::Indoors);
   const Rect stairHole{kWest, -11.8f, -2.5f, -5.15f};
   b.Floor(g, "FloorGameRoom", {kWest, kNorth, kEast, kSouth}, kFloor[1], kSlab, &stairHole, M("Carpet"), M("Ceiling"));
   OuterWalls(b, g, 1);
@@ -184,7 +186,7 @@ void FirstFloor(LevelBuilder& b, json& house) {
 
 void TopFloor(LevelBuilder& b, json& house) {
   json& g = b.Group("TopFloor", &house);
-  b.mesh().Begin("TopFloor");
+  b.mesh().Begin("TopFloor", Place::Indoors);
   const Rect stairHole{-2.5f, -11.65f, -1.0f, -5.0f};
   b.Floor(g, "FloorBedrooms", {kWest, kNorth, kEast, kSouth}, kFloor[2], kSlab, &stairHole, M("Wood"), M("Ceiling"));
   OuterWalls(b, g, 2);
@@ -214,7 +216,7 @@ void TopFloor(LevelBuilder& b, json& house) {
 void Roof(LevelBuilder& b, json& house) {
   json& g = b.Group("Roof", &house);
   // The ceiling is the top floor's; the rest is the house's outside.
-  b.mesh().Begin("TopFloor");
+  b.mesh().Begin("TopFloor", Place::Indoors);
   const float top = kStoreyTop[2];
   ShapeOptions broad{0, false, glm::vec3(1), true, 4.0f, 0x3f, Layer::Shell};
   b.Box(g, "Ceiling", {5, top + 0.1f, -6}, {18.6f, 0.2f, 14.6f}, {M("Ceiling"), Nav::None, true, true, false, broad});
@@ -241,8 +243,10 @@ void Roof(LevelBuilder& b, json& house) {
           {M("OuterWallUpper"), Nav::None, false, false}, {45, 0, 0});
     const glm::mat4 parent = glm::scale(glm::translate(glm::mat4(1), {x, top, (kSouth + kNorth) / 2}),
                                         {1, pitch / wallHalfDepth, 1});
-    b.mesh().Box(M("OuterWallUpper"), {0, 0, 0}, {kOuterWall - 0.02f, side, side}, {0, false, glm::vec3(1), false, 1.0f, 0x3f, Layer::Outside},
-                 {45, 0, 0}, parent);
+    // Only its outer face shows: the rest lies in the wall below, under the roof or in the loft.
+    const unsigned outward = x < 5 ? 1u << 1 : 1u << 0;
+    b.mesh().Box(M("OuterWallUpper"), {0, 0, 0}, {kOuterWall - 0.02f, side, side},
+                 {0, false, glm::vec3(1), false, 2.5f, outward, Layer::Outside}, {45, 0, 0}, parent);
   }
 }
 
@@ -269,7 +273,7 @@ void BuildHouse(LevelBuilder& builder, json& root) {
 void BuildGarden(LevelBuilder& b, json& root) {
   json& g = b.Group("Garden", &root);
   LevelMesh& m = b.mesh();
-  m.Begin("Garden");
+  m.Begin("Garden", Place::Outdoors);
   const auto ground = [](const char* material, float cell, bool occludes = false, Layer layer = Layer::Shell) {
     return BoxStyle{M(material), Nav::None, false, true, false, {0, false, glm::vec3(1), occludes, cell, kTopOnly, layer}};
   };
@@ -282,14 +286,14 @@ void BuildGarden(LevelBuilder& b, json& root) {
   // A path from the gate to the front door, and one round the side of the house. The paving
   // before the door goes with the house's outside: that mesh then stands outside the house,
   // where the sun's map takes the lawn's casters, and the house shades the lawn.
-  b.Box(g, "FrontPath", {7, 0.005f, 13.5f}, {2.4f, 0.01f, 25}, ground("Path", 1.2f, false, Layer::Outside));
-  b.Box(g, "SidePath", {-12, 0.005f, -3}, {2.0f, 0.01f, 44}, ground("Path", 1.2f));
-  b.Box(g, "Terrace", {5, 0.005f, 3.2f}, {18, 0.01f, 4}, ground("Path", 1.0f, false, Layer::Outside));
+  b.Box(g, "FrontPath", {7, 0.005f, 13.5f}, {2.4f, 0.01f, 25}, ground("Path", 5.0f, false, Layer::Outside));
+  b.Box(g, "SidePath", {-12, 0.005f, -3}, {2.0f, 0.01f, 44}, ground("Path", 5.0f));
+  b.Box(g, "Terrace", {5, 0.005f, 3.2f}, {18, 0.01f, 4}, ground("Path", 3.0f, false, Layer::Outside));
 
   // The garden's furniture is drawn in two meshes, before and behind the middle of the house,
   // so each stands outside the house and casts with the lawn's casters.
   const float middle = -3.5f;
-  const auto half = [&](float z) { m.Begin(z > middle ? "GardenFront" : "GardenBack"); };
+  const auto half = [&](float z) { m.Begin(z > middle ? "GardenFront" : "GardenBack", Place::Outdoors); };
   // The fence round the grounds, with a gap for the gate in front.
   const BoxStyle fence = Dressed("Fence");
   const float x0 = -32.5f, x1 = 30.5f, z0 = -34, z1 = 27, h = 1.2f;
@@ -330,7 +334,7 @@ void BuildGarden(LevelBuilder& b, json& root) {
   b.Box(g, "HedgeWest", {-3, 0.5f, 15}, {0.9f, 1.0f, 12}, hedge);
   b.Box(g, "HedgeEast", {17, 0.5f, 15}, {0.9f, 1.0f, 12}, hedge);
   b.Box(g, "Pond", {14, 0.02f, -28}, {7, 0.04f, 4}, Dressed("Water"));
-  m.Begin("Garden");
+  m.Begin("Garden", Place::Outdoors);
   m.Box(M("Water"), {14, 0.02f, -28}, {6.6f, 0.04f, 3.6f}, {0, false, glm::vec3(1), false, 1.0f, kTopOnly, Layer::Shell});
   half(-28);
   for (const float side : {-1.0f, 1.0f}) {
@@ -347,6 +351,8 @@ json BuildLevel(LevelMesh& mesh) {
   json& level = builder.Group("Level");
   BuildHouse(builder, level);
   BuildGarden(builder, level);
+  mesh.SetSun(glm::mat3(glm::rotate(glm::rotate(glm::mat4(1), glm::radians(kSun.y), {0, 1, 0}), glm::radians(kSun.x), {1, 0, 0})) *
+              glm::vec3(0, 0, 1));
   mesh.Bake();
   json look = {{"name", "Look"}, {"children", json::array()}};
   for (const std::string& part : mesh.MeshNames()) {
@@ -443,7 +449,8 @@ json LevelMaterials() {
   }
   // What the level mesh is drawn with: one white material per texture, the paint in the vertices.
   for (const LevelMaterial& m : LevelMaterialTable()) {
-    json properties = {{"_Color", "#FFFFFF"}, {"_Flat", 0}};
+    const float h = LevelMesh::kHeadroom;
+    json properties = {{"_Color", {h, h, h}}, {"_Flat", 0}};
     if (!m.texture.empty()) properties["_MainTex"] = "Textures/Level/" + m.texture;
     materials[SurfaceName(m.texture)] = {{"shader", "lit"}, {"properties", properties}};
   }

@@ -84,6 +84,9 @@ void LevelBuilder::Wall(json& group, const std::string& name, glm::vec2 from, gl
     if (a < 1e-3f && look.closedStart) hiddenIn |= kAlongLow;
     if (b > length - 1e-3f && look.closedEnd) hiddenIn |= kAlongHigh;
     const unsigned hiddenOut = base < 0.01f && y0 < 1e-3f ? kBelow : 0u;
+    // Outside, the light on a wall only changes at its foot on the lawn: above the ground
+    // storey a face is lit whole.
+    const float outerCell = base < 0.01f ? kWallCell : 0;
     const glm::vec2 mid = from + axis * ((a + b) * 0.5f);
     const auto sized = [&](float depth, float high) {
       return alongX ? glm::vec3(b - a, high, depth) : glm::vec3(depth, high, b - a);
@@ -101,7 +104,7 @@ void LevelBuilder::Wall(json& group, const std::string& name, glm::vec2 from, gl
     } else {
       // Each half leaves out its face against the other; the outer half is the house's outside.
       slab(look.outer, look.outside, thickness / 2, thickness / 4, y0, y1 - y0,
-           {0, false, glm::vec3(1), true, kWallCell, Shown(alongX, hiddenOut | TowardsWall(look.outside)), Layer::Outside});
+           {0, false, glm::vec3(1), true, outerCell, Shown(alongX, hiddenOut | TowardsWall(look.outside)), Layer::Outside});
       slab(look.inner, -look.outside, thickness / 2, thickness / 4, y0, y1 - y0,
            {0, false, glm::vec3(1), true, kWallCell, Shown(alongX, hiddenIn | TowardsWall(-look.outside)), Layer::Shell});
     }
@@ -245,9 +248,20 @@ void LevelBuilder::Stairs(json& group, const std::string& name, glm::vec3 bottom
     const float height = step * static_cast<float>(i + 1);
     const glm::vec3 centre = bottom + glm::vec3(direction.x * along, height * 0.5f, direction.y * along);
     Box(group, name + "_" + std::to_string(i), centre, sized(depth, height, width), style);
-    // Its top is under the tread, its foot on the floor and its back inside the next block.
-    const unsigned up = alongX ? (direction.x > 0 ? 0 : 1) : (direction.y > 0 ? 4 : 5);
-    const unsigned faces = 0x3f & ~(1u << 2) & ~(1u << 3) & (i + 1 < steps ? ~(1u << up) : 0x3fu);
+    // Its top is under the tread, its foot on the floor and its back inside the next block;
+    // of its front only the riser above the step below shows, drawn on its own so its baked
+    // light is the riser's and not the dark of the block's hidden foot.
+    const unsigned up = alongX ? (direction.x > 0 ? 0 : 1) : (direction.y > 0 ? 4 : 5), down = up ^ 1u;
+    unsigned faces = 0x3f & ~(1u << 2) & ~(1u << 3);
+    if (i + 1 < steps) faces &= ~(1u << up);
+    if (i > 0) {
+      // From the tread below to under this one's nosing, a few millimetres clear of both, so
+      // its light is sampled in the open rather than on a box's boundary.
+      faces &= ~(1u << down);
+      const float front = depth * static_cast<float>(i) + 0.001f, low = height - step + 0.013f, high = height - 0.028f;
+      mesh_.Box(block, bottom + glm::vec3(direction.x * front, (low + high) / 2, direction.y * front),
+                sized(0.002f, high - low, width), {0, false, glm::vec3(1), false, 0, 1u << down, Layer::Shell});
+    }
     mesh_.Box(block, centre, sized(depth, height, width), {0, false, glm::vec3(1), true, 2.5f, faces, Layer::Shell});
     // The tread stands a finger proud and overhangs the riser below it.
     constexpr float kTread = 0.035f, kNosing = 0.03f;

@@ -56,11 +56,14 @@ float SmoothStep(float edge0, float edge1, float x) {
 
 }  // namespace
 
-void LevelMesh::Begin(const std::string& part) { current_ = part; }
+void LevelMesh::Begin(const std::string& part, Place place) {
+  current_ = part;
+  place_ = place;
+}
 
 LevelMesh::Batch& LevelMesh::Current(const std::string& material, Layer layer) {
   const std::string mesh = layer == Layer::Outside ? "Exterior" : current_ + (layer == Layer::Shell ? "Shell" : "Furniture");
-  layers_[mesh] = layer;
+  kinds_[mesh] = {layer, layer != Layer::Outside && place_ == Place::Indoors};
   const std::string& surface = Mapping(material).surface;
   return meshes_[mesh][surface.empty() ? material : surface];
 }
@@ -72,8 +75,8 @@ const SurfaceMapping& LevelMesh::Mapping(const std::string& material) const {
 }
 
 bool LevelMesh::CastsShadows(const std::string& mesh) const {
-  const auto it = layers_.find(mesh);
-  return it != layers_.end() && it->second != Layer::Shell;
+  const auto it = kinds_.find(mesh);
+  return it != kinds_.end() && it->second.layer != Layer::Shell;
 }
 
 glm::vec2 LevelMesh::Uv(const std::string& material, const glm::vec3& world, const glm::vec3& worldFace,
@@ -296,7 +299,9 @@ void LevelMesh::Bake() {
   constexpr float kReach = 14, kOcclusionReach = 1.0f, kContact = 0.04f;
   const std::vector<glm::vec3> rays = HemisphereRays(kRays);
   std::vector<const Occluder*> candidates;
-  for (auto& [meshName, batches] : meshes_)
+  const glm::vec3 toSun = glm::length(sun_) > 0 ? -glm::normalize(sun_) : glm::vec3(0);
+  for (auto& [meshName, batches] : meshes_) {
+    const bool indoors = kinds_.at(meshName).indoors;
     for (auto& [material, batch] : batches)
       for (Vertex& v : batch.vertices) {
         const glm::vec3 origin = v.position + v.normal * 0.03f;
@@ -342,16 +347,26 @@ void LevelMesh::Bake() {
         // brighter on what faces them.
         float window = 0;
         for (const LightOpening& w : windows_) {
+          if (!indoors) break;
           const glm::vec3 to = w.centre - v.position;
           if (std::abs(to.y) > 2.6f) continue;
           const float d2 = glm::dot(to, to);
           const float facing = 0.6f + 0.4f * glm::dot(n, to / std::sqrt(std::max(d2, 1e-6f)));
           window += w.size.x * w.size.y * facing / (4 + d2);
         }
+        float light = 0.68f + 0.32f * SmoothStep(0, 0.3f, open);
+        if (indoors) {
+          // A room is lit from its windows; what faces away from the sun, which the real-time
+          // light leaves to the ambient alone, takes the light the room throws back.
+          const float room = 0.62f + 0.38f * std::min(window + open, 1.0f);
+          const float away = 1 - std::max(glm::dot(n, toSun), 0.0f);
+          light = room * (1 + (glm::length(toSun) > 0 ? 2.3f * away * away : 0.0f));
+        }
         // The light is linear; the tint, like every colour, is sRGB, so the light goes in encoded.
-        const float light = std::clamp(0.68f + 0.32f * SmoothStep(0, 0.3f, open) + 0.35f * std::min(window, 1.0f), 0.0f, 1.0f);
-        v.colour = glm::vec4(v.tint * std::pow(light, 1 / 2.2f), std::clamp(1 - 1.3f * occlusion, 0.15f, 1.0f));
+        const glm::vec3 rgb = v.tint * std::pow(light, 1 / 2.2f) / kHeadroom;
+        v.colour = glm::vec4(glm::min(rgb, glm::vec3(1)), std::clamp(1 - 1.3f * occlusion, 0.15f, 1.0f));
       }
+  }
 }
 
 std::vector<std::string> LevelMesh::Materials(const std::string& mesh) const {

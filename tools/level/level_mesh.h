@@ -37,6 +37,8 @@ struct SurfaceMapping {
 // the shade of its own walls; furniture casts. The house's outside (outer faces, roof) is one
 // mesh of its own that casts onto the lawn.
 enum class Layer { Shell, Furniture, Outside };
+// Indoors the bake lights a room from its windows and fills what the sun does not reach.
+enum class Place { Indoors, Outdoors };
 
 struct ShapeOptions {
   float bevel = 0;        // chamfer on every edge, metres
@@ -63,7 +65,9 @@ class LevelMesh {
 
   // Shapes that follow belong to this part of the level: its shell goes into the mesh
   // "<part>Shell", its furniture into "<part>Furniture"; the outside goes into "Exterior".
-  void Begin(const std::string& part);
+  void Begin(const std::string& part, Place place);
+  // The way the sun's light travels (the battle's sun), for the fill indoors.
+  void SetSun(const glm::vec3& direction) { sun_ = direction; }
   // A box of `size` centred at `centre`, turned by `euler` (degrees, z then x then y) and
   // then placed by `parent` (for shapes under a scaled group).
   void Box(const std::string& material, const glm::vec3& centre, const glm::vec3& size, const ShapeOptions& options = {},
@@ -76,8 +80,11 @@ class LevelMesh {
             const ShapeOptions& options = {});
   void AddWindow(const LightOpening& window) { windows_.push_back(window); }
 
-  // Computes every vertex's colour from the occluders and windows.
+  // Computes every vertex's colour from the occluders, windows and the sun. The colours are
+  // divided by kHeadroom (the drawn materials multiply them back), so the bake can lighten a
+  // surface past its paint as well as darken it.
   void Bake();
+  static constexpr float kHeadroom = 1.5f;
 
   // Writes <dir>/<name>.gltf and its buffer <name>.bin; false when a file cannot be written.
   bool Write(const std::filesystem::path& dir, const std::string& name) const;
@@ -121,8 +128,14 @@ class LevelMesh {
 
   std::map<std::string, SurfaceMapping> mappings_;
   std::map<std::string, std::map<std::string, Batch>> meshes_;
-  std::map<std::string, Layer> layers_;
+  struct MeshKind {
+    Layer layer;
+    bool indoors;
+  };
+  std::map<std::string, MeshKind> kinds_;
   std::string current_;
+  Place place_ = Place::Outdoors;
+  glm::vec3 sun_{0};
   std::vector<Occluder> occluders_;
   std::vector<LightOpening> windows_;
 };

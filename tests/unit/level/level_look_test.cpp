@@ -46,7 +46,7 @@ TEST(LevelLookTest, TheGeneratorWritesTheBytesTheBuildWrote) {
 TEST(LevelLookTest, OcclusionGathersInCornersAndAtFeetAndWindowsLightTheirSide) {
   const auto bake = [] {
     LevelMesh mesh({{"Floor", {1, false, glm::vec3(1), ""}}});
-    mesh.Begin("Room");
+    mesh.Begin("Room", Place::Indoors);
     mesh.Box("Floor", {0, -0.05f, 0}, {8, 0.1f, 8}, {0, false, glm::vec3(1), true, 0.25f});
     mesh.Box("Wall", {-4.1f, 1.5f, 0}, {0.2f, 3, 8});
     mesh.Box("Ceiling", {0, 3.05f, 0}, {8, 0.1f, 8});
