@@ -229,7 +229,7 @@ void Tree(LevelMesh& m, const glm::vec3& at, float size, int index) {
   }
 }
 
-void Fence(LevelMesh& m, glm::vec2 from, glm::vec2 to, float height, bool firstPost) {
+void Fence(LevelMesh& m, glm::vec2 from, glm::vec2 to, float height) {
   const bool alongX = from.y == to.y;
   const float length = alongX ? to.x - from.x : to.y - from.y;
   const glm::vec2 axis = alongX ? glm::vec2(1, 0) : glm::vec2(0, 1);
@@ -237,14 +237,16 @@ void Fence(LevelMesh& m, glm::vec2 from, glm::vec2 to, float height, bool firstP
     return alongX ? glm::vec3(along, high, deep) : glm::vec3(deep, high, along);
   };
   const glm::vec2 mid = from + axis * (length / 2);
-  const ShapeOptions boards{0, false, glm::vec3(1), true, 0};
-  m.Box(M("Fence"), {mid.x, 0.08f + (height - 0.18f) / 2, mid.y}, sized(length, height - 0.18f, 0.03f), boards);
-  m.Box(M("Fence"), {mid.x, height - 0.06f, mid.y}, sized(length, 0.06f, 0.1f), {0, false, glm::vec3(0.95f), true, 0});
-  m.Box(M("Fence"), {mid.x, 0.3f, mid.y}, sized(length, 0.08f, 0.08f), {0, false, glm::vec3(0.9f), true, 0, kNoBottom});
+  const auto shell = [](float shade, unsigned faces = 0x3f) {
+    return ShapeOptions{0, false, glm::vec3(shade), true, 0, faces, Layer::Shell};
+  };
+  m.Box(M("Fence"), {mid.x, 0.08f + (height - 0.18f) / 2, mid.y}, sized(length, height - 0.18f, 0.03f), shell(1));
+  m.Box(M("Fence"), {mid.x, height - 0.06f, mid.y}, sized(length, 0.06f, 0.1f), shell(0.95f));
+  m.Box(M("Fence"), {mid.x, 0.3f, mid.y}, sized(length, 0.08f, 0.08f), shell(0.9f, kNoBottom));
   const int posts = std::max(1, static_cast<int>(std::round(length / 3.0f)));
-  for (int i = firstPost ? 0 : 1; i <= posts; ++i) {
+  for (int i = 0; i <= posts; ++i) {
     const glm::vec2 p = from + axis * (length * static_cast<float>(i) / static_cast<float>(posts));
-    m.Box(M("Fence"), {p.x, (height + 0.1f) / 2, p.y}, sized(0.12f, height + 0.1f, 0.12f), {0, false, glm::vec3(0.92f), true, 0, kNoBottom});
+    m.Box(M("Fence"), {p.x, (height + 0.1f) / 2, p.y}, sized(0.12f, height + 0.1f, 0.12f), shell(0.92f, kNoBottom));
   }
 }
 

@@ -282,7 +282,14 @@ void BuildGarden(LevelBuilder& b, json& root) {
   lawn.collider = true;
   b.Box(g, "Lawn", {-1, -0.1f, -3.5f}, {64, 0.2f, 62}, lawn);
   // The country beyond the fence, only to look at.
-  b.Box(g, "Meadow", {-1, -0.2f, -3.5f}, {400, 0.2f, 400}, ground("Meadow", 0));
+  // Drawn as a frame round the lawn, not under it, where it would only fail the depth test.
+  BoxStyle meadow = ground("Meadow", 0);
+  meadow.visible = false;
+  b.Box(g, "Meadow", {-1, -0.2f, -3.5f}, {400, 0.2f, 400}, meadow);
+  const Rect field{-201, -203.5f, 199, 196.5f}, lawnArea{-33, -34.5f, 31, 27.5f};
+  for (const Rect& r : {Rect{field.x0, field.z0, field.x1, lawnArea.z0}, Rect{field.x0, lawnArea.z1, field.x1, field.z1},
+                        Rect{field.x0, lawnArea.z0, lawnArea.x0, lawnArea.z1}, Rect{lawnArea.x1, lawnArea.z0, field.x1, lawnArea.z1}})
+    m.Box(M("Meadow"), {(r.x0 + r.x1) / 2, -0.2f, (r.z0 + r.z1) / 2}, {r.x1 - r.x0, 0.2f, r.z1 - r.z0}, meadow.look);
   // A path from the gate to the front door, and one round the side of the house. The paving
   // before the door goes with the house's outside: that mesh then stands outside the house,
   // where the sun's map takes the lawn's casters, and the house shades the lawn.
@@ -294,7 +301,9 @@ void BuildGarden(LevelBuilder& b, json& root) {
   // so each stands outside the house and casts with the lawn's casters.
   const float middle = -3.5f;
   const auto half = [&](float z) { m.Begin(z > middle ? "GardenFront" : "GardenBack", Place::Outdoors); };
-  // The fence round the grounds, with a gap for the gate in front.
+  // The fence round the grounds, with a gap for the gate in front. It is drawn with the ground
+  // and casts nothing: its shadow is a thin band at the grounds' edge, and the map would draw
+  // all its length from wherever the camera stands.
   const BoxStyle fence = Dressed("Fence");
   const float x0 = -32.5f, x1 = 30.5f, z0 = -34, z1 = 27, h = 1.2f;
   b.Box(g, "FenceNorth", {(x0 + x1) / 2, h / 2, z0}, {x1 - x0, h, 0.15f}, fence);
@@ -302,13 +311,9 @@ void BuildGarden(LevelBuilder& b, json& root) {
   b.Box(g, "FenceEast", {x1, h / 2, (z0 + z1) / 2}, {0.15f, h, z1 - z0}, fence);
   b.Box(g, "FenceSouthWest", {(x0 + 5.5f) / 2, h / 2, z1}, {5.5f - x0, h, 0.15f}, fence);
   b.Box(g, "FenceSouthEast", {(8.5f + x1) / 2, h / 2, z1}, {x1 - 8.5f, h, 0.15f}, fence);
-  half(z0);
   Fence(m, {x0, z0}, {x1, z0}, h);
-  Fence(m, {x0, z0}, {x0, middle}, h);
-  Fence(m, {x1, z0}, {x1, middle}, h);
-  half(z1);
-  Fence(m, {x0, middle}, {x0, z1}, h, false);
-  Fence(m, {x1, middle}, {x1, z1}, h, false);
+  Fence(m, {x0, z0}, {x0, z1}, h);
+  Fence(m, {x1, z0}, {x1, z1}, h);
   Fence(m, {x0, z1}, {5.5f, z1}, h);
   Fence(m, {8.5f, z1}, {x1, z1}, h);
 
