@@ -352,13 +352,18 @@ void BuildGarden(LevelBuilder& b, json& root) {
 }
 
 json BuildLevel(LevelMesh& mesh) {
+  json level = BuildLevelUnbaked(mesh);
+  mesh.Bake();
+  return level;
+}
+
+json BuildLevelUnbaked(LevelMesh& mesh) {
   LevelBuilder builder(mesh);
   json& level = builder.Group("Level");
   BuildHouse(builder, level);
   BuildGarden(builder, level);
   mesh.SetSun(glm::mat3(glm::rotate(glm::rotate(glm::mat4(1), glm::radians(kSun.y), {0, 1, 0}), glm::radians(kSun.x), {1, 0, 0})) *
               glm::vec3(0, 0, 1));
-  mesh.Bake();
   json look = {{"name", "Look"}, {"children", json::array()}};
   for (const std::string& part : mesh.MeshNames()) {
     json materials = json::array();

@@ -24,6 +24,8 @@ void BuildGarden(LevelBuilder& builder, json& root);
 // space already, so a static batch would only copy it (megabytes), and as parts they are
 // culled when out of view.
 json BuildLevel(LevelMesh& mesh);
+// The same without the bake (seconds of rays): shapes and materials, the vertices unlit.
+json BuildLevelUnbaked(LevelMesh& mesh);
 
 struct LevelMaterial {
   std::string name;     // file name under Materials/Level

@@ -75,7 +75,7 @@ TEST(LevelLookTest, OcclusionGathersInCornersAndAtFeetAndWindowsLightTheirSide) 
 TEST(LevelLookTest, EveryMaterialTheLookDrawsWithExistsAndItsTextureDecodes) {
   const json materials = LevelMaterials();
   LevelMesh mesh(LevelSurfaces());
-  BuildLevel(mesh);
+  BuildLevelUnbaked(mesh);
   std::set<std::string> textures;
   for (const std::string& part : mesh.MeshNames())
     for (const std::string& path : mesh.Materials(part)) {
