@@ -400,25 +400,27 @@ std::map<std::string, SurfaceMapping> LevelSurfaces() {
 
 const std::vector<LevelMaterial>& LevelMaterialTable() {
   // name, colour, texture (under Textures/Level), metres per repeat (0: once per face),
-  // a quarter turn, flat shading.
+  // a quarter turn, flat shading. A texture costs the software rasteriser dearly per pixel, so
+  // surfaces where it would hardly show (plaster, the meadow far off) are plain colours: the
+  // tile's mean times the paint.
   static const std::vector<LevelMaterial> table = {
       {"Grass", "#FFFFFF", "Grass", 3.0f},
-      {"Meadow", "#C9D8AE", "Grass", 7.0f},
+      {"Meadow", "#4C7D28", "", 7.0f},
       {"Path", "#FFFFFF", "Stone", 1.6f},
       {"Rock", "#D8D2C4", "Stone", 0.8f},
       {"OuterWall", "#FFFFFF", "Brick", 1.0f},
       {"OuterWallUpper", "#EDE3CF", "Siding", 1.6f},
       {"InnerWallGround", "#F3E2C0", "Wallpaper", 1.2f},
-      {"InnerWallFirst", "#C9DCEC", "Plaster", 2.0f},
+      {"InnerWallFirst", "#BED0DF", "", 2.0f},
       {"InnerWallTop", "#EFD2DC", "Wallpaper", 1.2f},
-      {"Ceiling", "#F6F3EC", "Plaster", 2.5f},
-      {"White", "#F3F3F1", "Plaster", 2.0f},
+      {"Ceiling", "#E9E6E0", "", 2.5f},
+      {"White", "#E6E6E4", "", 2.0f},
       {"Trim", "#FAF7F0", "", 1.0f},
       {"Wood", "#FFFFFF", "Planks", 1.6f},
       {"Tiles", "#FFFFFF", "Tiles", 1.2f},
       {"Backsplash", "#FFFFFF", "Tiles", 0.5f},
       {"Carpet", "#8470B4", "Fabric", 0.6f},
-      {"Stair", "#F2EEE6", "Plaster", 2.0f},
+      {"Stair", "#E5E1DA", "", 2.0f},
       {"Tread", "#E6C8A4", "Planks", 1.6f},
       {"Rail", "#A0714A", "Grain", 1.0f, true},
       {"Roof", "#FFFFFF", "Roof", 1.4f},
