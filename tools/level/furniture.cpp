@@ -15,10 +15,12 @@ ShapeOptions Bevel(float bevel, bool round = false, glm::vec3 tint = glm::vec3(1
   return {bevel, round, tint, true, 0};
 }
 
-// A part of a piece: its centre and size in the piece's frame.
+// A part of a piece: its centre and size in the piece's frame. A part standing on the floor
+// leaves out its underside.
 void Part(LevelMesh& m, const Spot& at, const std::string& material, const glm::vec3& centre, const glm::vec3& size,
-          const ShapeOptions& options, float pitch = 0) {
+          ShapeOptions options, float pitch = 0) {
   const glm::vec3 world = at.origin + glm::vec3(glm::rotate(glm::mat4(1), glm::radians(at.yaw), {0, 1, 0}) * glm::vec4(centre, 1));
+  if (pitch == 0 && centre.y - size.y / 2 < 1e-3f) options.faces &= ~(1u << 3);
   m.Box(material, world, size, options, {pitch, at.yaw, 0});
 }
 
@@ -223,7 +225,7 @@ void Tree(LevelMesh& m, const glm::vec3& at, float size, int index) {
     const float shade = 0.85f + 0.25f * Hash(seed + 40, static_cast<unsigned>(i));
     const glm::vec3 tint = glm::vec3(0.95f + 0.1f * Hash(seed, 90), 1.0f, 0.9f) * shade;
     m.Blob(M("Leaves"), at + glm::vec3(dx, layers[i][2] * size, dz), glm::vec3(layers[i][0], layers[i][1], layers[i][0]) * size,
-           10, {0, true, tint, true, 0});
+           8, {0, true, tint, true, 0});
   }
 }
 
@@ -235,14 +237,16 @@ void Fence(LevelMesh& m, glm::vec2 from, glm::vec2 to, float height) {
     return alongX ? glm::vec3(along, high, deep) : glm::vec3(deep, high, along);
   };
   const glm::vec2 mid = from + axis * (length / 2);
-  const ShapeOptions boards{0, false, glm::vec3(1), true, 0};
-  m.Box(M("Fence"), {mid.x, 0.08f + (height - 0.18f) / 2, mid.y}, sized(length, height - 0.18f, 0.03f), boards);
-  m.Box(M("Fence"), {mid.x, height - 0.06f, mid.y}, sized(length, 0.06f, 0.1f), {0, false, glm::vec3(0.95f), true, 0});
-  m.Box(M("Fence"), {mid.x, 0.3f, mid.y}, sized(length, 0.08f, 0.08f), {0, false, glm::vec3(0.9f), true, 0, kNoBottom});
+  const auto shell = [](float shade, unsigned faces = 0x3f) {
+    return ShapeOptions{0, false, glm::vec3(shade), true, 0, faces, Layer::Shell};
+  };
+  m.Box(M("Fence"), {mid.x, 0.08f + (height - 0.18f) / 2, mid.y}, sized(length, height - 0.18f, 0.03f), shell(1));
+  m.Box(M("Fence"), {mid.x, height - 0.06f, mid.y}, sized(length, 0.06f, 0.1f), shell(0.95f));
+  m.Box(M("Fence"), {mid.x, 0.3f, mid.y}, sized(length, 0.08f, 0.08f), shell(0.9f, kNoBottom));
   const int posts = std::max(1, static_cast<int>(std::round(length / 3.0f)));
   for (int i = 0; i <= posts; ++i) {
     const glm::vec2 p = from + axis * (length * static_cast<float>(i) / static_cast<float>(posts));
-    m.Box(M("Fence"), {p.x, (height + 0.1f) / 2, p.y}, sized(0.12f, height + 0.1f, 0.12f), {0, false, glm::vec3(0.92f), true, 0, kNoBottom});
+    m.Box(M("Fence"), {p.x, (height + 0.1f) / 2, p.y}, sized(0.12f, height + 0.1f, 0.12f), shell(0.92f, kNoBottom));
   }
 }
 

@@ -32,7 +32,8 @@ void Desk(LevelMesh& m, const Spot& at, float width, float height, float depth);
 void Bench(LevelMesh& m, const Spot& at, float width, float depth, float seat);
 // A tree of `size` (1 the smallest) with three layers of crown.
 void Tree(LevelMesh& m, const glm::vec3& at, float size, int index);
-// A board fence along a straight run from `from` to `to` (equal x or equal z).
+// A board fence along a straight run from `from` to `to` (equal x or equal z), in the shell
+// of the current part: it casts no shadow.
 void Fence(LevelMesh& m, glm::vec2 from, glm::vec2 to, float height);
 
 }  // namespace burrow::level

@@ -18,10 +18,14 @@ namespace burrow::level {
 void BuildHouse(LevelBuilder& builder, json& root);
 void BuildGarden(LevelBuilder& builder, json& root);
 // The whole level: house and garden as the template's node tree, their look baked into
-// `mesh` and drawn by one node per part of it (the "Look" group). Those renderers are not
-// marked static: their mesh is in world space already, so a static batch would only copy it
-// (megabytes), and as parts they are culled when out of view.
+// `mesh` and drawn by one node per mesh of it (the "Look" group): each storey's shell and its
+// furniture, the house's outside, the garden's ground and its furniture before and behind the
+// house. Shells cast no shadow. Those renderers are not marked static: their mesh is in world
+// space already, so a static batch would only copy it (megabytes), and as parts they are
+// culled when out of view.
 json BuildLevel(LevelMesh& mesh);
+// The same without the bake (seconds of rays): shapes and materials, the vertices unlit.
+json BuildLevelUnbaked(LevelMesh& mesh);
 
 struct LevelMaterial {
   std::string name;     // file name under Materials/Level

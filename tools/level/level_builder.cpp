@@ -12,6 +12,25 @@ const char* NavArea(Nav nav) { return nav == Nav::Walkable ? "walkable" : "obsta
 // Walls are tall and plain: the light across them changes slowly.
 constexpr float kWallCell = 2.5f;
 
+// The faces of a box that lies along a wall (x when `alongX`, else z) which are left out
+// because they are hidden: against the wall, the floor or another part.
+enum Hidden : unsigned { kAlongLow = 1, kAlongHigh = 2, kBelow = 4, kAbove = 8, kAcrossLow = 16, kAcrossHigh = 32 };
+
+unsigned Shown(bool alongX, unsigned hidden) {
+  const unsigned along = alongX ? 0 : 4, across = alongX ? 4 : 0;  // bit of the +axis face
+  unsigned faces = 0x3f;
+  if (hidden & kAlongHigh) faces &= ~(1u << along);
+  if (hidden & kAlongLow) faces &= ~(1u << (along + 1));
+  if (hidden & kAbove) faces &= ~(1u << 2);
+  if (hidden & kBelow) faces &= ~(1u << 3);
+  if (hidden & kAcrossHigh) faces &= ~(1u << across);
+  if (hidden & kAcrossLow) faces &= ~(1u << (across + 1));
+  return faces;
+}
+
+// The across face of a part `side` (+1, -1) of the wall's middle that turns towards the wall.
+unsigned TowardsWall(float side) { return side > 0 ? kAcrossLow : kAcrossHigh; }
+
 }  // namespace
 
 json Vec(const glm::vec3& v) {
@@ -58,6 +77,16 @@ void LevelBuilder::Wall(json& group, const std::string& name, glm::vec2 from, gl
   int pieces = 0;
   const auto piece = [&](float a, float b, float y0, float y1, const BoxStyle& style) {
     if (b - a < 1e-3f || y1 - y0 < 1e-3f) return;
+    // Indoors a piece's foot stands on the floor and its head meets the ceiling; the outer
+    // face keeps its foot and head above the ground storey, where the storeys' slabs show
+    // between them. An end at a closed corner lies inside the wall across it.
+    unsigned hiddenIn = (y0 < 1e-3f ? kBelow : 0u) | (y1 > height - 1e-3f ? kAbove : 0u);
+    if (a < 1e-3f && look.closedStart) hiddenIn |= kAlongLow;
+    if (b > length - 1e-3f && look.closedEnd) hiddenIn |= kAlongHigh;
+    const unsigned hiddenOut = base < 0.01f && y0 < 1e-3f ? kBelow : 0u;
+    // Outside, the light on a wall only changes at its foot on the lawn: above the ground
+    // storey a face is lit whole.
+    const float outerCell = base < 0.01f ? kWallCell : 0;
     const glm::vec2 mid = from + axis * ((a + b) * 0.5f);
     const auto sized = [&](float depth, float high) {
       return alongX ? glm::vec3(b - a, high, depth) : glm::vec3(depth, high, b - a);
@@ -71,20 +100,19 @@ void LevelBuilder::Wall(json& group, const std::string& name, glm::vec2 from, gl
       mesh_.Box(material, {at.x, base + y + high / 2, at.y}, sized(depth, high), options);
     };
     if (look.inner.empty()) {
-      slab(look.outer, 1, thickness, 0, y0, y1 - y0, {0, false, glm::vec3(1), true, kWallCell});
+      slab(look.outer, 1, thickness, 0, y0, y1 - y0, {0, false, glm::vec3(1), true, kWallCell, Shown(alongX, hiddenIn), Layer::Shell});
     } else {
-      // Each half leaves out its face against the other.
-      const unsigned normalAxis = alongX ? 2 : 0;
-      const auto facing = [&](float side) { return 1u << (normalAxis * 2 + (side > 0 ? 0 : 1)); };
+      // Each half leaves out its face against the other; the outer half is the house's outside.
       slab(look.outer, look.outside, thickness / 2, thickness / 4, y0, y1 - y0,
-           {0, false, glm::vec3(1), true, kWallCell, 0x3f & ~facing(-look.outside)});
+           {0, false, glm::vec3(1), true, outerCell, Shown(alongX, hiddenOut | TowardsWall(look.outside)), Layer::Outside});
       slab(look.inner, -look.outside, thickness / 2, thickness / 4, y0, y1 - y0,
-           {0, false, glm::vec3(1), true, kWallCell, 0x3f & ~facing(look.outside)});
+           {0, false, glm::vec3(1), true, kWallCell, Shown(alongX, hiddenIn | TowardsWall(-look.outside)), Layer::Shell});
     }
     if (look.skirting && y0 < 1e-3f) {
       for (const float side : {-1.0f, 1.0f})
         if (look.inner.empty() || side != look.outside)
-          slab("Materials/Level/Trim", side, 0.02f, thickness / 2 + 0.01f, 0, 0.14f, {0.005f, false, glm::vec3(1), false, 0});
+          slab("Materials/Level/Trim", side, 0.02f, thickness / 2 + 0.01f, 0, 0.14f,
+               {0.005f, false, glm::vec3(1), false, 0, Shown(alongX, kBelow | TowardsWall(side)), Layer::Shell});
     }
   };
   std::vector<Opening> sorted = openings;
@@ -101,37 +129,44 @@ void LevelBuilder::Wall(json& group, const std::string& name, glm::vec2 from, gl
       const glm::vec2 hinge = from + axis * a;
       Door(group, {hinge.x, base + opening.bottom, hinge.y}, opening.width, opening.top - opening.bottom);
     }
-    DressOpening(opening, from, axis, base, thickness);
+    DressOpening(opening, from, axis, base, thickness, look.inner.empty() ? 0 : look.outside);
     cursor = b;
   }
   piece(cursor, length, 0, height, solid);
 }
 
-void LevelBuilder::DressOpening(const Opening& opening, glm::vec2 start, glm::vec2 along, float base, float thickness) {
+void LevelBuilder::DressOpening(const Opening& opening, glm::vec2 start, glm::vec2 along, float base, float thickness,
+                                float outside) {
   const glm::vec2 across{along.y, along.x};
   const bool alongX = along.x != 0;
   // A bar from `a` to `b` along the wall and `y0` to `y1` up, `depth` through it, centred
   // `offset` off the wall's middle.
+  // What stands proud of the outer face belongs to the outside; frames and casings indoors
+  // to the shell.
+  // `hidden` names the faces against the reveals, the wall or the other bars.
   const auto bar = [&](const std::string& material, float a, float b, float y0, float y1, float depth, float offset,
-                       const ShapeOptions& options = {0, false, glm::vec3(1), true, 0}) {
+                       unsigned hidden) {
     const glm::vec2 mid = start + along * ((a + b) / 2) + across * offset;
     const glm::vec3 size = alongX ? glm::vec3(b - a, y1 - y0, depth) : glm::vec3(depth, y1 - y0, b - a);
-    mesh_.Box(material, {mid.x, base + (y0 + y1) / 2, mid.y}, size, options);
+    const Layer layer = outside != 0 && offset * outside > 0 ? Layer::Outside : Layer::Shell;
+    mesh_.Box(material, {mid.x, base + (y0 + y1) / 2, mid.y}, size, {0, false, glm::vec3(1), true, 0, Shown(alongX, hidden), layer});
   };
   const float a = opening.at - opening.width / 2, b = opening.at + opening.width / 2;
   const std::string trim = "Materials/Level/Trim";
   if (opening.kind == Opening::Window) {
     const float frame = 0.07f, depth = thickness * 0.6f;
-    bar(trim, a, a + frame, opening.bottom, opening.top, depth, 0);
-    bar(trim, b - frame, b, opening.bottom, opening.top, depth, 0);
-    bar(trim, a, b, opening.top - frame, opening.top, depth, 0);
-    bar(trim, a, b, opening.bottom, opening.bottom + frame, depth, 0);
-    if (opening.width > 1.3f) bar(trim, opening.at - 0.03f, opening.at + 0.03f, opening.bottom, opening.top, depth * 0.8f, 0);
+    bar(trim, a, a + frame, opening.bottom, opening.top, depth, 0, kAlongLow | kBelow | kAbove);
+    bar(trim, b - frame, b, opening.bottom, opening.top, depth, 0, kAlongHigh | kBelow | kAbove);
+    bar(trim, a, b, opening.top - frame, opening.top, depth, 0, kAlongLow | kAlongHigh | kAbove);
+    bar(trim, a, b, opening.bottom, opening.bottom + frame, depth, 0, kAlongLow | kAlongHigh | kBelow);
+    if (opening.width > 1.3f)
+      bar(trim, opening.at - 0.03f, opening.at + 0.03f, opening.bottom, opening.top, depth * 0.8f, 0, kBelow | kAbove);
     bar(trim, a, b, opening.top * 0.62f + opening.bottom * 0.38f - 0.025f, opening.top * 0.62f + opening.bottom * 0.38f + 0.025f,
-        depth * 0.8f, 0);
+        depth * 0.8f, 0, kAlongLow | kAlongHigh);
     // Sills both sides, proud of the wall.
     for (const float side : {-1.0f, 1.0f})
-      bar(trim, a - 0.08f, b + 0.08f, opening.bottom - 0.05f, opening.bottom + 0.01f, 0.12f, side * (thickness / 2 + 0.03f));
+      bar(trim, a - 0.08f, b + 0.08f, opening.bottom - 0.05f, opening.bottom + 0.01f, 0.12f, side * (thickness / 2 + 0.03f),
+          TowardsWall(side));
     const glm::vec2 mid = start + along * opening.at;
     mesh_.AddWindow({{mid.x, base + (opening.bottom + opening.top) / 2, mid.y}, {opening.width, opening.top - opening.bottom}});
     return;
@@ -140,9 +175,9 @@ void LevelBuilder::DressOpening(const Opening& opening, glm::vec2 start, glm::ve
   const float casing = 0.09f;
   for (const float side : {-1.0f, 1.0f}) {
     const float offset = side * (thickness / 2 + 0.012f);
-    bar(trim, a - casing, a, 0, opening.top + casing, 0.024f, offset);
-    bar(trim, b, b + casing, 0, opening.top + casing, 0.024f, offset);
-    bar(trim, a, b, opening.top, opening.top + casing, 0.024f, offset);
+    bar(trim, a - casing, a, 0, opening.top + casing, 0.024f, offset, kBelow | TowardsWall(side));
+    bar(trim, b, b + casing, 0, opening.top + casing, 0.024f, offset, kBelow | TowardsWall(side));
+    bar(trim, a, b, opening.top, opening.top + casing, 0.024f, offset, kAlongLow | kAlongHigh | TowardsWall(side));
   }
 }
 
@@ -183,9 +218,10 @@ void LevelBuilder::Floor(json& group, const std::string& name, const Rect& area,
     Box(group, name + suffix, {mid.x, top - thickness * 0.5f, mid.y}, {size.x, thickness, size.y}, style);
     // The floor's own surface on top; below, the ceiling of the room underneath.
     constexpr float kSurface = 0.02f;
-    mesh_.Box(material, {mid.x, top - kSurface / 2, mid.y}, {size.x, kSurface, size.y}, {0, false, glm::vec3(1), true, 1.8f, kNoBottom});
+    mesh_.Box(material, {mid.x, top - kSurface / 2, mid.y}, {size.x, kSurface, size.y},
+              {0, false, glm::vec3(1), true, 1.8f, kNoBottom, Layer::Shell});
     mesh_.Box(ceiling, {mid.x, top - kSurface - (thickness - kSurface) / 2, mid.y}, {size.x, thickness - kSurface, size.y},
-              {0, false, glm::vec3(1), true, 3.0f, 0x3f & ~(1u << 2)});
+              {0, false, glm::vec3(1), true, 3.0f, 0x3f & ~(1u << 2), Layer::Shell});
   };
   if (!hole) {
     slab(area, "");
@@ -212,12 +248,27 @@ void LevelBuilder::Stairs(json& group, const std::string& name, glm::vec3 bottom
     const float height = step * static_cast<float>(i + 1);
     const glm::vec3 centre = bottom + glm::vec3(direction.x * along, height * 0.5f, direction.y * along);
     Box(group, name + "_" + std::to_string(i), centre, sized(depth, height, width), style);
-    mesh_.Box(block, centre, sized(depth, height, width), {0, false, glm::vec3(1), true, 2.5f, 0x3f & ~(1u << 2) & ~(1u << 3)});
+    // Its top is under the tread, its foot on the floor and its back inside the next block;
+    // of its front only the riser above the step below shows, drawn on its own so its baked
+    // light is the riser's and not the dark of the block's hidden foot.
+    const unsigned up = alongX ? (direction.x > 0 ? 0 : 1) : (direction.y > 0 ? 4 : 5), down = up ^ 1u;
+    unsigned faces = 0x3f & ~(1u << 2) & ~(1u << 3);
+    if (i + 1 < steps) faces &= ~(1u << up);
+    if (i > 0) {
+      // From the tread below to under this one's nosing, a few millimetres clear of both, so
+      // its light is sampled in the open rather than on a box's boundary.
+      faces &= ~(1u << down);
+      const float front = depth * static_cast<float>(i) + 0.001f, low = height - step + 0.013f, high = height - 0.028f;
+      mesh_.Box(block, bottom + glm::vec3(direction.x * front, (low + high) / 2, direction.y * front),
+                sized(0.002f, high - low, width), {0, false, glm::vec3(1), false, 0, 1u << down, Layer::Shell});
+    }
+    mesh_.Box(block, centre, sized(depth, height, width), {0, false, glm::vec3(1), true, 2.5f, faces, Layer::Shell});
     // The tread stands a finger proud and overhangs the riser below it.
     constexpr float kTread = 0.035f, kNosing = 0.03f;
     const glm::vec3 treadCentre = bottom + glm::vec3(direction.x * (along - kNosing / 2), height + 0.01f - kTread / 2,
                                                      direction.y * (along - kNosing / 2));
-    mesh_.Box(tread, treadCentre, sized(depth + kNosing, kTread, width + 0.02f), {0.008f, false, glm::vec3(1), true, 0});
+    mesh_.Box(tread, treadCentre, sized(depth + kNosing, kTread, width + 0.02f),
+              {0.008f, false, glm::vec3(1), true, 0, 0x3f, Layer::Shell});
   }
 }
 

@@ -49,6 +49,8 @@ struct WallLook {
   std::string inner;      // the other face
   float outside = 0;      // +1 or -1 along the wall's normal axis: where `outer` faces
   bool skirting = true;
+  bool closedStart = false;  // the wall's ends meet a wall across them (their faces are hidden)
+  bool closedEnd = false;
 };
 
 class LevelBuilder {
@@ -86,8 +88,9 @@ class LevelBuilder {
  private:
   void Door(json& group, const glm::vec3& hinge, float width, float height);
   // Frame, mullion and sills of a window; casing round a door or an arch. `along` runs along
-  // the wall, `across` through it.
-  void DressOpening(const Opening& opening, glm::vec2 start, glm::vec2 along, float base, float thickness);
+  // the wall, `across` through it; `outside` (+1, -1 across, 0 for an inner wall) is where the
+  // house's outside is.
+  void DressOpening(const Opening& opening, glm::vec2 start, glm::vec2 along, float base, float thickness, float outside);
 
   LevelMesh& mesh_;
   std::vector<json> roots_;

@@ -56,17 +56,32 @@ float SmoothStep(float edge0, float edge1, float x) {
 
 }  // namespace
 
-void LevelMesh::Begin(const std::string& mesh) {
-  current_ = mesh;
-  meshes_[mesh];
+void LevelMesh::Begin(const std::string& part, Place place) {
+  current_ = part;
+  place_ = place;
 }
 
-LevelMesh::Batch& LevelMesh::Current(const std::string& material) { return meshes_[current_][material]; }
+LevelMesh::Batch& LevelMesh::Current(const std::string& material, Layer layer) {
+  const std::string mesh = layer == Layer::Outside ? "Exterior" : current_ + (layer == Layer::Shell ? "Shell" : "Furniture");
+  kinds_[mesh] = {layer, layer != Layer::Outside && place_ == Place::Indoors};
+  const std::string& surface = Mapping(material).surface;
+  return meshes_[mesh][surface.empty() ? material : surface];
+}
+
+const SurfaceMapping& LevelMesh::Mapping(const std::string& material) const {
+  static const SurfaceMapping plain;
+  const auto it = mappings_.find(material);
+  return it == mappings_.end() ? plain : it->second;
+}
+
+bool LevelMesh::CastsShadows(const std::string& mesh) const {
+  const auto it = kinds_.find(mesh);
+  return it != kinds_.end() && it->second.layer != Layer::Shell;
+}
 
 glm::vec2 LevelMesh::Uv(const std::string& material, const glm::vec3& world, const glm::vec3& worldFace,
                         const glm::vec2& fit) const {
-  const auto it = mappings_.find(material);
-  const SurfaceMapping mapping = it == mappings_.end() ? SurfaceMapping{} : it->second;
+  const SurfaceMapping& mapping = Mapping(material);
   glm::vec2 uv = fit;
   if (mapping.tile > 0) {
     const glm::vec3 a = glm::abs(worldFace);
@@ -107,7 +122,8 @@ void LevelMesh::Box(const std::string& material, const glm::vec3& centre, const 
   const glm::mat4 frame = parent * glm::translate(glm::mat4(1), centre) * Euler(euler);
   const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(frame)));
   if (options.occludes) AddOccluder(frame * glm::scale(glm::mat4(1), size));
-  Batch& batch = Current(material);
+  Batch& batch = Current(material, options.layer);
+  const glm::vec3 tint = Tint(material, options);
   const glm::vec3 h = size * 0.5f;
   // A chamfer under two centimetres hardly shows at a phone's resolution, and every one costs
   // the software rasteriser 32 more triangles.
@@ -121,7 +137,7 @@ void LevelMesh::Box(const std::string& material, const glm::vec3& centre, const 
     glm::vec2 fit = std::abs(face.x) > 0.5f ? glm::vec2(face.x > 0 ? 1 - t.z : t.z, 1 - t.y)
                     : std::abs(face.y) > 0.5f ? glm::vec2(t.x, t.z)
                                               : glm::vec2(face.z > 0 ? t.x : 1 - t.x, 1 - t.y);
-    return Vertex{world, Direction(normals, normal), Uv(material, world, worldFace, fit), options.tint};
+    return Vertex{world, Direction(normals, normal), Uv(material, world, worldFace, fit), tint};
   };
   // The six flat faces, inset by the bevel and cut into cells.
   for (int axis = 0; axis < 3; ++axis)
@@ -198,7 +214,8 @@ void LevelMesh::Column(const std::string& material, const glm::vec3& base, float
     const float r = std::max(bottom, top) * 1.4f;
     AddOccluder(glm::translate(glm::mat4(1), base + glm::vec3(0, height / 2, 0)) * glm::scale(glm::mat4(1), {r, height, r}));
   }
-  Batch& batch = Current(material);
+  Batch& batch = Current(material, options.layer);
+  const glm::vec3 tint = Tint(material, options);
   const float slope = (bottom - top) / height;
   for (int s = 0; s < segments; ++s) {
     std::vector<Vertex> quad;
@@ -208,7 +225,7 @@ void LevelMesh::Column(const std::string& material, const glm::vec3& base, float
       const glm::vec3 out(std::sin(a), 0, std::cos(a));
       const glm::vec3 p = base + out * r + glm::vec3(0, y, 0);
       const glm::vec2 uv{static_cast<float>(k) / static_cast<float>(segments) * 2, -y / 1.5f};
-      quad.push_back({p, glm::normalize(out + glm::vec3(0, slope, 0)), uv, options.tint});
+      quad.push_back({p, glm::normalize(out + glm::vec3(0, slope, 0)), uv, tint});
     }
     const float mid = 2 * kPi * (static_cast<float>(s) + 0.5f) / static_cast<float>(segments);
     Emit(batch, quad, {std::sin(mid), 0, std::cos(mid)});
@@ -218,7 +235,7 @@ void LevelMesh::Column(const std::string& material, const glm::vec3& base, float
     for (int s = 0; s < segments; ++s) {
       const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
       const glm::vec3 p = base + glm::vec3(std::sin(a) * top, height, std::cos(a) * top);
-      cap.push_back({p, {0, 1, 0}, Uv(material, p, {0, 1, 0}, {0, 0}), options.tint});
+      cap.push_back({p, {0, 1, 0}, Uv(material, p, {0, 1, 0}, {0, 0}), tint});
     }
     Emit(batch, cap, {0, 1, 0});
   }
@@ -229,7 +246,8 @@ void LevelMesh::Blob(const std::string& material, const glm::vec3& centre, const
   // The box inside the ellipsoid occludes: a little less than the shape, never more.
   if (options.occludes)
     AddOccluder(glm::translate(glm::mat4(1), centre) * glm::scale(glm::mat4(1), radii * 1.5f));
-  Batch& batch = Current(material);
+  Batch& batch = Current(material, options.layer);
+  const glm::vec3 tint = Tint(material, options);
   const int rings = std::max(3, segments / 2);
   const auto base = static_cast<std::uint32_t>(batch.vertices.size());
   for (int ring = 0; ring <= rings; ++ring)
@@ -239,7 +257,7 @@ void LevelMesh::Blob(const std::string& material, const glm::vec3& centre, const
       const glm::vec3 unit(std::sin(polar) * std::sin(a), std::cos(polar), std::sin(polar) * std::cos(a));
       const glm::vec2 uv{static_cast<float>(seg) / static_cast<float>(segments) * 3,
                          static_cast<float>(ring) / static_cast<float>(rings) * 1.5f};
-      batch.vertices.push_back({centre + unit * radii, glm::normalize(unit / radii), uv, options.tint});
+      batch.vertices.push_back({centre + unit * radii, glm::normalize(unit / radii), uv, tint});
     }
   // Rings run from the top down and segments turn from +z towards +x, so (ring, seg),
   // (ring + 1, seg), (ring, seg + 1) winds clockwise seen from outside.
@@ -281,7 +299,9 @@ void LevelMesh::Bake() {
   constexpr float kReach = 14, kOcclusionReach = 1.0f, kContact = 0.04f;
   const std::vector<glm::vec3> rays = HemisphereRays(kRays);
   std::vector<const Occluder*> candidates;
-  for (auto& [meshName, batches] : meshes_)
+  const glm::vec3 toSun = glm::length(sun_) > 0 ? -glm::normalize(sun_) : glm::vec3(0);
+  for (auto& [meshName, batches] : meshes_) {
+    const bool indoors = kinds_.at(meshName).indoors;
     for (auto& [material, batch] : batches)
       for (Vertex& v : batch.vertices) {
         const glm::vec3 origin = v.position + v.normal * 0.03f;
@@ -327,16 +347,26 @@ void LevelMesh::Bake() {
         // brighter on what faces them.
         float window = 0;
         for (const LightOpening& w : windows_) {
+          if (!indoors) break;
           const glm::vec3 to = w.centre - v.position;
           if (std::abs(to.y) > 2.6f) continue;
           const float d2 = glm::dot(to, to);
           const float facing = 0.6f + 0.4f * glm::dot(n, to / std::sqrt(std::max(d2, 1e-6f)));
           window += w.size.x * w.size.y * facing / (4 + d2);
         }
+        float light = 0.68f + 0.32f * SmoothStep(0, 0.3f, open);
+        if (indoors) {
+          // A room is lit from its windows; what faces away from the sun, which the real-time
+          // light leaves to the ambient alone, takes the light the room throws back.
+          const float room = 0.62f + 0.38f * std::min(window + open, 1.0f);
+          const float away = 1 - std::max(glm::dot(n, toSun), 0.0f);
+          light = room * (1 + (glm::length(toSun) > 0 ? 2.3f * away * away : 0.0f));
+        }
         // The light is linear; the tint, like every colour, is sRGB, so the light goes in encoded.
-        const float light = std::clamp(0.68f + 0.32f * SmoothStep(0, 0.3f, open) + 0.35f * std::min(window, 1.0f), 0.0f, 1.0f);
-        v.colour = glm::vec4(v.tint * std::pow(light, 1 / 2.2f), std::clamp(1 - 1.3f * occlusion, 0.15f, 1.0f));
+        const glm::vec3 rgb = v.tint * std::pow(light, 1 / 2.2f) / kHeadroom;
+        v.colour = glm::vec4(glm::min(rgb, glm::vec3(1)), std::clamp(1 - 1.3f * occlusion, 0.15f, 1.0f));
       }
+  }
 }
 
 std::vector<std::string> LevelMesh::Materials(const std::string& mesh) const {

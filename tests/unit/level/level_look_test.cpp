@@ -45,8 +45,8 @@ TEST(LevelLookTest, TheGeneratorWritesTheBytesTheBuildWrote) {
 
 TEST(LevelLookTest, OcclusionGathersInCornersAndAtFeetAndWindowsLightTheirSide) {
   const auto bake = [] {
-    LevelMesh mesh({{"Floor", {1, false}}});
-    mesh.Begin("Room");
+    LevelMesh mesh({{"Floor", {1, false, glm::vec3(1), ""}}});
+    mesh.Begin("Room", Place::Indoors);
     mesh.Box("Floor", {0, -0.05f, 0}, {8, 0.1f, 8}, {0, false, glm::vec3(1), true, 0.25f});
     mesh.Box("Wall", {-4.1f, 1.5f, 0}, {0.2f, 3, 8});
     mesh.Box("Ceiling", {0, 3.05f, 0}, {8, 0.1f, 8});
@@ -56,8 +56,8 @@ TEST(LevelLookTest, OcclusionGathersInCornersAndAtFeetAndWindowsLightTheirSide) 
     return mesh;
   };
   const LevelMesh first = bake(), second = bake();
-  const auto& floor = first.meshes().at("Room").at("Floor");
-  const auto& again = second.meshes().at("Room").at("Floor");
+  const auto& floor = first.meshes().at("RoomFurniture").at("Floor");
+  const auto& again = second.meshes().at("RoomFurniture").at("Floor");
   ASSERT_EQ(floor.vertices.size(), again.vertices.size());
   for (std::size_t i = 0; i < floor.vertices.size(); ++i) ASSERT_EQ(floor.vertices[i].colour, again.vertices[i].colour) << i;
 
@@ -75,7 +75,7 @@ TEST(LevelLookTest, OcclusionGathersInCornersAndAtFeetAndWindowsLightTheirSide) 
 TEST(LevelLookTest, EveryMaterialTheLookDrawsWithExistsAndItsTextureDecodes) {
   const json materials = LevelMaterials();
   LevelMesh mesh(LevelSurfaces());
-  BuildLevel(mesh);
+  BuildLevelUnbaked(mesh);
   std::set<std::string> textures;
   for (const std::string& part : mesh.MeshNames())
     for (const std::string& path : mesh.Materials(part)) {
