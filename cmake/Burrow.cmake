@@ -45,4 +45,6 @@ function(burrow_generate_content target)
     DEPENDS ${ARG_TOOL}
     COMMENT "${ARG_COMMENT}" VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${ARG_OUTPUTS})
+  # The browser build packs the content without building the game natively: it asks for all.
+  set_property(GLOBAL APPEND PROPERTY BURROW_GENERATED_CONTENT ${target})
 endfunction()

@@ -7,9 +7,21 @@ endif()
 set(web_include ${BURROW_WEB_PREFIX}/include)
 set(web_lib ${BURROW_WEB_PREFIX}/lib)
 
-# Threads are emscripten's pthreads: -pthread on every object and on the link.
+# Threads are emscripten's pthreads: -pthread on every object and on the link. Without them
+# (a page served without cross-origin isolation has no shared memory) no thread can be made,
+# and the engine does the loading thread's work on the page's.
+option(BURROW_WEB_THREADS "the browser build with pthreads (the page must be cross-origin isolated)" ON)
+set(web_thread_flags)
+if(BURROW_WEB_THREADS)
+  set(web_thread_flags -pthread)
+else()
+  # Told to the code, not found out: a std::async that cannot start its thread never returns
+  # here (its state waits for a result on a condition variable that cannot block).
+  add_compile_definitions(BURROW_NO_THREADS)
+endif()
 add_library(Threads::Threads INTERFACE IMPORTED)
-set_target_properties(Threads::Threads PROPERTIES INTERFACE_COMPILE_OPTIONS -pthread INTERFACE_LINK_OPTIONS -pthread)
+set_target_properties(Threads::Threads PROPERTIES INTERFACE_COMPILE_OPTIONS "${web_thread_flags}"
+  INTERFACE_LINK_OPTIONS "${web_thread_flags}")
 
 # burrow_web_library(<target> <include dir> [<archive>...] [DEPS <targets>] [DEFS <definitions>])
 function(burrow_web_library target include)
@@ -50,5 +62,5 @@ add_library(TinyGLTF::TinyGLTF ALIAS burrow_tinygltf)
 
 # libc++ 13 lacks <coroutine> and float from_chars: two small headers stand in.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web/compat)
-add_compile_options(-pthread -fwasm-exceptions)
-add_link_options(-pthread -fwasm-exceptions)
+add_compile_options(${web_thread_flags} -fwasm-exceptions)
+add_link_options(${web_thread_flags} -fwasm-exceptions)

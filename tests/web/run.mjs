@@ -1,10 +1,13 @@
 // Runs the game's automation scripts in headless Chromium through the page (build-web/), served
 // on 127.0.0.1 cross-origin isolated, as a phone's browser would load it.
 //
-//   node tests/web/run.mjs --smoke              start screen to a battle, a real finger on the joystick
+//   node tests/web/run.mjs --smoke              start screen to a battle, a real finger on the joystick:
+//                                               once isolated (the threaded build), once not (the other)
 //   node tests/web/run.mjs --flows [NAME...]    tests/flow/*.txt (all, or those named)
 //   node tests/web/run.mjs --shots DIR          screenshots at a desktop's and two phones' sizes
-//   options: --jobs N (browsers at once), --cores N (CPUs each browser may use), --only WxH (shots)
+//   options: --jobs N (browsers at once), --cores N (CPUs each browser may use), --only WxH (shots),
+//            --not-isolated (served without COOP/COEP: the page takes the build without threads),
+//            --echo (the page's console as it comes)
 //
 // Prints one line a run and "N passed, N failed" at the end; exits 1 when any failed.
 import { spawnSync } from 'node:child_process';
@@ -29,20 +32,22 @@ const jobs = Number(option('--jobs', 2));
 const cores = Number(option('--cores', 4));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const frameStep = String(1 / 60);
+const echo = argv.includes('--echo');
 
 // ---- the server ----------------------------------------------------------------------------
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8', '.png': 'image/png' };
 const mounts = [['/flows/', flowsDir], ['/web-tests/', here], ['/', page]];
 
-function serve() {
+function serve(isolated) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const [prefix, dir] = mounts.find(([p]) => url.pathname.startsWith(p));
     const file = path.resolve(dir, decodeURIComponent(url.pathname.slice(prefix.length)) || 'index.html');
     // The page is cross-origin isolated: SharedArrayBuffer, so the loading thread, needs both.
-    const headers = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp',
-      'Cross-Origin-Resource-Policy': 'same-origin', 'Cache-Control': 'no-cache' };
+    // Without them it is a static host that sends no such headers.
+    const headers = isolated ? { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp',
+      'Cross-Origin-Resource-Policy': 'same-origin', 'Cache-Control': 'no-cache' } : { 'Cache-Control': 'no-cache' };
     if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404, headers).end('not found');
       return;
@@ -115,6 +120,7 @@ async function runPage(browser, port, { script, args = [], viewport, during, tim
   let started = Date.now();
   tab.on('console', (message) => {
     lines.push(message.text());
+    if (echo) console.log('  > ' + message.text());
     stamps.push(Date.now() - started);
     for (const w of waiters.splice(0)) w();
   });
@@ -154,7 +160,8 @@ async function runPage(browser, port, { script, args = [], viewport, during, tim
   }
   await duringDone;
   if (duringError) lines.push('run: ' + duringError.message);
-  return { status: duringError ? 'harness' : status, lines, stamps, tab, seconds: (Date.now() - started) / 1000 };
+  const build = await tab.evaluate('window.burrowBuild').catch(() => undefined);
+  return { status: duringError ? 'harness' : status, build, lines, stamps, tab, seconds: (Date.now() - started) / 1000 };
 }
 
 // ---- what runs -----------------------------------------------------------------------------
@@ -188,7 +195,7 @@ function report(name, result, extra = '') {
   return ok;
 }
 
-async function smoke(port) {
+async function smoke(port, build) {
   const profile = tempDir('burrow-profile-');
   const browser = await launch(profile);
   try {
@@ -197,10 +204,15 @@ async function smoke(port) {
       args: ['--stats', '--prefs', '/tmp/prefs.db'],
       during: (context) => fingerOnJoystick(context, desktop, 3),
     });
+    // The page picks the build by what it was served with.
+    if (result.status === 0 && result.build !== build) {
+      result.status = 'build';
+      result.lines.push(`run: the page took the ${result.build} build, not the ${build} one`);
+    }
     // The start screen is interactive once its panel is built.
     const ready = result.lines.findIndex((l) => l.includes('panel StartScenePanel/StartPanel built'));
     for (const l of result.lines) if (l.includes('stats: ') || l.startsWith('burrow: page ready')) console.log('  ' + l);
-    return [report('smoke', result, ready >= 0 ? `, start screen after ${result.stamps[ready]} ms` : ', no start screen')];
+    return report(`smoke (${build})`, result, ready >= 0 ? `, start screen after ${result.stamps[ready]} ms` : ', no start screen');
   } finally {
     await browser.close();
   }
@@ -296,15 +308,24 @@ if (spawnSync('taskset', ['--version']).error) {
   console.error('run: taskset (util-linux) is missing');
   process.exit(2);
 }
-const server = await serve();
-const port = server.address().port;
+const notIsolated = argv.includes('--not-isolated');
+const servers = {};
+const portOf = async (isolated) => {
+  servers[isolated] ??= await serve(isolated);
+  return servers[isolated].address().port;
+};
 let results = [];
 try {
-  if (argv.includes('--smoke')) results = await smoke(port);
-  else if (argv.includes('--shots')) results = await shots(port, path.resolve(option('--shots', 'docs/shots')));
-  else results = await flows(port, argv.filter((a, i) => !a.startsWith('--') && !['--jobs', '--cores'].includes(argv[i - 1])));
+  if (argv.includes('--smoke')) {
+    if (!notIsolated) results.push(await smoke(await portOf(true), 'threads'));
+    results.push(await smoke(await portOf(false), 'single'));
+  } else {
+    const port = await portOf(!notIsolated);
+    if (argv.includes('--shots')) results = await shots(port, path.resolve(option('--shots', 'docs/shots')));
+    else results = await flows(port, argv.filter((a, i) => !a.startsWith('--') && !['--jobs', '--cores', '--only'].includes(argv[i - 1])));
+  }
 } finally {
-  server.close();
+  for (const server of Object.values(servers)) server.close();
 }
 const passed = results.filter(Boolean).length;
 console.log(`${passed} passed, ${results.length - passed} failed`);

@@ -20,7 +20,7 @@ struct BundleRequest::State {
 
 BundleRequest::BundleRequest(Work work) : state_(std::make_unique<State>()) {
   State* state = state_.get();
-  state->thread = std::thread([state, work = std::move(work)] {
+  auto run = [state, work = std::move(work)] {
     try {
       state->outcome = work(state->control);
     } catch (const std::exception& e) {
@@ -29,7 +29,14 @@ BundleRequest::BundleRequest(Work work) : state_(std::make_unique<State>()) {
       log::Error(state->outcome.error);
     }
     state->control.Operation()->Finish(state->outcome.bundle != nullptr);
-  });
+  };
+#ifdef BURROW_NO_THREADS
+  // No thread to be had (the browser build for a page without shared memory): the request runs
+  // here and is done when this returns.
+  run();
+#else
+  state->thread = std::thread(std::move(run));
+#endif
 }
 
 BundleRequest::~BundleRequest() = default;

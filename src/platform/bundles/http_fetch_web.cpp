@@ -5,6 +5,7 @@
 #include "platform/bundles/http_fetch.h"
 
 #include <emscripten/fetch.h>
+#include <emscripten/threading.h>
 #include <fmt/format.h>
 
 #include <cctype>
@@ -77,7 +78,9 @@ std::optional<std::vector<std::uint8_t>> HttpFetch(const std::string& url, const
   attr.timeoutMSecs = static_cast<unsigned long>(options.timeout.count());
   std::unique_ptr<emscripten_fetch_t, FetchDeleter> fetch(emscripten_fetch(&attr, url.c_str()));
   if (!fetch) {
-    error = "cannot start a transfer";
+    // A blocking request is refused on the page's own thread (the build without threads).
+    error = emscripten_is_main_browser_thread() ? "cannot start a transfer on the page's thread"
+                                                : "cannot start a transfer";
     return std::nullopt;
   }
   if (control.Cancelled()) {

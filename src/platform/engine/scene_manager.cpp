@@ -16,7 +16,8 @@ SceneManager::~SceneManager() { FinishBackgroundWork(); }
 void SceneManager::FinishBackgroundWork() {
   stopping_ = true;
   for (auto& load : pending_)
-    if (load.preloading.valid()) load.preloading.wait();
+    if (load.preloading.valid() && load.preloading.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+      load.preloading.wait();
 }
 
 void SceneManager::AddPreloader(std::string componentType, Preloader preloader) {
@@ -156,8 +157,15 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
   load.reading = read->get_future();
   // The read is ready before the preload starts: progress shows and the hold begins while
   // the preload goes on.
-  load.preloading = std::async(std::launch::async, [this, sceneName = load.name, progress, read,
-                                                     alsoPreload = std::move(alsoPreload)]() -> Keep {
+#ifdef BURROW_NO_THREADS
+  // No thread to be had (the browser build for a page without shared memory): the preload runs
+  // on this thread at the next Update, after a frame has shown the loading screen.
+  constexpr auto kPolicy = std::launch::deferred;
+#else
+  constexpr auto kPolicy = std::launch::async;
+#endif
+  load.preloading = std::async(kPolicy, [this, sceneName = load.name, progress, read,
+                                         alsoPreload = std::move(alsoPreload)]() -> Keep {
     std::shared_ptr<const ContentDocument> document;
     try {
       document = std::make_shared<const ContentDocument>(ReadScene(sceneName, progress));
@@ -177,6 +185,7 @@ void SceneManager::Update() {
   // Loads activate in the order they were asked for.
   while (!pending_.empty()) {
     PendingLoad& load = pending_.front();
+    if (load.preloading.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) load.preloading.wait();
     if (!load.document) {
       if (!readsFinishNextFrame_ && load.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
       try {
