@@ -42,7 +42,10 @@ class MonoInstanceBase : public Behaviour {
 
  protected:
   // Subclasses that override it call this first.
-  void Awake() override { world().engine().State<Slot>().instance = Handle<T>(static_cast<T*>(this)); }
+  void Awake() override {
+    Engine& engine = world().engine();
+    engine.State<Slot>().instance = Handle<T>(static_cast<T*>(this));
+  }
 
  private:
   struct Slot {
