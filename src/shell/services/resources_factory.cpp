@@ -8,18 +8,28 @@
 
 namespace burrow::shell {
 
+namespace {
+Resources& EngineResources() { return Engine::Current().resources(); }
+}  // namespace
+
 ResourcesFactory& ResourcesFactory::GetInstance() { return Engine::Current().State<ResourcesFactory>(); }
 
 Handle<Node> ResourcesFactory::GetNode(const std::string& path, const Vec3& pos, const Quat& rotation) const {
-  return Engine::Current().resources().Instantiate(path, pos, rotation);
+  return EngineResources().Instantiate(path, pos, rotation);
 }
 
-Handle<Node> ResourcesFactory::GetNode(const std::string& path) const {
-  return Engine::Current().resources().Instantiate(path);
-}
+Handle<Node> ResourcesFactory::GetNode(const std::string& path) const { return EngineResources().Instantiate(path); }
 
 Handle<Node> ResourcesFactory::GetUIPanel(const std::string& path, Node& canvas) const {
-  return Engine::Current().resources().Instantiate(path, &canvas, false);
+  return EngineResources().Instantiate(path, &canvas, false);
+}
+
+Handle<Node> ResourcesFactory::RequireNode(const std::string& path, const Vec3& pos, const Quat& rotation) const {
+  return EngineResources().InstantiateOrRaise(path, pos, rotation);
+}
+
+Handle<Node> ResourcesFactory::RequireUIPanel(const std::string& path, Node& canvas) const {
+  return EngineResources().InstantiateOrRaise(path, &canvas, false);
 }
 
 std::shared_ptr<const AudioClip> ResourcesFactory::GetAudioClip(const std::string& path) const {
