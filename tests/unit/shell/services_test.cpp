@@ -168,8 +168,10 @@ TEST_F(BundleFactoryTest, FailedDownloadIsLoggedAndNothingIsInstantiated) {
   auto& runner = host.AddComponent<AudioManager>();  // any behaviour can run the routine
   const std::size_t nodesBefore = engine_.world().nodeCount();
   runner.StartRoutine(AssetsBundleFactory::WebLoadAsset("http://127.0.0.1:9/none.bundle", true));
-  FramesUntil([&] { return !log_.Matching("bundle download").empty(); }, 3000);
-  EXPECT_THAT(log_.Matching("bundle download http://127.0.0.1:9/none.bundle failed:"), ::testing::SizeIs(1));
+  // The download's own line comes from its thread first; the factory's follows a frame later.
+  const std::string failed = "bundle download http://127.0.0.1:9/none.bundle failed:";
+  FramesUntil([&] { return !log_.Matching(failed).empty(); }, 3000);
+  EXPECT_THAT(log_.Matching(failed), ::testing::SizeIs(1));
   EXPECT_EQ(engine_.world().nodeCount(), nodesBefore);
 }
 
