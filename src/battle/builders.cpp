@@ -2,16 +2,13 @@
 
 #include "battle/builder_steps.h"
 #include "opponent/i_enemy.h"
-#include "platform/engine/error.h"
 #include "player/i_main_char.h"
 #include "shell/services/resources_factory.h"
 
 namespace burrow::battle {
 
 Handle<Node> SpawnCharacter(Engine& engine, const std::string& path, const CharPro& row) {
-  Handle<Node> node = shell::ResourcesFactory::GetInstance(engine).GetNode(path, row.BirPos, EulerToQuat(row.BirRot));
-  if (!node) throw EngineError("character template \"" + path + "\" could not be built");
-  return node;
+  return shell::ResourcesFactory::GetInstance(engine).RequireNode(path, row.BirPos, EulerToQuat(row.BirRot));
 }
 
 void MainBuilder::AddMainCharPro() { FillMainCharPros(MainCharPros); }

@@ -133,35 +133,53 @@ Node* Resources::BuildOrLog(const ContentDocument& document) {
   return nullptr;
 }
 
-Handle<Node> Resources::Instantiate(const ContentDocument& document, Node* parent, bool worldPositionStays) {
-  Node* node = BuildOrLog(document);
-  if (!node) return {};
+Node& Resources::BuildOrRaise(std::string_view path) {
+  std::string why;
+  if (const auto document = LoadTemplate(path, Quiet::Yes, &why)) {
+    try {
+      if (document->roots.empty()) throw EngineError("the template has no node");
+      return Build(document->roots.front(), document->file);
+    } catch (const ContentError& e) {
+      why = "content " + std::string(e.what());
+    } catch (const EngineError& e) {
+      why = "content " + document->file + ": " + e.what();
+    }
+  }
+  throw EngineError("cannot load template \"" + std::string(path) + "\": " + why);
+}
+
+Handle<Node> Resources::Attach(Node& node, Node* parent, bool worldPositionStays) {
   if (parent) {
-    node->SetParent(parent, worldPositionStays);
+    node.SetParent(parent, worldPositionStays);
   } else {
     if (!world_.activeScene()) world_.SetActiveScene(world_.CreateScene("Untitled"));
-    world_.AttachRoot(*node, *world_.activeScene());
+    world_.AttachRoot(node, *world_.activeScene());
   }
-  return Handle<Node>(node);
+  return Handle<Node>(&node);
+}
+
+Handle<Node> Resources::Attach(Node& node, const Vec3& position, const Quat& rotation, Node* parent) {
+  // Placed before attaching, so components wake at their final pose.
+  if (parent) {
+    const Transform& p = parent->transform();
+    node.transform().SetLocalPosition(p.InverseTransformPoint(position));
+    node.transform().SetLocalRotation(glm::inverse(p.rotation()) * rotation);
+  } else {
+    node.transform().SetLocalPosition(position);
+    node.transform().SetLocalRotation(rotation);
+  }
+  return Attach(node, parent, false);
+}
+
+Handle<Node> Resources::Instantiate(const ContentDocument& document, Node* parent, bool worldPositionStays) {
+  Node* node = BuildOrLog(document);
+  return node ? Attach(*node, parent, worldPositionStays) : Handle<Node>();
 }
 
 Handle<Node> Resources::Instantiate(const ContentDocument& document, const Vec3& position, const Quat& rotation,
                                     Node* parent) {
   Node* node = BuildOrLog(document);
-  if (!node) return {};
-  // Place before attaching, so components wake at their final pose.
-  if (parent) {
-    const Transform& p = parent->transform();
-    node->transform().SetLocalPosition(p.InverseTransformPoint(position));
-    node->transform().SetLocalRotation(glm::inverse(p.rotation()) * rotation);
-    node->SetParent(parent, false);
-  } else {
-    node->transform().SetLocalPosition(position);
-    node->transform().SetLocalRotation(rotation);
-    if (!world_.activeScene()) world_.SetActiveScene(world_.CreateScene("Untitled"));
-    world_.AttachRoot(*node, *world_.activeScene());
-  }
-  return Handle<Node>(node);
+  return node ? Attach(*node, position, rotation, parent) : Handle<Node>();
 }
 
 Handle<Node> Resources::Instantiate(std::string_view path, Node* parent, bool worldPositionStays) {
@@ -172,6 +190,15 @@ Handle<Node> Resources::Instantiate(std::string_view path, Node* parent, bool wo
 Handle<Node> Resources::Instantiate(std::string_view path, const Vec3& position, const Quat& rotation, Node* parent) {
   const auto document = LoadTemplate(path);
   return document ? Instantiate(*document, position, rotation, parent) : Handle<Node>();
+}
+
+Handle<Node> Resources::InstantiateOrRaise(std::string_view path, Node* parent, bool worldPositionStays) {
+  return Attach(BuildOrRaise(path), parent, worldPositionStays);
+}
+
+Handle<Node> Resources::InstantiateOrRaise(std::string_view path, const Vec3& position, const Quat& rotation,
+                                           Node* parent) {
+  return Attach(BuildOrRaise(path), position, rotation, parent);
 }
 
 }  // namespace burrow

@@ -46,6 +46,12 @@ class Resources {
   Handle<Node> Instantiate(std::string_view path, const Vec3& position, const Quat& rotation, Node* parent = nullptr);
   Handle<Node> Instantiate(const ContentDocument& document, const Vec3& position, const Quat& rotation,
                            Node* parent = nullptr);
+  // As the two above for a tree the caller cannot go on without: a missing or bad template
+  // raises EngineError with the reason, naming the file, and logs nothing (the caller's one
+  // error line says it all).
+  Handle<Node> InstantiateOrRaise(std::string_view path, Node* parent = nullptr, bool worldPositionStays = false);
+  Handle<Node> InstantiateOrRaise(std::string_view path, const Vec3& position, const Quat& rotation,
+                                  Node* parent = nullptr);
 
   // Builds a detached tree from a node spec: components are created and their fields read,
   // but nothing wakes until the tree is attached. Raises ContentError; the partial tree is
@@ -56,6 +62,10 @@ class Resources {
   Node& BuildNode(const NodeSpec& spec, const std::string& file, int templateDepth);
   void ApplySpec(Node& node, const NodeSpec& spec, const std::string& file, int templateDepth);
   Node* BuildOrLog(const ContentDocument& document);
+  Node& BuildOrRaise(std::string_view path);
+  // Attaches a detached tree under `parent` (nullptr: a root of the active scene).
+  Handle<Node> Attach(Node& node, Node* parent, bool worldPositionStays);
+  Handle<Node> Attach(Node& node, const Vec3& position, const Quat& rotation, Node* parent);
 
   std::filesystem::path root_;
   const ComponentRegistry& registry_;

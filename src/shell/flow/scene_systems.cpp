@@ -18,10 +18,10 @@ struct PanelMakerTable {
 
 std::map<std::string, PanelMaker>& PanelMakers(Engine& engine) { return engine.State<PanelMakerTable>().makers; }
 
-// Instantiates `path` under `canvas`.
+// Instantiates `path` under `canvas`. A damaged panel raises, naming the file: the scene that
+// needs it cannot start.
 Handle<Node> Instantiate(const std::string& path, const Handle<Node>& canvas) {
-  const Handle<Node> node = ResourcesFactory::GetInstance(canvas->world().engine()).GetUIPanel(path, canvas.Get());
-  if (!node) throw EngineError("panel template \"" + path + "\" could not be built");
+  const Handle<Node> node = ResourcesFactory::GetInstance(canvas->world().engine()).RequireUIPanel(path, canvas.Get());
   log::Info("panel {} built", path);
   return node;
 }

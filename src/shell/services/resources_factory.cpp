@@ -25,6 +25,14 @@ Handle<Node> ResourcesFactory::GetUIPanel(const std::string& path, Node& canvas)
   return engine_.resources().Instantiate(path, &canvas, false);
 }
 
+Handle<Node> ResourcesFactory::RequireNode(const std::string& path, const Vec3& pos, const Quat& rotation) const {
+  return engine_.resources().InstantiateOrRaise(path, pos, rotation);
+}
+
+Handle<Node> ResourcesFactory::RequireUIPanel(const std::string& path, Node& canvas) const {
+  return engine_.resources().InstantiateOrRaise(path, &canvas, false);
+}
+
 std::shared_ptr<const AudioClip> ResourcesFactory::GetAudioClip(const std::string& path) const {
   AudioService* audio = engine_.TryService<AudioService>();
   if (!audio) {

@@ -35,6 +35,10 @@ class ResourcesFactory : public IAssetsFactory {
   Handle<Node> GetNode(const std::string& path) const;
   // Under `canvas` as its last child, keeping the template's local placement.
   Handle<Node> GetUIPanel(const std::string& path, Node& canvas) const;
+  // As GetNode and GetUIPanel for a tree the caller cannot go on without: a missing or bad
+  // template raises EngineError naming the file, with no error line of its own.
+  Handle<Node> RequireNode(const std::string& path, const Vec3& pos, const Quat& rotation) const;
+  Handle<Node> RequireUIPanel(const std::string& path, Node& canvas) const;
   // Null (with an error line) when the clip is missing.
   std::shared_ptr<const AudioClip> GetAudioClip(const std::string& path) const;
   // A fresh instance of the material; the default one (with an error line) when it is missing.

@@ -110,12 +110,28 @@ TEST_F(ContentTest, ErrorsNameTheFileAndPointerAndFailOnlyThatLoad) {
     EXPECT_FALSE(resources.Instantiate("Bad"));
     EXPECT_TRUE(log_.Contains(c.expected)) << (log_.Lines().empty() ? "no line" : log_.Lines().front());
     EXPECT_EQ(world().nodeCount(), before) << "a failed load leaves no nodes behind";
+    // A caller that cannot go on without the tree gets the same reason raised, and no line.
+    log_.Clear();
+    Resources fresh(root_, engine_.registry(), world());
+    const std::string reason = std::string("cannot load template \"Bad\": ") + (c.expected + sizeof("[error] ") - 1);
+    try {
+      fresh.InstantiateOrRaise("Bad", Vec3(0), Quat(1, 0, 0, 0));
+      ADD_FAILURE() << "no error raised";
+    } catch (const EngineError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(reason, 0), 0u) << e.what();
+    }
+    EXPECT_TRUE(log_.Lines().empty()) << ::testing::PrintToString(log_.Lines());
+    EXPECT_EQ(world().nodeCount(), before);
   }
 }
 
 TEST_F(ContentTest, MissingOrEscapingPathIsAnErrorAndAnEmptyResult) {
   EXPECT_FALSE(engine_.resources().Instantiate("MainChar/Nobody"));
   EXPECT_TRUE(log_.Contains("[error] resource not found: \"MainChar/Nobody\""));
+  log_.Clear();
+  Node& canvas = world().CreateNode("Canvas");
+  EXPECT_THROW(engine_.resources().InstantiateOrRaise("UI/Nobody", &canvas), EngineError);
+  EXPECT_TRUE(log_.Lines().empty());
   for (const char* path : {"../etc/passwd", "/etc/passwd", "a/../../b", "a\\b", ""}) {
     EXPECT_FALSE(IsSafeResourcePath(path)) << path;
     EXPECT_FALSE(engine_.resources().Instantiate(path));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,11 @@ glm::vec4 ColourNear(const LevelMesh::Batch& batch, const glm::vec3& point) {
 }
 
 TEST(LevelLookTest, TheGeneratorWritesTheBytesTheBuildWrote) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer build ran this very generator under the sanitizers to make its content; a
+  // second whole bake here (two minutes) would check nothing more. The release suite checks it.
+  GTEST_SKIP() << "the sanitized generator already ran in the build";
+#endif
   // The build ran the generator in its own process; running it again here must agree to the byte.
   const auto dir = std::filesystem::temp_directory_path() / ("burrow-level-look-" + std::to_string(::getpid()));
   LevelMesh mesh(LevelSurfaces());
@@ -73,19 +79,29 @@ TEST(LevelLookTest, OcclusionGathersInCornersAndAtFeetAndWindowsLightTheirSide) 
 }
 
 TEST(LevelLookTest, EveryMaterialTheLookDrawsWithExistsAndItsTextureDecodes) {
+  // The look's parts as the built level names them: the test above holds that file to the
+  // generator's bytes, so this one needs no bake of its own.
+  const json level = json::parse(Bytes(kContent / "Level/House.json"));
+  const auto look = std::find_if(level["children"].begin(), level["children"].end(),
+                                 [](const json& child) { return child["name"] == "Look"; });
+  ASSERT_NE(look, level["children"].end());
+  ASSERT_FALSE((*look)["children"].empty());
   const json materials = LevelMaterials();
-  LevelMesh mesh(LevelSurfaces());
-  BuildLevelUnbaked(mesh);
   std::set<std::string> textures;
-  for (const std::string& part : mesh.MeshNames())
-    for (const std::string& path : mesh.Materials(part)) {
-      SCOPED_TRACE(path);
-      const std::string name = path.substr(std::string("Materials/Level/").size());
-      ASSERT_TRUE(materials.contains(name));
-      EXPECT_TRUE(std::filesystem::exists(kContent / (path + ".json")));
-      const auto& properties = materials[name]["properties"];
-      if (properties.contains("_MainTex")) textures.insert(properties["_MainTex"].get<std::string>());
-    }
+  std::vector<std::string> drawn;
+  for (const json& part : (*look)["children"])
+    for (const json& component : part["components"])
+      if (component["type"] == "MeshRenderer")
+        drawn.insert(drawn.end(), component["materials"].begin(), component["materials"].end());
+  ASSERT_FALSE(drawn.empty());
+  for (const std::string& path : drawn) {
+    SCOPED_TRACE(path);
+    const std::string name = path.substr(std::string("Materials/Level/").size());
+    ASSERT_TRUE(materials.contains(name));
+    EXPECT_TRUE(std::filesystem::exists(kContent / (path + ".json")));
+    const auto& properties = materials[name]["properties"];
+    if (properties.contains("_MainTex")) textures.insert(properties["_MainTex"].get<std::string>());
+  }
   EXPECT_GE(textures.size(), 10u);
   for (const std::string& texture : textures) {
     SCOPED_TRACE(texture);

@@ -17,8 +17,6 @@
 #include "platform/engine/transform.h"
 #include "platform/input/input.h"
 #include "platform/nav/nav.h"
-#include "platform/render/image_io.h"
-#include "platform/render/render_module.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -26,6 +24,7 @@
 #include "shell/flow/scene_controller.h"
 #include "shell/flow/scenes.h"
 #include "shell/panels/ui_widget_tool.h"
+#include "support/offscreen_gl.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +38,10 @@ struct Screen {
   int width, height;
 };
 
-struct Rgb {
-  int r, g, b;
-};
+using burrow::testing::InstallOffscreen;
+using burrow::testing::PixelAt;
+using burrow::testing::Rgb;
+using burrow::testing::TakeShot;
 
 class HudLookTest : public ::testing::TestWithParam<Screen> {
  protected:
@@ -52,16 +52,9 @@ class HudLookTest : public ::testing::TestWithParam<Screen> {
   ~HudLookTest() override { log::SetConsoleEnabled(true); }
 
   void SetUp() override {
-    options_.offscreen = true;
-    options_.width = GetParam().width;
-    options_.height = GetParam().height;
     options_.prefs = std::filesystem::temp_directory_path() / "burrow-hud-look.db";
-    try {
-      ModuleContext context{engine_, options_, nullptr};
-      app::InstallModules(context);
-    } catch (const EngineError& e) {
-      GTEST_SKIP() << "no offscreen GL ES 3.0 context here: " << e.what();
-    }
+    if (const auto skip = InstallOffscreen(engine_, options_, GetParam().width, GetParam().height, app::InstallModules))
+      GTEST_SKIP() << *skip;
     ASSERT_TRUE(engine_.scenes().LoadScene("StartScene"));
     engine_.Frame();
   }
@@ -104,23 +97,15 @@ class HudLookTest : public ::testing::TestWithParam<Screen> {
   }
 
   Bitmap Shot(const std::string& name) {
-    auto& backend = engine_.Service<RenderBackend>();
     const std::filesystem::path dir = std::filesystem::path(BURROW_SHOTS_DIR) / "hud";
     std::filesystem::create_directories(dir);
-    const auto file = dir / (name + "_" + std::to_string(GetParam().width) + ".png");
-    backend.RequestScreenshot(file);
-    engine_.Frame();
-    const auto result = backend.TakeScreenshotResult();
-    EXPECT_TRUE(result && result->empty()) << (result ? *result : "no result");
-    return LoadImageRgba(file).value_or(Bitmap{});
+    return TakeShot(engine_, dir / (name + "_" + std::to_string(GetParam().width) + ".png"));
   }
   // The pixel at `fx` across `node`'s rect, half way up (screen y up, image rows from the top).
   static Rgb At(const Bitmap& image, Node& node, float fx = 0.5f) {
     const UiRect rect = node.GetComponent<RectTransform>()->screenRect();
     const Vec2 c{rect.min.x + rect.size().x * fx, rect.center().y};
-    const int x = static_cast<int>(c.x), y = image.height - 1 - static_cast<int>(c.y);
-    const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * image.channels];
-    return {p[0], p[1], p[2]};
+    return PixelAt(image, static_cast<int>(c.x), static_cast<int>(c.y));
   }
   static bool Dark(Rgb c) { return c.r < 90 && c.g < 90 && c.b < 110; }
   static bool Paper(Rgb c) { return c.r > 220 && c.g > 200 && c.b > 160; }

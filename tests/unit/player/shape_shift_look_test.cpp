@@ -9,9 +9,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
-#include "platform/render/image_io.h"
 #include "platform/render/render_components.h"
-#include "platform/render/render_module.h"
+#include "support/offscreen_gl.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -24,9 +23,10 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-struct Rgb {
-  int r, g, b;
-};
+using burrow::testing::InstallOffscreen;
+using burrow::testing::PixelAt;
+using burrow::testing::Rgb;
+using burrow::testing::TakeShot;
 
 // The dissolve's edge: its orange glow, brightened past the lit fur's colours.
 bool Glowing(Rgb c) { return c.r > 220 && c.g > 150 && c.b < 150 && c.r - c.b > 100; }
@@ -41,16 +41,9 @@ class ShapeShiftLookTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    options_.offscreen = true;
     options_.prefs = prefsFile_;  // never the player's own store
-    options_.width = kWidth;
-    options_.height = kHeight;
-    try {
-      ModuleContext context{engine_, options_, nullptr};
-      app::InstallModules(context);
-    } catch (const EngineError& e) {
-      GTEST_SKIP() << "no offscreen GL ES 3.0 context here: " << e.what();
-    }
+    if (const auto skip = InstallOffscreen(engine_, options_, kWidth, kHeight, app::InstallModules))
+      GTEST_SKIP() << *skip;
     ASSERT_TRUE(engine_.scenes().LoadScene("Showcase"));
     engine_.Frame();
     // On the living-room rug, facing the camera by the television.
@@ -68,15 +61,9 @@ class ShapeShiftLookTest : public ::testing::Test {
   }
 
   Bitmap Shot(const std::string& name) {
-    auto& backend = engine_.Service<RenderBackend>();
     const std::filesystem::path dir = std::filesystem::path(BURROW_SHOTS_DIR) / "shape_shift";
     std::filesystem::create_directories(dir);
-    const auto file = dir / (name + ".png");
-    backend.RequestScreenshot(file);
-    engine_.Frame();
-    const auto result = backend.TakeScreenshotResult();
-    EXPECT_TRUE(result && result->empty()) << (result ? *result : "no result");
-    return LoadImageRgba(file).value_or(Bitmap{});
+    return TakeShot(engine_, dir / (name + ".png"));
   }
 
   // Pixels of `image` that `test` accepts, inside the screen box of the renderers under `root`.
@@ -93,10 +80,8 @@ class ShapeShiftLookTest : public ::testing::Test {
     const int y0 = std::max(0, int(low.y) - 40), y1 = std::min(image.height - 1, int(high.y) + 260);
     int found = 0;
     for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        const std::size_t i = (static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 4;
-        if (test(Rgb{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]})) ++found;
-      }
+      for (int x = x0; x <= x1; ++x)
+        if (test(PixelAt(image, x, y))) ++found;
     return found;
   }
 

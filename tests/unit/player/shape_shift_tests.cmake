@@ -15,5 +15,5 @@ target_include_directories(shape_shift_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/u
 # Offscreen: skips itself where no GL ES context can be made.
 burrow_add_test(shape_shift_look_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/shape_shift_look_test.cpp
-  LIBS burrow_app_core burrow_battle)
+  LIBS burrow_app_core burrow_battle burrow_test_offscreen)
 target_compile_definitions(shape_shift_look_tests PRIVATE BURROW_SHOTS_DIR="${CMAKE_BINARY_DIR}/screenshots")

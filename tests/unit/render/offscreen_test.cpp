@@ -3,15 +3,13 @@
 // own install functions and written by the screenshot path; pixels are checked where the
 // camera puts each thing, not against a stored image.
 #include "engine/engine_fixture.h"
+#include "support/offscreen_gl.h"
 
-#include "platform/engine/module_context.h"
 #include "platform/input/input_module.h"
 #include "platform/render/gl_renderer.h"
-#include "platform/render/image_io.h"
 #include "platform/render/particles.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_components.h"
-#include "platform/render/render_module.h"
 #include "platform/render/render_scene.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -29,24 +27,15 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
-struct Rgb {
-  int r, g, b;
-};
-
 class OffscreenTest : public EngineTest {
  protected:
   void SetUp() override {
-    options_.offscreen = true;
-    options_.width = kWidth;
-    options_.height = kHeight;
-    ModuleContext context{engine_, options_, nullptr};
-    InstallInput(context);
-    InstallUi(context);
-    try {
+    const auto install = [](ModuleContext& context) {
+      InstallInput(context);
+      InstallUi(context);
       InstallRender(context);
-    } catch (const EngineError& e) {
-      GTEST_SKIP() << "no offscreen GL ES 3.0 context here: " << e.what();
-    }
+    };
+    if (const auto skip = InstallOffscreen(engine_, options_, kWidth, kHeight, install)) GTEST_SKIP() << *skip;
     WriteScene();
     ASSERT_TRUE(engine_.scenes().LoadScene("RenderCheck"));
   }
@@ -93,28 +82,17 @@ class OffscreenTest : public EngineTest {
 
   // Renders a frame and reads it back through the screenshot path (PNG on disk).
   Bitmap Shot() {
-    auto& backend = engine_.Service<RenderBackend>();
     const auto file = root_ / "shot.png";
-    backend.RequestScreenshot(file);
-    Frames(1);
-    const auto result = backend.TakeScreenshotResult();
-    EXPECT_TRUE(result && result->empty()) << (result ? *result : "no result");
+    Bitmap image = TakeShot(engine_, file);
     // BURROW_RENDER_SHOTS=DIR keeps every frame checked, for a person to look at.
     if (const char* keep = std::getenv("BURROW_RENDER_SHOTS")) {
       static int shot = 0;
       std::filesystem::copy_file(file, std::filesystem::path(keep) / ("render-check-" + std::to_string(shot++) + ".png"),
                                  std::filesystem::copy_options::overwrite_existing);
     }
-    auto image = LoadImageRgba(file);
-    EXPECT_TRUE(image.has_value());
-    return image.value_or(Bitmap{});
+    return image;
   }
 
-  // A pixel at screen coordinates (origin bottom-left, y up).
-  static Rgb At(const Bitmap& image, int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 4;
-    return {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]};
-  }
   Vec3 ScreenOf(const char* node) {
     return Camera::Main()->WorldToScreenPoint(world().Find(node)->transform().position(), kWidth, kHeight);
   }
@@ -140,14 +118,14 @@ TEST_F(OffscreenTest, SceneDissolveAndUiLandWhereTheyShould) {
 
   // The crate: red, its face toward the light (left) brighter than the one turned away.
   const Vec3 crate = ScreenOf("Crate");
-  const Rgb litFace = At(image, int(crate.x) - 30, int(crate.y));
-  const Rgb shadedFace = At(image, int(crate.x) + 30, int(crate.y));
+  const Rgb litFace = PixelAt(image, int(crate.x) - 30, int(crate.y));
+  const Rgb shadedFace = PixelAt(image, int(crate.x) + 30, int(crate.y));
   EXPECT_TRUE(Reddish(litFace));
   EXPECT_TRUE(shadedFace.r > shadedFace.g + 30 && shadedFace.r > shadedFace.b + 30);
   EXPECT_GT(litFace.r, shadedFace.r + 60);
   // Above everything: the clear colour; below the horizon in the middle: the grass floor.
-  EXPECT_TRUE(Background(At(image, kWidth / 2, kHeight - 60)));
-  EXPECT_TRUE(Grass(At(image, kWidth / 2, 20)));
+  EXPECT_TRUE(Background(PixelAt(image, kWidth / 2, kHeight - 60)));
+  EXPECT_TRUE(Grass(PixelAt(image, kWidth / 2, 20)));
 
   // The melting sphere: over its disc some surface is left, some melted away (what lies
   // behind shows through) and the edge between glows.
@@ -159,7 +137,7 @@ TEST_F(OffscreenTest, SceneDissolveAndUiLandWhereTheyShould) {
   for (int y = int(ghost.y) - radius; y <= int(ghost.y) + radius; ++y)
     for (int x = int(ghost.x) - radius; x <= int(ghost.x) + radius; ++x) {
       if ((x - ghost.x) * (x - ghost.x) + (y - ghost.y) * (y - ghost.y) > radius * radius) continue;
-      const Rgb c = At(image, x, y);
+      const Rgb c = PixelAt(image, x, y);
       ++total;
       if (Pale(c)) ++surface;
       else if (Background(c) || Grass(c)) ++holes;
@@ -175,7 +153,7 @@ TEST_F(OffscreenTest, SceneDissolveAndUiLandWhereTheyShould) {
   int white = 0, green = 0, greenInWhiteHalf = 0;
   for (int y = 280; y < 344; ++y)
     for (int x = 20; x < 440; ++x) {
-      const Rgb c = At(image, x, y);
+      const Rgb c = PixelAt(image, x, y);
       const bool isWhite = c.r > 200 && c.g > 200 && c.b > 200;
       const bool isGreen = c.g > 200 && c.r < 80 && c.b < 80;
       if (x < 110) {
@@ -189,18 +167,18 @@ TEST_F(OffscreenTest, SceneDissolveAndUiLandWhereTheyShould) {
   EXPECT_EQ(greenInWhiteHalf, 0);
 
   // The bar: the left half of its rect is filled yellow, the right half is not.
-  const Rgb filled = At(image, 450, 50);
-  const Rgb empty = At(image, 550, 50);
+  const Rgb filled = PixelAt(image, 450, 50);
+  const Rgb empty = PixelAt(image, 550, 50);
   EXPECT_TRUE(filled.r > 240 && filled.g > 240 && filled.b < 30);
   EXPECT_FALSE(empty.r > 240 && empty.g > 240 && empty.b < 30);
 
   // Whole at 0, gone at 1.
   melt(0.0f);
   Bitmap whole = Shot();
-  EXPECT_TRUE(Pale(At(whole, int(ghost.x), int(ghost.y))));
+  EXPECT_TRUE(Pale(PixelAt(whole, int(ghost.x), int(ghost.y))));
   melt(1.0f);
   Bitmap gone = Shot();
-  const Rgb through = At(gone, int(ghost.x), int(ghost.y));
+  const Rgb through = PixelAt(gone, int(ghost.x), int(ghost.y));
   EXPECT_TRUE(Background(through) || Grass(through));
   EXPECT_LE(engine_.Service<RenderBackend>().renderer().stats().uiDrawCalls, 2);
 }
@@ -226,7 +204,7 @@ TEST_F(OffscreenTest, AnOpaqueFullScreenPanelLeavesTheSceneUndrawn) {
   EXPECT_EQ(stats.uiQuads, 0);  // nor the text and the bar beneath it (the plain cover is a clear)
   EXPECT_EQ(stats.triangles, 0);
   for (const Vec3& at : {ScreenOf("Crate"), ScreenOf("Ghost"), Vec3(kWidth / 2, kHeight - 10, 0), Vec3(450, 50, 0)}) {
-    const Rgb c = At(covered, int(at.x), int(at.y));
+    const Rgb c = PixelAt(covered, int(at.x), int(at.y));
     EXPECT_TRUE(c.r == 0x2C && c.g == 0x2E && c.b == 0x52) << c.r << " " << c.g << " " << c.b;
   }
 
@@ -234,13 +212,13 @@ TEST_F(OffscreenTest, AnOpaqueFullScreenPanelLeavesTheSceneUndrawn) {
   cover.GetComponent<Image>()->SetColor({0.17f, 0.18f, 0.32f, 0.9f});
   const Bitmap dimmed = Shot();
   EXPECT_EQ(stats.drawCalls - stats.uiDrawCalls, sceneDraws);
-  EXPECT_GT(At(dimmed, 450, 50).r, At(dimmed, 550, 50).r + 10) << "the filled half of the bar shows through";
+  EXPECT_GT(PixelAt(dimmed, 450, 50).r, PixelAt(dimmed, 550, 50).r + 10) << "the filled half of the bar shows through";
   int brightest = 0;
-  for (int x = 20; x < 240; ++x) brightest = std::max(brightest, At(dimmed, x, 312).r + At(dimmed, x, 312).g);
+  for (int x = 20; x < 240; ++x) brightest = std::max(brightest, PixelAt(dimmed, x, 312).r + PixelAt(dimmed, x, 312).g);
   EXPECT_GT(brightest, 115) << "the white text shows through";
   // The red crate shows faintly through it, redder than the blue background does.
-  EXPECT_GT(At(dimmed, int(ScreenOf("Crate").x) - 30, int(ScreenOf("Crate").y)).r,
-            At(dimmed, kWidth / 2, kHeight - 10).r + 4);
+  EXPECT_GT(PixelAt(dimmed, int(ScreenOf("Crate").x) - 30, int(ScreenOf("Crate").y)).r,
+            PixelAt(dimmed, kWidth / 2, kHeight - 10).r + 4);
 
   // Covered for longer than an unused mesh's GPU copy is kept: uncovered, nothing uploads again.
   cover.GetComponent<Image>()->SetColor({0.17f, 0.18f, 0.32f, 1});
@@ -262,7 +240,7 @@ TEST_F(OffscreenTest, OneMaterialInstanceChangesAloneAfterDrawingAlike) {
   Frames(2);
   const auto colourOf = [&](const Bitmap& image, const char* node) {
     const Vec3 at = ScreenOf(node);
-    return At(image, int(at.x) - 20, int(at.y));
+    return PixelAt(image, int(at.x) - 20, int(at.y));
   };
   const Bitmap alike = Shot();
   EXPECT_TRUE(Reddish(colourOf(alike, "Crate")));
@@ -290,7 +268,7 @@ TEST_F(OffscreenTest, TransparentGlassShowsWhatLiesBehind) {
   pane.AddComponent<MeshRenderer>().SetMaterials({"Materials/Glass"});
   const Bitmap image = Shot();
   const Vec3 crate = ScreenOf("Crate");
-  const Rgb c = At(image, int(crate.x) - 30, int(crate.y));
+  const Rgb c = PixelAt(image, int(crate.x) - 30, int(crate.y));
   // Half red crate, half blue glass.
   EXPECT_GT(c.r, 40);
   EXPECT_GT(c.b, 90);
@@ -351,7 +329,7 @@ TEST_F(OffscreenTest, MaterialTexturesKeepTheirOrientation) {
   // Texel centres, where filtering gives each texel's own colour.
   auto is = [&](float dx, float dy, Rgb want) {
     const Vec3 at = Camera::Main()->WorldToScreenPoint(board.transform().position() + Vec3(dx, dy, 0), kWidth, kHeight);
-    const Rgb got = At(image, int(at.x), int(at.y));
+    const Rgb got = PixelAt(image, int(at.x), int(at.y));
     return std::abs(got.r - want.r) < 40 && std::abs(got.g - want.g) < 40 && std::abs(got.b - want.b) < 40;
   };
   EXPECT_TRUE(is(-0.5f, 0.5f, {255, 0, 0}));      // top left: red
@@ -364,7 +342,7 @@ TEST_F(OffscreenTest, MaterialTexturesKeepTheirOrientation) {
   board.GetComponent<MeshRenderer>()->SetMaterials({"Materials/Lost"});
   const Bitmap lost = Shot();
   EXPECT_TRUE(log_.Contains("texture \"Textures/Lost\""));
-  const Rgb plain = At(lost, int(c.x), int(c.y));
+  const Rgb plain = PixelAt(lost, int(c.x), int(c.y));
   EXPECT_TRUE(plain.r < 20 && plain.g > 230 && plain.b > 230);
 }
 
@@ -386,8 +364,8 @@ TEST_F(OffscreenTest, AnEndedScenesMeshesGoOnceTheNextOneDrawsAndComeBackWhenAsk
   Frames(1);
   const Bitmap image = Shot();
   const Vec3 crate = ScreenOf("Crate");
-  EXPECT_TRUE(Reddish(At(image, int(crate.x) - 30, int(crate.y))));
-  EXPECT_TRUE(Grass(At(image, kWidth / 2, 20)));
+  EXPECT_TRUE(Reddish(PixelAt(image, int(crate.x) - 30, int(crate.y))));
+  EXPECT_TRUE(Grass(PixelAt(image, kWidth / 2, 20)));
 }
 
 // Sprite pages keep no pixels: each sprite reaches the GPU as a region of its page, the first
@@ -426,10 +404,10 @@ TEST_F(OffscreenTest, SpritesAddedToADrawnPageShowAndThePageKeepsNoPixels) {
   auto is = [](Rgb c, Rgb want) {
     return std::abs(c.r - want.r) < 30 && std::abs(c.g - want.g) < 30 && std::abs(c.b - want.b) < 30;
   };
-  EXPECT_TRUE(is(At(first, 70, 150), {255, 0, 0}));
-  EXPECT_FALSE(is(At(first, 190, 150), {0, 255, 0}));
-  EXPECT_TRUE(is(At(second, 70, 150), {255, 0, 0})) << "the red stays as the green is added";
-  EXPECT_TRUE(is(At(second, 190, 150), {0, 255, 0}));
+  EXPECT_TRUE(is(PixelAt(first, 70, 150), {255, 0, 0}));
+  EXPECT_FALSE(is(PixelAt(first, 190, 150), {0, 255, 0}));
+  EXPECT_TRUE(is(PixelAt(second, 70, 150), {255, 0, 0})) << "the red stays as the green is added";
+  EXPECT_TRUE(is(PixelAt(second, 190, 150), {0, 255, 0}));
   const UiTexture& page = *green.sprite()->texture;
   EXPECT_TRUE(page.pixels.empty());
   EXPECT_TRUE(page.pending.empty()) << "the renderer took what it uploaded";
@@ -504,36 +482,36 @@ TEST_F(OffscreenTest, HeartRimSkinningParticlesAndSky) {
   const Vec3 heart = ScreenOf("Heart");
   const Vec3 heartEdge =
       Camera::Main()->WorldToScreenPoint(world().Find("Heart")->transform().position() + Vec3(0.95f, 0, 0), kWidth, kHeight);
-  const Rgb centre = At(image, int(heart.x), int(heart.y));
-  const Rgb edge = At(image, int(heartEdge.x), int(heartEdge.y));
+  const Rgb centre = PixelAt(image, int(heart.x), int(heart.y));
+  const Rgb edge = PixelAt(image, int(heartEdge.x), int(heartEdge.y));
   EXPECT_LT(centre.r, 120);
   EXPECT_GT(edge.r, centre.r + 60) << "rim light";
   EXPECT_LT(edge.g, edge.r / 2);
 
   // A glow at zero alpha leaves what is behind it.
   const Vec3 glowAt = ScreenOf("Glow");
-  const Rgb behindGlow = At(image, int(glowAt.x), int(glowAt.y));
+  const Rgb behindGlow = PixelAt(image, int(glowAt.x), int(glowAt.y));
   glow.SetActive(false);
   const Bitmap without = Shot();
-  const Rgb bare = At(without, int(glowAt.x), int(glowAt.y));
+  const Rgb bare = PixelAt(without, int(glowAt.x), int(glowAt.y));
   EXPECT_NEAR(behindGlow.r, bare.r, 2);
   EXPECT_NEAR(behindGlow.b, bare.b, 2);
 
   const Vec3 boneAt = ScreenOf("Bone");
-  EXPECT_TRUE(Reddish(At(image, int(boneAt.x) - 8, int(boneAt.y)))) << "skinned box at its bone";
+  EXPECT_TRUE(Reddish(PixelAt(image, int(boneAt.x) - 8, int(boneAt.y)))) << "skinned box at its bone";
   bone.transform().SetPosition({0.9f, 0.3f, -1.0f});
   const Bitmap moved = Shot();
   const Vec3 movedAt = ScreenOf("Bone");
-  EXPECT_TRUE(Reddish(At(moved, int(movedAt.x) - 8, int(movedAt.y))));
-  EXPECT_FALSE(Reddish(At(moved, int(boneAt.x) - 30, int(boneAt.y) + 30)));
+  EXPECT_TRUE(Reddish(PixelAt(moved, int(movedAt.x) - 8, int(movedAt.y))));
+  EXPECT_FALSE(Reddish(PixelAt(moved, int(boneAt.x) - 30, int(boneAt.y) + 30)));
 
   const Vec3 cloudAt = ScreenOf("Cloud");
-  const Rgb puff = At(image, int(cloudAt.x), int(cloudAt.y));
+  const Rgb puff = PixelAt(image, int(cloudAt.x), int(cloudAt.y));
   EXPECT_TRUE(puff.r > 200 && puff.g < 60 && puff.b > 200) << puff.r << "," << puff.g << "," << puff.b;
 
   // The sky: blue toward the top of the screen, pale toward the horizon.
-  const Rgb top = At(image, kWidth / 2, kHeight - 2);
-  const Rgb low = At(image, 20, kHeight / 2 + 10);
+  const Rgb top = PixelAt(image, kWidth / 2, kHeight - 2);
+  const Rgb low = PixelAt(image, 20, kHeight / 2 + 10);
   EXPECT_GT(top.b - top.r, low.b - low.r + 40);
 }
 
@@ -583,10 +561,11 @@ TEST_F(OffscreenTest, EachSkinnedDrawUsesItsOwnRenderersBones) {
     SCOPED_TRACE(x);
     const Vec3 red = Camera::Main()->WorldToScreenPoint({x - 0.6f, 1, -0.5f}, kWidth, kHeight);
     const Vec3 lit = Camera::Main()->WorldToScreenPoint({x + 0.6f, 1, -0.5f}, kWidth, kHeight);
-    EXPECT_TRUE(Reddish(At(image, int(red.x), int(red.y))));
-    EXPECT_TRUE(yellow(At(image, int(lit.x), int(lit.y))));
+    EXPECT_TRUE(Reddish(PixelAt(image, int(red.x), int(red.y))));
+    EXPECT_TRUE(yellow(PixelAt(image, int(lit.x), int(lit.y))));
   }
-  EXPECT_TRUE(Background(At(image, kWidth / 2, int(Camera::Main()->WorldToScreenPoint({0, 1.3f, 0}, kWidth, kHeight).y))))
+  EXPECT_TRUE(
+      Background(PixelAt(image, kWidth / 2, int(Camera::Main()->WorldToScreenPoint({0, 1.3f, 0}, kWidth, kHeight).y))))
       << "nothing between the puppets";
 }
 
@@ -622,7 +601,7 @@ class ShadowCheckTest : public OffscreenTest {
   // The floor where the light through the post's middle lands, and a spot beside it as open.
   int Brightness(const Bitmap& image, const Vec3& world) {
     const Vec3 at = Camera::Main()->WorldToScreenPoint(world, kWidth, kHeight);
-    const Rgb c = At(image, int(at.x), int(at.y));
+    const Rgb c = PixelAt(image, int(at.x), int(at.y));
     return c.r + c.g + c.b;
   }
   Vec3 BehindThePost() {

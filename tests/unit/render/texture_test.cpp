@@ -2,10 +2,7 @@
 // is refused with one error line naming its resource path, and the mesh is still drawn (in
 // its material's colour) rather than the frame failing.
 #include "engine/engine_fixture.h"
-
-#include "platform/engine/module_context.h"
-#include "platform/render/image_io.h"
-#include "platform/render/render_module.h"
+#include "support/offscreen_gl.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,15 +17,7 @@ using ::testing::SizeIs;
 class TextureTest : public EngineTest {
  protected:
   void SetUp() override {
-    options_.offscreen = true;
-    options_.width = 320;
-    options_.height = 180;
-    ModuleContext context{engine_, options_, nullptr};
-    try {
-      InstallRender(context);
-    } catch (const EngineError& e) {
-      GTEST_SKIP() << "no offscreen GL ES 3.0 context here: " << e.what();
-    }
+    if (const auto skip = InstallOffscreen(engine_, options_, 320, 180)) GTEST_SKIP() << *skip;
   }
 
   // A camera before one box wearing `texture` (a material and a scene of its own for each).

@@ -4,10 +4,9 @@
 // fixed steps waits for no warm-up), with no figure of time checked.
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/module_context.h"
 #include "platform/render/gl_renderer.h"
-#include "platform/render/render_module.h"
 #include "platform/render/render_scene.h"
+#include "support/offscreen_gl.h"
 
 #include <gtest/gtest.h>
 
@@ -45,15 +44,7 @@ class WarmUpTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    options_.offscreen = true;
-    options_.width = 320;
-    options_.height = 180;
-    ModuleContext context{engine_, options_, nullptr};
-    try {
-      InstallRender(context);
-    } catch (const EngineError& e) {
-      GTEST_SKIP() << "no offscreen GL ES 3.0 context here: " << e.what();
-    }
+    if (const auto skip = InstallOffscreen(engine_, options_, 320, 180)) GTEST_SKIP() << *skip;
     Write("Scenes/First.json", R"({"name": "First", "nodes": [
         {"name": "Eye", "components": [{"type": "Camera", "clear": "color"}]}]})");
     // Flat and textured: variants the renderer does not link as it starts.
