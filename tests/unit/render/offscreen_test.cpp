@@ -290,7 +290,7 @@ TEST_F(OffscreenTest, AWallInTheCamerasWayDropsPixelsOnlyWhileTheFadeIsOnAndOnly
     int red = 0;
     for (int dy = 0; dy < 4; ++dy)
       for (int dx = 0; dx < 4; ++dx) {
-        const Rgb c = At(image, x + dx, y + dy);
+        const Rgb c = PixelAt(image, x + dx, y + dy);
         red += c.r > c.g + 30 && c.r > c.b + 30 ? 1 : 0;
       }
     return red;
@@ -303,7 +303,7 @@ TEST_F(OffscreenTest, AWallInTheCamerasWayDropsPixelsOnlyWhileTheFadeIsOnAndOnly
   fade.strength = 1;
   const Bitmap faded = Shot();
   EXPECT_EQ(redIn(faded, int(crate.x), int(crate.y)), 12) << "on: three pixels in four show through";
-  EXPECT_TRUE(Pale(At(faded, kWidth - 20, int(crate.y)))) << "far from the crate the wall stays whole";
+  EXPECT_TRUE(Pale(PixelAt(faded, kWidth - 20, int(crate.y)))) << "far from the crate the wall stays whole";
   fade.strength = 0;
   EXPECT_EQ(redIn(Shot(), int(crate.x), int(crate.y)), 0) << "off again";
 }
