@@ -68,6 +68,16 @@ std::string CheckClipHeader(const std::filesystem::path& file) {
   return found ? std::string() : "no format chunk";
 }
 
+// The mixer converts into a buffer sized for its widest step (float, both channels) and keeps
+// it whole; a match holds ten such clips for its life, so the tail goes back to the heap.
+Mix_Chunk* LoadChunk(const std::filesystem::path& file) {
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (chunk != nullptr && chunk->allocated && chunk->alen > 0) {
+    if (auto* fitted = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = fitted;
+  }
+  return chunk;
+}
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioClip::Load(std::shared_ptr<const AudioDevice> device,
@@ -90,7 +100,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::shared_ptr<const AudioDevi
     }
     Mix_FreeMusic(stream);
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  Mix_Chunk* chunk = LoadChunk(file);
   if (chunk == nullptr) {
     log::Error("audio: cannot decode clip {} ({})", file.string(), Mix_GetError());
     return nullptr;
@@ -119,7 +129,7 @@ Mix_Chunk* AudioClip::OneShotChunk() const {
       log::Error("audio: cannot decode clip {} ({})", file_.string(), fault);
       return nullptr;
     }
-    oneShotChunk_ = Mix_LoadWAV(file_.c_str());
+    oneShotChunk_ = LoadChunk(file_);
     if (oneShotChunk_ == nullptr) log::Error("audio: cannot decode clip {} ({})", file_.string(), Mix_GetError());
   }
   return oneShotChunk_;
