@@ -59,6 +59,23 @@ void UISystem::Start() {
     if (auto* menuReturn = dynamic_cast<panels::MenuReturnPanel*>(overlay)) menuReturn->Overlays = overlays;
   if (const std::optional<progress::MatchMode> mode = PlayedMode(engine())) Hud().ShowCoachMarks(*mode);
   if (match_.Prefs) records_ = std::make_unique<progress::MatchRecords>(*match_.Prefs);
+  WarmGlyphs();
+}
+
+void UISystem::WarmGlyphs() {
+  constexpr std::string_view kDigits = "0123456789:";
+  for (const auto* panel : {&MainPanel, &PausePanel, &GameOverPanel, &GameWinPanel, &GameTipsPanel, &VictoryPanel}) {
+    if (!*panel || !(*panel)->Node) continue;
+    for (const Handle<Text>& text : (*panel)->Node->GetComponentsInChildren<Text>(true)) {
+      text->WarmGlyphs(text->text());
+      const Node* parent = text->node().parent();
+      if (parent && parent->name() == "SeekerCue") text->WarmGlyphs(kDigits);  // the seconds to the seeker
+    }
+  }
+  panels::MainPanel& hud = Hud();
+  if (hud.TipMessage)
+    for (const auto& [key, tip] : match_.Tips.TipMsgs()) hud.TipMessage->WarmGlyphs(tip);
+  if (hud.CountDown) hud.CountDown->WarmGlyphs(kDigits);
 }
 
 UISystem::~UISystem() = default;

@@ -63,6 +63,9 @@ class UISystem : public shell::BaseSystem, public match::IHud {
  private:
   // What a panel needs from the battle before it starts.
   void Prepare(shell::BasePanel& panel);
+  // Rasterises the glyphs of what the panels will show (their texts, the tips, the clock's
+  // and the seeker cue's digits) as the battle starts, not in the frame each first shows.
+  void WarmGlyphs();
   // True when the finished match set a new best time.
   bool RecordResult(match::MatchResult result);
 

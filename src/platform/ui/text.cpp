@@ -58,22 +58,35 @@ const TextLayout& Text::Layout() {
   Key key{text_, fontSize_, {Byte(c.x), Byte(c.y), Byte(c.z), 255}, alignment_, wrap_, richText_, bold_, lineSpacing_,
           rectTransform().rect().size(), RasterScale(), font.generation()};
   if (cachedKey_ && *cachedKey_ == key) return cached_;
+  cached_ = LayOut(text_, key.rectSize, key.rasterScale, key.color, font);
+  cachedKey_ = std::move(key);
+  return cached_;
+}
+
+TextLayout Text::LayOut(std::string_view text, Vec2 rectSize, float rasterScale, TextColor color, GlyphCache& font) const {
   TextStyle base;
   base.size = fontSize_;
-  base.color = key.color;
+  base.color = color;
   base.bold = bold_;
-  const auto runs = ParseRichText(text_, base, richText_);
+  const auto runs = ParseRichText(text, base, richText_);
   TextLayoutSettings settings;
-  settings.rect_size = key.rectSize;
+  settings.rect_size = rectSize;
   const int a = static_cast<int>(alignment_);
   settings.horizontal = static_cast<HorizontalAlign>(a % 3);
   settings.vertical = static_cast<VerticalAlign>(a / 3);
   settings.wrap = wrap_;
   settings.line_spacing = lineSpacing_;
-  settings.raster_scale = key.rasterScale;
-  cached_ = LayoutText(runs, settings, font);
-  cachedKey_ = std::move(key);
-  return cached_;
+  settings.raster_scale = rasterScale;
+  return LayoutText(runs, settings, font);
+}
+
+void Text::WarmGlyphs(std::string_view text) {
+  if (text.empty()) return;
+  try {
+    LayOut(text, rectTransform().rect().size(), RasterScale(), {}, Engine::Current().Service<UiSystem>().font());
+  } catch (const EngineError&) {
+    // No UI font: drawing says so, once per text.
+  }
 }
 
 float Text::RasterScale() const {

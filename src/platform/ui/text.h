@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace burrow {
+
+class GlyphCache;
 
 class Text : public Graphic {
   BURROW_COMPONENT(Text)
@@ -46,6 +49,10 @@ class Text : public Graphic {
   const TextLayout& Layout();
   // Width and height the text wants (its widest line × its lines).
   Vec2 preferredSize() { return Layout().size; }
+  // Rasterises the glyphs `text` would need if this text showed it (its size, boldness,
+  // markup and the scale it draws at), so showing it later adds nothing to the atlas.
+  // Draws nothing and changes nothing shown; without a UI font it does nothing.
+  void WarmGlyphs(std::string_view text);
 
   void BuildQuads(std::vector<UiQuad>& out, float alpha) override;
 
@@ -64,6 +71,8 @@ class Text : public Graphic {
   };
   // The scale the root canvas draws this text at: its glyphs are rasterised at that size.
   float RasterScale() const;
+  // `text` laid out as this text lays out its own.
+  TextLayout LayOut(std::string_view text, Vec2 rectSize, float rasterScale, TextColor color, GlyphCache& font) const;
 
   std::string text_;
   int fontSize_ = 24;

@@ -213,5 +213,32 @@ TEST(UiFontTest, AMissingFontIsAClearError) {
       EngineError);
 }
 
+// A text warmed with what it will show later (the battle's tips, the clock's digits) finds
+// every glyph in the atlas when it shows it, at either canvas scale, and what it draws now
+// does not move.
+TEST_F(TextWidgetTest, AWarmedTextNeedsNoNewGlyphsWhenItShowsIt) {
+  Build(R"({"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "scaleWithScreen": true}],
+    "children": [{"name": "Tip", "components": [)" + RectJson(100, 50, 600, 80) +
+        R"(, {"type": "Text", "text": "开始", "fontSize": 24, "alignment": "MiddleCenter"}]}]})");
+  Text& tip = *Named("Tip").GetComponent<Text>();
+  const std::string later = "寻找发光的<size=30><color=#DB7093>红色箭头</color></size>(时间有限) 12:34 <b>胜利</b>";
+  for (const Vec2 screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
+    SCOPED_TRACE(std::to_string(int(screen.x)));
+    tip.SetText("开始");
+    ui().SetScreenSize(screen);
+    const std::vector<UiVertex> before = ui().BuildDrawList().batches.at(0).vertices;
+    const std::size_t shownAlone = ui().font().CachedGlyphCount();
+    tip.WarmGlyphs(later);
+    const std::size_t warmed = ui().font().CachedGlyphCount();
+    EXPECT_GT(warmed, shownAlone);
+    const std::vector<UiVertex> after = ui().BuildDrawList().batches.at(0).vertices;
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].position, before[i].position);
+    tip.SetText(later);
+    EXPECT_FALSE(ui().BuildDrawList().batches.empty());
+    EXPECT_EQ(ui().font().CachedGlyphCount(), warmed);
+  }
+}
+
 }  // namespace
 }  // namespace burrow::testing
