@@ -30,7 +30,9 @@ TEST(KeepInViewTest, TurnsJustEnoughToBringThePointNearTheMiddle) {
     const Quat turn = KeepInView(c.forward, c.toTarget, 18);
     const Vec3 turned = turn * c.forward;
     EXPECT_NEAR(DegreesBetween(c.forward, turned), c.turnDegrees, 0.05f) << c.what;
-    if (c.turnDegrees > 0) EXPECT_NEAR(DegreesBetween(turned, c.toTarget), 18, 0.05f) << c.what << ": left at the edge";
+    if (c.turnDegrees > 0) {
+      EXPECT_NEAR(DegreesBetween(turned, c.toTarget), 18, 0.05f) << c.what << ": left at the edge";
+    }
   }
 }
 
